@@ -1,0 +1,70 @@
+#pragma once
+// Compact client-side storage of a result: one byte block per row holding a fixed cell table
+// followed by the row's text bytes. Values are kept as the database delivered them (text as
+// UTF-8) and decoded only when read, so opening a large result costs little more than stepping
+// through it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QVariant>
+#include <QVector>
+#include <cstdint>
+#include <vector>
+
+namespace tavio {
+
+class RowStore {
+public:
+    enum Tag : std::uint32_t { Null = 0, Int = 1, Float = 2, Text = 3, Blob = 4 };
+
+    void reset(int columns);
+    int columns() const { return m_columns; }
+    int size() const { return int(m_rows.size()); }
+    void reserve(int rows) { m_rows.reserve(rows); }
+
+    // Appending a row: begin, one put per column in order, end.
+    void beginRow();
+    void putNull() { putCell(Null, 0, 0); }
+    void putInt(qint64 v) { putCell(Int, 0, v); }
+    void putDouble(double v);
+    void putText(const char* utf8, int len) { putBytes(Text, utf8, len); }
+    void putBlob(const char* data, int len) { putBytes(Blob, data, len); }
+    void endRow();
+
+    Tag tag(int row, int col) const { return Tag(cell(row, col).tag); }
+    bool isNull(int row, int col) const { return cell(row, col).tag == Null; }
+    qint64 intAt(int row, int col) const { return cell(row, col).payload; }
+    double doubleAt(int row, int col) const;
+    QByteArrayView bytesAt(int row, int col) const;
+
+    // Encodes a whole row from values: null, integers and booleans, floating numbers, text;
+    // dates and times as their storage text; byte arrays as blobs.
+    QByteArray encode(const QVector<QVariant>& values) const;
+    const QByteArray& rawRow(int row) const { return m_rows[size_t(row)]; }
+    void setRow(int row, QByteArray data) { m_rows[size_t(row)] = std::move(data); }
+    void insertRow(int row, QByteArray data) { m_rows.insert(m_rows.begin() + row, std::move(data)); }
+    void appendRow(QByteArray data) { m_rows.push_back(std::move(data)); }
+    void removeRow(int row) { m_rows.erase(m_rows.begin() + row); }
+    void clear() { m_rows.clear(); }
+
+private:
+    struct Cell {
+        std::uint32_t tag;
+        std::uint32_t len;
+        qint64 payload; // integer value, double bits, or offset of the bytes
+    };
+    static_assert(sizeof(Cell) == 16);
+
+    const Cell& cell(int row, int col) const {
+        return reinterpret_cast<const Cell*>(m_rows[size_t(row)].constData())[col];
+    }
+    void putCell(Tag t, std::uint32_t len, qint64 payload);
+    void putBytes(Tag t, const char* data, int len);
+
+    int m_columns = 0;
+    std::vector<QByteArray> m_rows;
+    // Row under construction.
+    std::vector<char> m_scratch;
+    int m_putCol = 0;
+};
+
+} // namespace tavio

@@ -1,0 +1,287 @@
+#include "framework/data/TKestromDB.h"
+
+#include "framework/session/SqlDialect.h"
+#include "platform/Errors.h"
+#include "platform/TurkishText.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <chrono>
+#include <sqlite3.h>
+
+namespace tavio {
+
+namespace {
+
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QString sqliteDataSource(const QString& cs) {
+    const QString key = QStringLiteral("Data Source=");
+    const int i = cs.indexOf(key, 0, Qt::CaseInsensitive);
+    if (i < 0)
+        return {};
+    const int from = i + key.size();
+    const int end = cs.indexOf(u';', from);
+    return end < 0 ? cs.mid(from) : cs.mid(from, end - from);
+}
+
+QString stripBrackets(QString t) {
+    t = t.trimmed();
+    if (t.startsWith(u'[') && t.endsWith(u']'))
+        t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+// --- SQL Server functions for the embedded database -------------------------------------
+// Statements of the suite use a few SQL Server functions; the embedded database gets them as
+// user functions so those statements keep one form. LEFT, RIGHT and ISNULL are keywords of
+// SQLite and cannot be functions there: the dialect writes them.
+
+// Number of UTF-8 characters in s[0..n).
+int utf8Length(const unsigned char* s, int n) {
+    int c = 0;
+    for (int i = 0; i < n; ++i)
+        if ((s[i] & 0xC0) != 0x80)
+            ++c;
+    return c;
+}
+
+// LEN ignores trailing blanks, as on SQL Server.
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* s = sqlite3_value_text(argv[0]);
+    int n = sqlite3_value_bytes(argv[0]);
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    sqlite3_result_int(ctx, utf8Length(s, n));
+}
+
+// CHARINDEX(needle, haystack [, start]): 1-based position, 0 when absent.
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString needle = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                             sqlite3_value_bytes(argv[0]));
+    const QString hay = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                                          sqlite3_value_bytes(argv[1]));
+    const int start = argc > 2 ? std::max(1, sqlite3_value_int(argv[2])) : 1;
+    if (needle.isEmpty())
+        return sqlite3_result_int(ctx, 0);
+    const qsizetype i = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int(ctx, i < 0 ? 0 : int(i + 1));
+}
+
+// UPPER and LOWER with Turkish letters (i/İ, ı/I), as the hotel's data is Turkish.
+void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const bool upper = sqlite3_user_data(ctx) != nullptr;
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                        sqlite3_value_bytes(argv[0]));
+    const QByteArray u = (upper ? turkishUpper(s) : turkishLower(s)).toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+int progressHandler(void* p) {
+    const qint64 deadline = *static_cast<qint64*>(p);
+    return deadline > 0 && nowMs() > deadline ? 1 : 0;
+}
+
+} // namespace
+
+TKestromDB::TKestromDB(const QString& connectionName, QObject* parent)
+    : QObject(parent), m_name(connectionName) {}
+
+TKestromDB::~TKestromDB() {
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void TKestromDB::setConnectionString(const QString& cs) {
+    close();
+    m_connectionString = cs;
+    m_sqlite = cs.startsWith(QStringLiteral("Driver=SQLite;"), Qt::CaseInsensitive);
+    m_keys.clear();
+}
+
+bool TKestromDB::connected() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase TKestromDB::database() const { return QSqlDatabase::database(m_name, false); }
+
+const SqlDialect& TKestromDB::dialect() const { return m_sqlite ? SqlDialect::sqlite() : SqlDialect::sqlServer(); }
+
+void TKestromDB::open() {
+    if (connected())
+        return;
+    if (beforeConnect)
+        beforeConnect(*this);
+    if (m_connectionString.isEmpty())
+        throw Error(QStringLiteral("Veri tabanı bağlantısı tanımlanmamış"));
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
+    if (m_sqlite) {
+        db.setDatabaseName(sqliteDataSource(m_connectionString));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=45000"));
+    } else {
+        db.setDatabaseName(m_connectionString);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=45;SQL_ATTR_CONNECTION_TIMEOUT=45"));
+    }
+    if (!db.open()) {
+        const QString msg = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw Error(msg);
+    }
+    m_keys.clear();
+    if (m_sqlite)
+        installFunctions();
+}
+
+void TKestromDB::close() {
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+}
+
+void TKestromDB::installFunctions() {
+    sqlite3* h = sqliteHandle();
+    if (!h)
+        return;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "LEN", 1, flags, nullptr, fnLen, nullptr, nullptr);
+    sqlite3_create_function(h, "CHARINDEX", 2, flags, nullptr, fnCharIndex, nullptr, nullptr);
+    sqlite3_create_function(h, "CHARINDEX", 3, flags, nullptr, fnCharIndex, nullptr, nullptr);
+    static int upperTag = 1;
+    sqlite3_create_function(h, "UPPER", 1, flags, &upperTag, fnCase, nullptr, nullptr);
+    sqlite3_create_function(h, "LOWER", 1, flags, nullptr, fnCase, nullptr, nullptr);
+    sqlite3_progress_handler(h, 4000, progressHandler, &m_deadline);
+    sqlite3_exec(h, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+}
+
+sqlite3* TKestromDB::sqliteHandle() const {
+    if (!m_sqlite || !connected())
+        return nullptr;
+    const QVariant v = database().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString TKestromDB::defaultDatabase() const {
+    if (m_sqlite) {
+        const QString f = sqliteDataSource(m_connectionString);
+        const int slash = f.lastIndexOf(u'/');
+        return slash < 0 ? f : f.mid(slash + 1);
+    }
+    const QString key = QStringLiteral("DATABASE=");
+    const int i = m_connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    if (i < 0)
+        return {};
+    const int from = i + key.size();
+    const int end = m_connectionString.indexOf(u';', from);
+    return end < 0 ? m_connectionString.mid(from) : m_connectionString.mid(from, end - from);
+}
+
+TKestromDB::StatementGuard::StatementGuard(TKestromDB& db) : m_db(db) {
+    m_deadline = db.m_deadline;
+    if (db.m_timeout > 0)
+        db.m_deadline = nowMs() + qint64(db.m_timeout) * 1000;
+}
+
+TKestromDB::StatementGuard::~StatementGuard() { m_db.m_deadline = m_deadline; }
+
+int TKestromDB::execute(const QString& sql) { return execute(sql, {}); }
+
+int TKestromDB::execute(const QString& sql, const QVariantList& values) {
+    open();
+    notify(sql);
+    StatementGuard guard(*this);
+    QSqlQuery q(database());
+    bool ok;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        QString msg = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        if (msg.contains(QStringLiteral("interrupted")))
+            msg = QStringLiteral("Zaman aşımı: komut süresi doldu (") + msg + u')';
+        throw Error(msg);
+    }
+    return q.numRowsAffected();
+}
+
+QStringList TKestromDB::primaryKey(const QString& table) {
+    const QString t = stripBrackets(table).toUpper();
+    auto it = m_keys.constFind(t);
+    if (it != m_keys.constEnd())
+        return *it;
+    open();
+    QStringList keys;
+    QSqlQuery q(database());
+    if (m_sqlite) {
+        q.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
+        q.addBindValue(stripBrackets(table));
+    } else {
+        q.prepare(QStringLiteral(
+            "SELECT k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c "
+            "JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE k ON k.CONSTRAINT_NAME = c.CONSTRAINT_NAME "
+            "AND k.TABLE_NAME = c.TABLE_NAME WHERE c.CONSTRAINT_TYPE = 'PRIMARY KEY' AND c.TABLE_NAME = ? "
+            "ORDER BY k.ORDINAL_POSITION"));
+        q.addBindValue(stripBrackets(table));
+    }
+    if (q.exec())
+        while (q.next())
+            keys << q.value(0).toString().toUpper();
+    m_keys.insert(t, keys);
+    return keys;
+}
+
+QList<std::pair<QString, QString>> TKestromDB::tableColumns(const QString& table) {
+    open();
+    QList<std::pair<QString, QString>> cols;
+    QSqlQuery q(database());
+    if (m_sqlite) {
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+    } else {
+        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE + CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN "
+                                 "'(' + CAST(CHARACTER_MAXIMUM_LENGTH AS varchar(10)) + ')' ELSE '' END "
+                                 "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
+    }
+    q.addBindValue(stripBrackets(table));
+    if (q.exec())
+        while (q.next())
+            cols.append({q.value(0).toString(), q.value(1).toString()});
+    return cols;
+}
+
+bool TKestromDB::tableExists(const QString& table) {
+    open();
+    QSqlQuery q(database());
+    if (m_sqlite)
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    else
+        q.prepare(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));
+    q.addBindValue(stripBrackets(table));
+    return q.exec() && q.next();
+}
+
+} // namespace tavio

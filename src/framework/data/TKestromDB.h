@@ -1,0 +1,96 @@
+#pragma once
+// The connection every dataset of the program works on: a Qt SQL connection to the embedded
+// SQLite file or to SQL Server through ODBC, plus the user code written into change-log rows and
+// the branch id that new records receive.
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct sqlite3;
+
+namespace tavio {
+
+class SqlDialect;
+
+class TKestromDB : public QObject {
+    Q_OBJECT
+public:
+    explicit TKestromDB(const QString& connectionName, QObject* parent = nullptr);
+    ~TKestromDB() override;
+
+    // User code written into change-log rows; empty switches the change log off.
+    QString eUserCode;
+    // Branch id (as text) that new and posted records receive when their dataset demands it.
+    QString eSUBEID;
+
+    // "Driver=SQLite;Data Source=<file>" for the embedded database, otherwise an ODBC
+    // connection string for SQL Server. Setting it closes the connection.
+    void setConnectionString(const QString& cs);
+    const QString& connectionString() const { return m_connectionString; }
+
+    // Runs before every connect (settings resolution and connection string).
+    std::function<void(TKestromDB&)> beforeConnect;
+    // Sees every statement this connection executes or opens (the statement monitor).
+    std::function<void(const QString& sql)> willExecute;
+
+    bool connected() const;
+    // Connects when not connected; throws Error with the driver's text.
+    void open();
+    void close();
+
+    const SqlDialect& dialect() const;
+    bool isSqlite() const { return m_sqlite; }
+    const QString& connectionName() const { return m_name; }
+    QSqlDatabase database() const;
+    // The raw handle of an open SQLite connection, else nullptr.
+    sqlite3* sqliteHandle() const;
+    // SQL Server catalogue, or the file name of the embedded database.
+    QString defaultDatabase() const;
+
+    // Executes a statement that returns no rows; throws Error. Returns the rows affected.
+    int execute(const QString& sql);
+    // Executes with bound values ("?" placeholders).
+    int execute(const QString& sql, const QVariantList& values);
+
+    // Seconds a statement may run (0: no limit). Applies to every statement until changed.
+    void setCommandTimeout(int seconds) { m_timeout = seconds; }
+    int commandTimeout() const { return m_timeout; }
+
+    // Key columns of a table (primary key, upper-case names as stored); cached per connection.
+    QStringList primaryKey(const QString& table);
+    // Declared columns of a table in order (name, declared type); empty when the table is missing.
+    QList<std::pair<QString, QString>> tableColumns(const QString& table);
+    bool tableExists(const QString& table);
+
+    // Called by datasets and runners around a statement so the time limit applies.
+    class StatementGuard {
+    public:
+        explicit StatementGuard(TKestromDB& db);
+        ~StatementGuard();
+
+    private:
+        TKestromDB& m_db;
+        qint64 m_deadline = 0;
+    };
+
+private:
+    void installFunctions();
+    void notify(const QString& sql) {
+        if (willExecute)
+            willExecute(sql);
+    }
+    friend class TDDSet;
+    friend class StatementGuard;
+
+    QString m_name;
+    QString m_connectionString;
+    bool m_sqlite = true;
+    int m_timeout = 0;
+    qint64 m_deadline = 0;
+    QHash<QString, QStringList> m_keys;
+};
+
+} // namespace tavio

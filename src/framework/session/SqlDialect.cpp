@@ -1,0 +1,187 @@
+#include "framework/session/SqlDialect.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace tavio {
+
+namespace {
+const SqlDialect* g_current = nullptr;
+
+int digits(QStringView s, qsizetype pos, int count, bool* ok) {
+    int v = 0;
+    if (pos + count > s.size()) {
+        *ok = false;
+        return 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QChar c = s[pos + i];
+        if (c < u'0' || c > u'9') {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+} // namespace
+
+const SqlDialect& SqlDialect::sqlServer() {
+    static const SqlDialect d(Kind::SqlServer);
+    return d;
+}
+
+const SqlDialect& SqlDialect::sqlite() {
+    static const SqlDialect d(Kind::Sqlite);
+    return d;
+}
+
+QString SqlDialect::quote(QStringView text) {
+    QString r;
+    r.reserve(text.size() + 2);
+    r += u'\'';
+    for (QChar c : text) {
+        r += c;
+        if (c == u'\'')
+            r += u'\'';
+    }
+    r += u'\'';
+    return r;
+}
+
+QString SqlDialect::number(double value) {
+    // General format with up to 15 significant digits, never a decimal comma.
+    QString s = QString::number(value, 'g', 15);
+    s.replace(u',', u'.');
+    return s;
+}
+
+QString SqlDialect::date(const QDate& d) const {
+    if (isSqlServer())
+        return u'\'' + d.toString(QStringLiteral("MM.dd.yyyy")) + u'\'';
+    return u'\'' + storageDate(d) + u'\'';
+}
+
+QString SqlDialect::time(const QTime& t) const {
+    return u'\'' + t.toString(QStringLiteral("HH:mm:ss")) + u'\'';
+}
+
+QString SqlDialect::dateTime(const QDateTime& dt) const {
+    if (isSqlServer())
+        return u'\'' + dt.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss")) + u'\'';
+    return u'\'' + storageDateTime(dt) + u'\'';
+}
+
+QString SqlDialect::topClause(const QString& rows) const {
+    if (!isSqlServer() || rows.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("TOP ") + rows + u' ';
+}
+
+QString SqlDialect::limitClause(const QString& rows) const {
+    if (isSqlServer() || rows.trimmed().isEmpty())
+        return {};
+    return QStringLiteral(" LIMIT ") + rows.trimmed();
+}
+
+QString SqlDialect::concat(const QStringList& parts) const {
+    return parts.join(isSqlServer() ? QStringLiteral("+") : QStringLiteral("||"));
+}
+
+QString SqlDialect::ifNull(const QString& expr, const QString& alt) const {
+    return (isSqlServer() ? QStringLiteral("ISNULL(") : QStringLiteral("IFNULL(")) + expr + u',' + alt + u')';
+}
+
+QString SqlDialect::left(const QString& expr, const QString& n) const {
+    if (isSqlServer())
+        return QStringLiteral("LEFT(") + expr + u',' + n + u')';
+    return QStringLiteral("substr(") + expr + QStringLiteral(",1,") + n + u')';
+}
+
+QString SqlDialect::right(const QString& expr, const QString& n) const {
+    if (isSqlServer())
+        return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
+    // substr with a start before the text would cut the length: clamp it.
+    return QStringLiteral("substr(") + expr + QStringLiteral(",max(1,length(") + expr + QStringLiteral(")-(") + n +
+           QStringLiteral(")+1))");
+}
+
+QString SqlDialect::charIndex(const QString& needle, const QString& haystack) const {
+    if (isSqlServer())
+        return QStringLiteral("CHARINDEX(") + needle + u',' + haystack + u')';
+    return QStringLiteral("instr(") + haystack + u',' + needle + u')';
+}
+
+QString SqlDialect::length(const QString& expr) const {
+    return (isSqlServer() ? QStringLiteral("LEN(") : QStringLiteral("length(")) + expr + u')';
+}
+
+const SqlDialect& currentDialect() { return g_current ? *g_current : SqlDialect::sqlite(); }
+void setCurrentDialect(const SqlDialect& d) { g_current = &d; }
+
+QString SQLDate(const QDate& d) { return currentDialect().date(d); }
+QString SQLDate(const QDateTime& d) { return currentDialect().date(d.date()); }
+QString SQLTime(const QTime& t) { return currentDialect().time(t); }
+QString SQLFloat(double value) { return SqlDialect::number(value); }
+
+QString storageDate(const QDate& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf);
+}
+
+QString storageTime(const QTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(buf);
+}
+
+QString storageDateTime(const QDateTime& dt) {
+    const QTime t = dt.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        return storageDate(dt.date());
+    return storageDate(dt.date()) + u' ' + storageTime(t);
+}
+
+QTime parseStorageTime(QStringView s) {
+    s = s.trimmed();
+    // A value carrying a date is read by its last eight characters.
+    if (s.size() > 8 && s[s.size() - 3] == u':')
+        s = s.right(8);
+    if (s.size() < 5)
+        return {};
+    bool ok = true;
+    const int h = digits(s, 0, 2, &ok);
+    const int m = digits(s, 3, 2, &ok);
+    const int sec = s.size() >= 8 ? digits(s, 6, 2, &ok) : 0;
+    if (!ok || s[2] != u':')
+        return {};
+    return QTime(h, m, sec);
+}
+
+QDateTime parseStorageDateTime(QStringView s) {
+    s = s.trimmed();
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    bool ok = true;
+    const int y = digits(s, 0, 4, &ok);
+    const int mo = digits(s, 5, 2, &ok);
+    const int d = digits(s, 8, 2, &ok);
+    if (!ok)
+        return {};
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0);
+    if (s.size() > 10) {
+        QStringView rest = s.mid(11);
+        if (rest.size() > 8)
+            rest = rest.left(8);
+        time = parseStorageTime(rest);
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time);
+}
+
+} // namespace tavio

@@ -1,0 +1,80 @@
+#pragma once
+// Literal formatting and the few statement pieces that differ between SQL Server and the
+// embedded SQLite database. Statements are built through this object, never rewritten later.
+#include <QString>
+#include <QStringList>
+
+class QDate;
+class QTime;
+class QDateTime;
+
+namespace tavio {
+
+class SqlDialect {
+public:
+    enum class Kind { SqlServer, Sqlite };
+
+    static const SqlDialect& sqlServer();
+    static const SqlDialect& sqlite();
+    static const SqlDialect& of(bool isSqlServer) { return isSqlServer ? sqlServer() : sqlite(); }
+
+    Kind kind() const { return m_kind; }
+    bool isSqlServer() const { return m_kind == Kind::SqlServer; }
+
+    // 'text' with every quote doubled.
+    static QString quote(QStringView text);
+    // Number in general format, up to 15 significant digits, "." as decimal separator.
+    static QString number(double value);
+
+    // Date literal without time of day: '12.31.2008' on SQL Server, '2008-12-31' on SQLite.
+    QString date(const QDate& d) const;
+    // Time literal: '15:30:00' on both.
+    QString time(const QTime& t) const;
+    // Date-time literal: '12.31.2008 15:30:00' on SQL Server, '2008-12-31 15:30:00' on SQLite.
+    QString dateTime(const QDateTime& dt) const;
+
+    // Row limit: "TOP n " goes after SELECT on SQL Server; " LIMIT n" ends the statement on SQLite.
+    QString topClause(const QString& rows) const;
+    QString limitClause(const QString& rows) const;
+
+    // Text concatenation of expressions: a+b on SQL Server, a||b on SQLite.
+    QString concat(const QStringList& parts) const;
+    // Function name of the substring operation ("SUBSTRING" on both; SQLite knows it too).
+    QString substringFunction() const { return QStringLiteral("SUBSTRING"); }
+    // First / last n characters of a text expression: LEFT(e,n) / RIGHT(e,n) on SQL Server.
+    QString left(const QString& expr, const QString& n) const;
+    QString right(const QString& expr, const QString& n) const;
+    // Position of needle in haystack, 1-based, 0 when absent: CHARINDEX / INSTR.
+    QString charIndex(const QString& needle, const QString& haystack) const;
+    // Length of a text expression: LEN / LENGTH (LEN ignores trailing blanks; callers trim).
+    QString length(const QString& expr) const;
+    // Expression replacing NULL: ISNULL(e,v) / IFNULL(e,v).
+    QString ifNull(const QString& expr, const QString& alt) const;
+
+private:
+    explicit SqlDialect(Kind k) : m_kind(k) {}
+    Kind m_kind;
+};
+
+// The dialect of the running session (SQLite until a session says otherwise).
+const SqlDialect& currentDialect();
+void setCurrentDialect(const SqlDialect& d);
+
+// Short forms used throughout the program.
+inline QString QuoteSQL(QStringView text) { return SqlDialect::quote(text); }
+QString SQLDate(const QDate& d);
+QString SQLDate(const QDateTime& d);
+QString SQLTime(const QTime& t);
+QString SQLFloat(double value);
+
+// Storage text of date-time values in the embedded database: "YYYY-MM-DD" at midnight,
+// "YYYY-MM-DD HH:MM:SS" otherwise; time-of-day values as "HH:MM:SS".
+QString storageDateTime(const QDateTime& dt);
+QString storageDate(const QDate& d);
+QString storageTime(const QTime& t);
+// Reads the storage forms back; also accepts "T" separators, fractions of seconds and a
+// value that carries a date in front of a time-of-day. Invalid when the text is no date.
+QDateTime parseStorageDateTime(QStringView text);
+QTime parseStorageTime(QStringView text);
+
+} // namespace tavio

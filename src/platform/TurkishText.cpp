@@ -1,0 +1,35 @@
+#include "platform/TurkishText.h"
+
+namespace tavio {
+
+QString turkishUpper(QStringView s) {
+    QString r = s.toString();
+    for (QChar& c : r) {
+        if (c == u'i')
+            c = QChar(0x130);
+        else if (c == QChar(0x131))
+            c = u'I';
+    }
+    return r.toUpper();
+}
+
+QString turkishLower(QStringView s) {
+    QString r = s.toString();
+    for (QChar& c : r) {
+        if (c == u'I')
+            c = QChar(0x131);
+        else if (c == QChar(0x130))
+            c = u'i';
+    }
+    return r.toLower();
+}
+
+bool turkishEqualsIgnoreCase(QStringView a, QStringView b) {
+    return a.size() == b.size() && turkishUpper(a) == turkishUpper(b);
+}
+
+bool turkishStartsWithIgnoreCase(QStringView s, QStringView prefix) {
+    return s.size() >= prefix.size() && turkishUpper(s.left(prefix.size())) == turkishUpper(prefix);
+}
+
+} // namespace tavio

@@ -1,0 +1,299 @@
+#include "framework/data/TDDSet.h"
+#include "framework/data/TKestromDB.h"
+#include "framework/session/SqlDialect.h"
+#include "platform/Errors.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavio;
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + dir.filePath("t.db"));
+        db.open();
+        for (const char* sql : {
+                 "CREATE TABLE MISAFIR (MID INTEGER PRIMARY KEY, ADI NVARCHAR(50), TUTAR FLOAT, MISAFIRID INTEGER,"
+                 " DOGUMTARIHI DATETIME, KARALISTE BIT, SIFRESI NVARCHAR(15), SUBEID INTEGER)",
+                 "CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INTEGER)",
+                 "CREATE TABLE LOG (LOGID INTEGER PRIMARY KEY AUTOINCREMENT, TARIH DATETIME, SAAT NVARCHAR(20),"
+                 " [USER] NVARCHAR(15), ISLEM NVARCHAR(25), [TABLE] NVARCHAR(50), KAYITNO NVARCHAR(25),"
+                 " DEGISIKLIK NVARCHAR(100), ICERIK1 NTEXT)",
+                 "INSERT INTO MISAFIR (MID, ADI, TUTAR, DOGUMTARIHI, KARALISTE) VALUES (3, 'ALİ ŞEN', 10.5, '1980-05-01', 0)",
+                 "INSERT INTO MISAFIR (MID, ADI) VALUES (7, 'VELİ')"})
+            db.execute(QString::fromUtf8(sql));
+    }
+
+    int count(const QString& sql) {
+        QSqlQuery q(db.database());
+        EXPECT_TRUE(q.exec(sql));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QString logValue(const QString& column) {
+        QSqlQuery q(db.database());
+        EXPECT_TRUE(q.exec("SELECT " + column + " FROM LOG ORDER BY LOGID DESC LIMIT 1"));
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+    QTemporaryDir dir;
+    TKestromDB db{QStringLiteral("test")};
+};
+
+TEST(SelectBuilder, BuildsStatementFromProperties) {
+    TKestromDB server(QStringLiteral("srv"));
+    server.setConnectionString(QStringLiteral("DRIVER={FreeTDS};SERVER=x;DATABASE=KESTROM"));
+    TDDSet ds;
+    ds.connection = &server;
+    ds.eTableName = "CIN";
+    ds.eFilter = "ODANO>0";
+    ds.eFilterSube = "SUBEID=1";
+    ds.eOrder = "ODANO";
+    EXPECT_EQ(ds.buildSelect(), "SELECT  * FROM [CIN] WHERE ( (ODANO>0)  AND  (SUBEID=1) ) ORDER BY ODANO ");
+
+    ds.eFilterSube.clear();
+    ds.eOrder.clear();
+    ds.eFilterOptions = TDDSet::foNotUseFilter;
+    EXPECT_EQ(ds.buildSelect(), "SELECT  * FROM [CIN]");
+
+    ds.eFilterOptions = 0;
+    ds.eTop = "1000";
+    ds.eColumns = "MID,ADI";
+    ds.eDistinct = true;
+    EXPECT_EQ(ds.buildSelect(), "SELECT DISTINCT TOP 1000 MID,ADI FROM [CIN] WHERE ( (ODANO>0) )");
+
+    TKestromDB lite(QStringLiteral("lite"));
+    lite.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=/nonexistent.db"));
+    ds.connection = &lite;
+    ds.eOrder = "ADI";
+    EXPECT_EQ(ds.buildSelect(), "SELECT DISTINCT MID,ADI FROM [CIN] WHERE ( (ODANO>0) ) ORDER BY ADI  LIMIT 1000");
+
+    // A long table text carries a derived table unchanged.
+    ds.eTableName = "(SELECT MID FROM MISAFIR WHERE MID>100) AS T1";
+    ds.eColumns.clear();
+    ds.eTop.clear();
+    ds.eOrder.clear();
+    ds.eDistinct = false;
+    EXPECT_EQ(ds.buildSelect(), "SELECT  * FROM (SELECT MID FROM MISAFIR WHERE MID>100) AS T1 WHERE ( (ODANO>0) )");
+}
+
+TEST(SelectBuilder, TableNameFind) {
+    TDDSet ds;
+    ds.commandText = "select * from MISAFIR where MID=1";
+    EXPECT_EQ(ds.TableNameFind(), "MISAFIR");
+    ds.commandText = "SELECT 1";
+    EXPECT_EQ(ds.TableNameFind(), "");
+    ds.eTableName = "CIN";
+    EXPECT_EQ(ds.TableNameFind(), "CIN");
+}
+
+TEST_F(DataSetTest, OpensWithTypesAndNavigates) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.eOrder = "MID";
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.fieldByName(u"ADI").dataType(), FieldType::String);
+    EXPECT_EQ(ds.fieldByName(u"ADI").size(), 50);
+    EXPECT_EQ(ds.fieldByName(u"DOGUMTARIHI").dataType(), FieldType::DateTime);
+    EXPECT_EQ(ds.fieldByName(u"adi").asString(), QStringLiteral("ALİ ŞEN"));
+    EXPECT_EQ(ds.fieldByName(u"DOGUMTARIHI").asDateTime(), QDateTime(QDate(1980, 5, 1), QTime(0, 0)));
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"TUTAR").asFloat(), 10.5);
+    EXPECT_TRUE(ds.bof());
+    ds.next();
+    EXPECT_EQ(ds.fieldByName(u"MID").asInteger(), 7);
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_TRUE(ds.locate("ADI", {QStringLiteral("ali şen")}, true));
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_THROW(ds.fieldByName(u"YOK"), Error);
+    // Closing clears the built statement so the next open builds it again.
+    ds.close();
+    EXPECT_TRUE(ds.commandText.isEmpty());
+    ds.eFilter = "MID=7";
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(DataSetTest, PostsChangesByKeyAndKeepsFieldSettings) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.defineField("ADI").displayLabel = "Adı Soyadı";
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(u"ADI").label(), "Adı Soyadı");
+    ds.edit();
+    ds.fieldByName(u"ADI").setValue(QStringLiteral("AYŞE GÜL"));
+    ds.fieldByName(u"DOGUMTARIHI").setValue(QStringLiteral("02.03.1990"));
+    ds.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MISAFIR WHERE ADI='AYŞE GÜL' AND DOGUMTARIHI='1990-03-02' AND MID=3"), 1);
+    // Without a user code no change-log row is written.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
+    EXPECT_THROW(ds.fieldByName(u"TUTAR").setValue(QStringLiteral("abc")), Error);
+    ds.edit();
+    EXPECT_THROW(ds.fieldByName(u"TUTAR").setValue(QStringLiteral("abc")), Error);
+    ds.fieldByName(u"TUTAR").setValue(QStringLiteral("12,75"));
+    ds.cancel();
+    EXPECT_DOUBLE_EQ(ds.fieldByName(u"TUTAR").asFloat(), 10.5);
+}
+
+TEST_F(DataSetTest, NewRecordGetsCounterNumberAndZeroes) {
+    db.eUserCode = "S (host)";
+    db.eSUBEID = "4";
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.eSubeZorunlu = true;
+    ds.open();
+    ds.append();
+    // No counter row: MAX(MID)+1, and the counter keeps MAX(MID)+2.
+    EXPECT_EQ(ds.fieldByName(u"MID").asInteger(), 8);
+    EXPECT_EQ(count("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='MISAFIR'"), 9);
+    EXPECT_EQ(ds.fieldByName(u"SUBEID").asInteger(), 4);
+    ds.fieldByName(u"ADI").setValue(QStringLiteral("YENİ"));
+    ds.fieldByName(u"SIFRESI").setValue(QStringLiteral("gizli"));
+    ds.post();
+    // Null numbers become 0, unless the name holds ID.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MISAFIR WHERE MID=8 AND TUTAR=0 AND KARALISTE=0 AND MISAFIRID IS NULL"), 1);
+    EXPECT_EQ(logValue("ISLEM"), "EKLE");
+    EXPECT_EQ(logValue("KAYITNO"), "8");
+    EXPECT_FALSE(logValue("ICERIK1").contains("gizli"));
+    // Next new record takes the counter.
+    ds.append();
+    EXPECT_EQ(ds.fieldByName(u"MID").asInteger(), 9);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 3);
+}
+
+TEST_F(DataSetTest, ChangeLogRows) {
+    db.eUserCode = "S (host)";
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.eFilter = "MID=3";
+    ds.open();
+    ds.edit();
+    ds.fieldByName(u"ADI").setValue(QStringLiteral("ALİ ŞEN"));  // same value
+    ds.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
+
+    db.execute("UPDATE MISAFIR SET ADI='ALI' WHERE MID=3");
+    ds.close();
+    ds.open();
+    ds.edit();
+    ds.fieldByName(u"ADI").setValue(QStringLiteral("VELI"));
+    ds.fieldByName(u"SIFRESI").setValue(QStringLiteral("x1"));
+    ds.post();
+    EXPECT_EQ(logValue("ISLEM"), "YENILE");
+    EXPECT_EQ(logValue("[USER]"), "S (host)");
+    EXPECT_EQ(logValue("[TABLE]"), "MISAFIR");
+    EXPECT_EQ(logValue("DEGISIKLIK"), "BP : ADI:ALI->VELI / ");
+    const QString image = logValue("ICERIK1");
+    EXPECT_TRUE(image.contains(QStringLiteral("ADI         : ALI\t--> VELI\r"))) << image.toStdString();
+    EXPECT_FALSE(image.contains("SIFRESI"));
+    EXPECT_FALSE(image.contains("x1"));
+
+    ds.deleteRecord();
+    EXPECT_EQ(logValue("ISLEM"), "SIL");
+    EXPECT_EQ(logValue("DEGISIKLIK"), "BD");
+    EXPECT_EQ(logValue("KAYITNO"), "3");
+    EXPECT_FALSE(logValue("ICERIK1").contains("x1"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MISAFIR WHERE MID=3"), 0);
+    EXPECT_EQ(ds.recordCount(), 0);
+}
+
+TEST_F(DataSetTest, ForbiddenUpdateKindsAbortSilently) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.eAllowedUpdateKinds = TDDSet::ukInsert;
+    ds.open();
+    EXPECT_THROW(ds.edit(), Abort);
+    EXPECT_THROW(ds.deleteRecord(), Abort);
+    EXPECT_EQ(ds.state(), TDDSet::State::Browse);
+    ds.eAllowedUpdateKinds = 0;
+    EXPECT_THROW(ds.append(), Abort);
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
+TEST_F(DataSetTest, CalculatedAndLookupFields) {
+    TDDSet names;
+    names.connection = &db;
+    names.commandText = "SELECT MID, ADI FROM MISAFIR";
+    names.open();
+    db.execute("CREATE TABLE CIN (KNO FLOAT PRIMARY KEY, ODANO NVARCHAR(15), MID1 INTEGER)");
+    db.execute("INSERT INTO CIN VALUES (1, '101', 7), (2, '102', 3), (3, '103', 99)");
+    TDDSet cin;
+    cin.connection = &db;
+    cin.eTableName = "CIN";
+    cin.eOrder = "KNO";
+    cin.addLookupField("LMISAFIR1", "MID1", &names, "MID", "ADI");
+    cin.addCalculatedField("ETIKET", FieldType::String, 30);
+    cin.OnCalcFields = [](TDDSet& d) {
+        d.fieldByName(u"ETIKET").setValue(QString(QStringLiteral("Oda ") + d.fieldByName(u"ODANO").asString()));
+    };
+    cin.open();
+    EXPECT_EQ(cin.fieldByName(u"LMISAFIR1").asString(), QStringLiteral("VELİ"));
+    EXPECT_EQ(cin.fieldByName(u"ETIKET").asString(), "Oda 101");
+    cin.next();
+    EXPECT_EQ(cin.fieldByName(u"LMISAFIR1").asString(), QStringLiteral("ALİ ŞEN"));
+    cin.next();
+    EXPECT_TRUE(cin.fieldByName(u"LMISAFIR1").isNull());
+    // Choosing a looked-up name sets the key.
+    cin.edit();
+    cin.fieldByName(u"LMISAFIR1").setValue(QStringLiteral("VELİ"));
+    cin.fieldByName(u"ODANO").setValue(QStringLiteral("104"));
+    EXPECT_EQ(cin.fieldByName(u"ETIKET").asString(), "Oda 104");
+    cin.post();
+    EXPECT_EQ(count("SELECT MID1 FROM CIN WHERE KNO=3"), 7);
+}
+
+TEST_F(DataSetTest, SortKeepsCurrentRecord) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "MISAFIR";
+    ds.eOrder = "MID";
+    ds.open();
+    ds.next();  // MID 7
+    ds.sortBy(ds.fieldByName(u"MID"), false);
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_EQ(ds.fieldByName(u"MID").asInteger(), 7);
+    EXPECT_EQ(ds.valueAt(1, ds.fieldByName(u"MID")).toInt(), 3);
+}
+
+TEST_F(DataSetTest, FailedOpenLeavesDataSetClosed) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.eTableName = "YOKTABLO";
+    EXPECT_THROW(ds.open(), Error);
+    EXPECT_FALSE(ds.active());
+    ds.eTableName.clear();
+    ds.commandText = "SELECT ADI FROM MISAFIR WHERE MID = :MID";
+    ds.setParam("mid", 7);
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(DataSetTest, SqlServerFunctionsWorkOnEmbeddedDatabase) {
+    TDDSet ds;
+    ds.connection = &db;
+    ds.commandText = QString::fromUtf8(
+        "SELECT substr('AHMET YILMAZ', 1, CHARINDEX(' ', 'AHMET YILMAZ')) AS A, 'YILMAZ' AS B,"
+        " LEN('ŞÜKRÜ  ') AS C, IFNULL(NULL, 'x') AS D, UPPER('iğdır') AS E, SUBSTRING('ÇAĞRI', 2, 3) AS F");
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(u"A").asString(), "AHMET ");
+    EXPECT_EQ(ds.fieldByName(u"B").asString(), "YILMAZ");
+    EXPECT_EQ(ds.fieldByName(u"C").asInteger(), 5);
+    EXPECT_EQ(ds.fieldByName(u"D").asString(), "x");
+    EXPECT_EQ(ds.fieldByName(u"E").asString(), QStringLiteral("İĞDIR"));
+    EXPECT_EQ(ds.fieldByName(u"F").asString(), QStringLiteral("AĞR"));
+}
+
+} // namespace
