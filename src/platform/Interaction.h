@@ -38,6 +38,8 @@ public:
 Interaction& interaction();
 // Sets the interaction in use (not owned); nullptr goes back to the console one.
 void setInteraction(Interaction* ui);
+// The interaction set with setInteraction, nullptr when the console one is in use.
+Interaction* installedInteraction();
 
 // Caption of every message box.
 QString applicationTitle();
@@ -49,6 +51,18 @@ public:
     ~BusyScope() { interaction().setBusy(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Uses an interaction for a scope and puts the previous one back afterwards.
+class ScopedInteraction {
+public:
+    explicit ScopedInteraction(Interaction& ui) : m_previous(installedInteraction()) { setInteraction(&ui); }
+    ~ScopedInteraction() { setInteraction(m_previous); }
+    ScopedInteraction(const ScopedInteraction&) = delete;
+    ScopedInteraction& operator=(const ScopedInteraction&) = delete;
+
+private:
+    Interaction* m_previous;
 };
 
 } // namespace tavio

@@ -1,0 +1,118 @@
+#include "platform/Paths.h"
+
+#include "platform/NameCase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace tavio {
+namespace {
+
+QMutex homeMutex;
+QString currentHome; // guarded by homeMutex
+
+QString cleanAbsolute(QString dir) {
+    if (dir == QLatin1String("~") || dir.startsWith(QLatin1String("~/"))) dir = QDir::homePath() + dir.mid(1);
+    return QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+QString slashes(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+bool endsWithSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+// Finds `name` in `folder`: the exact name when it exists, else the first entry (in name order)
+// that is the same name ignoring letter case (sameName); empty when there is none.
+QString findEntry(const QString& folder, const QString& name) {
+    const QString exact = folder.endsWith(QLatin1Char('/')) ? QString(folder + name)
+                                                            : QString(folder + QLatin1Char('/') + name);
+    if (QFileInfo::exists(exact)) return name;
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QString key = nameKey(name);
+    for (const QString& entry : entries)
+        if (QString::compare(entry, name, Qt::CaseInsensitive) == 0 || nameKey(entry) == key) return entry;
+    return QString();
+}
+
+// Appends the parts of `relative` to the folder `base`, each part resolved on disk while the
+// folders on the way exist.
+QString resolveUnder(const QString& base, const QString& relative) {
+    QString result = base;
+    bool onDisk = QFileInfo(result).isDir();
+    const QStringList parts = slashes(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            result = QDir::cleanPath(result + QLatin1String("/.."));
+            onDisk = QFileInfo(result).isDir();
+            continue;
+        }
+        QString name = part;
+        if (onDisk) {
+            const QString found = findEntry(result, part);
+            onDisk = !found.isEmpty();
+            if (onDisk) name = found;
+        }
+        if (!result.endsWith(QLatin1Char('/'))) result += QLatin1Char('/');
+        result += name;
+        onDisk = onDisk && QFileInfo(result).isDir();
+    }
+    result = QDir::cleanPath(result);
+    if (endsWithSeparator(relative) && !result.endsWith(QLatin1Char('/'))) result += QLatin1Char('/');
+    return result;
+}
+
+} // namespace
+
+QString resolveHomeFolder(const QStringList& args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--")) break;
+        QString dir;
+        if (arg == QLatin1String("--home") && i + 1 < args.size())
+            dir = args[i + 1];
+        else if (arg.startsWith(QLatin1String("--home=")))
+            dir = arg.mid(7);
+        if (!dir.isEmpty()) return cleanAbsolute(dir);
+    }
+    const QString env = qEnvironmentVariable("TAVIO_HOME");
+    if (!env.isEmpty()) return cleanAbsolute(env);
+    return cleanAbsolute(QDir::homePath() + QLatin1String("/.local/share/TavioPDKB"));
+}
+
+void setHomeFolder(const QString& folder) {
+    const QString clean = cleanAbsolute(folder);
+    QMutexLocker lock(&homeMutex);
+    currentHome = clean;
+}
+
+QString homeFolder() {
+    QMutexLocker lock(&homeMutex);
+    if (currentHome.isEmpty()) currentHome = resolveHomeFolder(QStringList());
+    return currentHome;
+}
+
+QString homePath(const QString& relative) {
+    const QString path = slashes(relative);
+    if (QDir::isAbsolutePath(path)) return resolvePathCase(path);
+    return resolveUnder(homeFolder(), path);
+}
+
+QString resolvePathCase(const QString& path) {
+    const QString p = slashes(path);
+    if (QDir::isAbsolutePath(p)) return resolveUnder(QStringLiteral("/"), p);
+    return resolveUnder(QDir::currentPath(), p);
+}
+
+bool ensureFolder(const QString& path) {
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+} // namespace tavio

@@ -1,0 +1,29 @@
+#pragma once
+// The home folder (what the program keeps beside itself: Database.Ini, DB/, Tsr/, XMLPolis/, ...)
+// and paths whose names may be written in another letter case than the one on disk.
+#include <QString>
+#include <QStringList>
+
+namespace tavio {
+
+// "--home DIR" or "--home=DIR" from the command line, else $TAVIO_HOME, else
+// ~/.local/share/TavioPDKB. Absolute and clean, without a trailing "/".
+QString resolveHomeFolder(const QStringList& args);
+
+// The home folder of this process; resolveHomeFolder({}) until one is set.
+void setHomeFolder(const QString& folder);
+QString homeFolder();
+
+// A path inside the home folder. The name may use "\" or "/" ("XMLPolis\", "DB\KESTROM.MDB");
+// every part that exists on disk in another letter case is given as it is on disk, parts that do
+// not exist are kept as asked. A trailing separator is kept as "/".
+QString homePath(const QString& relative);
+
+// The same resolution for any path ("\" counts as "/"); a relative path is taken from the current
+// folder. The result is absolute and clean.
+QString resolvePathCase(const QString& path);
+
+// Creates the folder with its parents when missing; true when it exists afterwards.
+bool ensureFolder(const QString& path);
+
+} // namespace tavio
