@@ -1,8 +1,3 @@
-#include <QApplication>
-#include <cstdio>
+#include "app/App.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    std::puts("Tavio Polis Kimlik Bildirimi");
-    return 0;
-}
+int main(int argc, char** argv) { return tavio::runProgram(argc, argv); }

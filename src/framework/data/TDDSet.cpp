@@ -143,12 +143,25 @@ TField& TDDSet::fieldByName(QStringView name) const {
     throw Error(name.toString() + QStringLiteral(" alanı bulunamadı (") + objectName() + u')');
 }
 
-TField& TDDSet::defineField(const QString& name) {
+TField& TDDSet::defineField(const QString& name, FieldType type, int size) {
     for (auto& f : m_owned)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+            if (type != FieldType::Unknown) {
+                f->m_type = type;
+                f->m_size = size;
+            }
             return *f;
-    m_owned.push_back(std::make_unique<TField>(this, name, FieldType::Unknown, 0, FieldKind::Data));
+        }
+    m_owned.push_back(std::make_unique<TField>(this, name, type, size, FieldKind::Data));
     return *m_owned.back();
+}
+
+std::vector<TField*> TDDSet::declaredDataFields() const {
+    std::vector<TField*> r;
+    for (const auto& f : m_owned)
+        if (f->isData() && f->dataType() != FieldType::Unknown)
+            r.push_back(f.get());
+    return r;
 }
 
 TField& TDDSet::addCalculatedField(const QString& name, FieldType type, int size) {

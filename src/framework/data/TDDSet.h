@@ -74,8 +74,11 @@ public:
     // Throws Error when the field does not exist.
     TField& fieldByName(QStringView name) const;
     TField& field(int index) const { return *m_fields[size_t(index)]; }
-    // A field's presentation set before the dataset is opened; kept across re-opens.
-    TField& defineField(const QString& name);
+    // A field declared before the dataset is opened (its presentation, and with a type the
+    // column that the table must have); kept across re-opens.
+    TField& defineField(const QString& name, FieldType type = FieldType::Unknown, int size = 0);
+    // Data fields declared with a type or seen in a result, in declaration order.
+    std::vector<TField*> declaredDataFields() const;
     TField& addCalculatedField(const QString& name, FieldType type, int size = 0);
     TField& addLookupField(const QString& name, const QString& keyFields, TDDSet* lookupDataSet,
                            const QString& lookupKeyFields, const QString& resultField, int size = 50);

@@ -76,12 +76,14 @@ public:
         qint64 m_deadline = 0;
     };
 
-private:
-    void installFunctions();
+    // Tells the statement monitor about a statement run outside execute().
     void notify(const QString& sql) {
         if (willExecute)
             willExecute(sql);
     }
+
+private:
+    void installFunctions();
     friend class TDDSet;
     friend class StatementGuard;
 

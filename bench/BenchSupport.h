@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by the benchmark programs: a cached generated database, timing, printing.
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace tavio::bench {
+
+// Path of a generated database kept between runs (under $TAVIO_BENCH_DIR or the temp folder),
+// made by `make` when missing.
+QString cachedDatabase(const QString& name, const std::function<void(const QString& path)>& make);
+
+// Median milliseconds of `runs` calls (after one warm-up call).
+inline double medianMs(int runs, const std::function<void()>& f) {
+    f();
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        const auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Peak resident memory of this process in MiB (VmHWM).
+double peakResidentMiB();
+
+inline bool smoke(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--smoke"))
+            return true;
+    return false;
+}
+
+} // namespace tavio::bench

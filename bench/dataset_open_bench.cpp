@@ -1,0 +1,97 @@
+// Opening the guest list through the dataset layer against the same statement stepped through
+// SQLite's own interface, on a register of 1,000,000 guests.
+#include "BenchSupport.h"
+#include "framework/data/TDDSet.h"
+#include "framework/data/TKestromDB.h"
+#include "framework/session/Schema.h"
+#include "hotel/DemoHotel.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace tavio;
+
+namespace {
+
+// Prepare, step and read every column, as cheaply as SQLite allows.
+qint64 stepRaw(sqlite3* h, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                sum += qint64(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                sum += reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0] + sqlite3_column_bytes(st, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const bool small = bench::smoke(argc, argv);
+    const int guests = small ? 20000 : 1000000;
+    const int runs = small ? 3 : 15;
+    const QString path = bench::cachedDatabase(QStringLiteral("register-%1.db").arg(guests), [&](const QString& p) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(p);
+        db.open();
+        schema::createSqliteSchema(db);
+        generateRegister(db, guests, 0, 1);
+        db.close();
+    });
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+
+    TKestromDB db(QStringLiteral("bench"));
+    db.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + path);
+    db.open();
+    sqlite3* h = db.sqliteHandle();
+
+    struct Case {
+        const char* name;
+        QString filter;
+    } cases[] = {{"first 1000 guests", QString()}, {"ADI LIKE 'AH%' (first 1000)", QStringLiteral("ADI LIKE 'AH%'")}};
+    std::printf("TDDSet opening MISAFIR on a register of %d guests (median of %d runs)\n", guests, runs);
+    double worst = 0;
+    for (const Case& c : cases) {
+        TDDSet ds;
+        ds.connection = &db;
+        ds.eTableName = QStringLiteral("MISAFIR");
+        ds.eTop = QStringLiteral("1000");
+        ds.eFilter = c.filter;
+        const QByteArray sql = ds.buildSelect().toUtf8();
+        int rows = 0;
+        const double tds = bench::medianMs(runs, [&] {
+            ds.close();
+            ds.open();
+            rows = ds.recordCount();
+        });
+        qint64 sink = 0;
+        const double raw = bench::medianMs(runs, [&] { sink += stepRaw(h, sql); });
+        const double ratio = tds / raw;
+        worst = std::max(worst, ratio);
+        std::printf("  %-30s rows %5d  TDDSet %8.3f ms  SQLite C %8.3f ms  ratio %.2f%s\n", c.name, rows, tds, raw, ratio,
+                    sink == 42 ? " " : "");
+        std::printf("    statement: %s\n", sql.constData());
+    }
+    std::printf("worst ratio %.2f (goal: at most 1.5)\n", worst);
+    return 0;
+}

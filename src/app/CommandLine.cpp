@@ -1,0 +1,68 @@
+#include "app/CommandLine.h"
+
+namespace tavio {
+
+CommandLine parseCommandLine(const QStringList& args) {
+    CommandLine c;
+    const auto value = [&](int& i, const QString& opt) -> QString {
+        const QString& a = args[i];
+        if (a.startsWith(opt + u'='))
+            return a.mid(opt.size() + 1);
+        if (i + 1 >= args.size()) {
+            c.error = opt + QStringLiteral(" bir değer bekliyor");
+            return {};
+        }
+        return args[++i];
+    };
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto is = [&](const char* opt) {
+            const QString o = QString::fromLatin1(opt);
+            return a == o || a.startsWith(o + u'=');
+        };
+        if (is("--home")) {
+            c.home = value(i, QStringLiteral("--home"));
+        } else if (a == QLatin1String("--init-db")) {
+            c.initDb = true;
+        } else if (is("--demo")) {
+            bool ok = false;
+            c.demoRooms = value(i, QStringLiteral("--demo")).toInt(&ok);
+            if (!ok || c.demoRooms < 0)
+                c.error = QStringLiteral("--demo bir oda sayısı bekliyor");
+        } else if (a == QLatin1String("--notify")) {
+            c.notify = true;
+        } else if (is("--out")) {
+            c.out = value(i, QStringLiteral("--out"));
+        } else if (is("--now")) {
+            c.now = value(i, QStringLiteral("--now"));
+        } else if (is("--verify")) {
+            c.verifyFile = value(i, QStringLiteral("--verify"));
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            c.help = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            c.error = QStringLiteral("Bilinmeyen seçenek: ") + a;
+        } else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
+            ++i;  // Qt's own options
+        } else {
+            c.databaseArgs << a;
+        }
+        if (!c.error.isEmpty())
+            break;
+    }
+    if (c.error.isEmpty() && c.demoRooms >= 0 && !c.initDb)
+        c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");
+    return c;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Kullanım: tavio-pdkb [--home KLASÖR] [veri tabanı]\n"
+        "  veri tabanı: bir veri tabanı dosyası (ör. DB/KESTROM.db) ya da\n"
+        "               SQL Server için: VERITABANI SUNUCU KULLANICI ŞİFRE\n"
+        "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
+        "  --notify [--out DOSYA] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
+        "  --verify DOSYA           bildirim dosyasının özetini denetler\n");
+}
+
+} // namespace tavio

@@ -1,0 +1,477 @@
+// Start-up of the shared data module, the working date, the session line, and the database
+// settings and connection.
+#include "framework/session/Schema.h"
+#include "framework/session/SqlDialect.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
+#include "platform/Interaction.h"
+#include "platform/MachineInfo.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QUuid>
+
+namespace tavio {
+
+TFSDM* FSDM = nullptr;
+
+namespace {
+
+// ODBC driver of FreeTDS: the library path when installed, else the registered name.
+QString freeTdsDriver() {
+    for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
+                          "/usr/lib/odbc/libtdsodbc.so"})
+        if (QFileInfo::exists(QString::fromLatin1(p)))
+            return QString::fromLatin1(p);
+    return QStringLiteral("{FreeTDS}");
+}
+
+// A value of an ODBC connection string, braced when it holds a separator.
+QString odbcValue(const QString& v) {
+    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v.trimmed() == v)
+        return v;
+    QString e = v;
+    e.replace(u'}', QStringLiteral("}}"));
+    return u'{' + e + u'}';
+}
+
+} // namespace
+
+TFSDM::TFSDM(QObject* parent) : QObject(parent), DB(QStringLiteral("tavio-") + QUuid::createUuid().toString()) {
+    FSDM = this;
+    for (TDDSet* ds : {&q, &qL, &q2, &q3, &qRapor, &qRapor2, &qRaporTarih, &qLang})
+        ds->connection = &DB;
+    q.setObjectName(QStringLiteral("q"));
+    qL.setObjectName(QStringLiteral("qL"));
+    q2.setObjectName(QStringLiteral("q2"));
+    q3.setObjectName(QStringLiteral("q3"));
+    qRapor.setObjectName(QStringLiteral("qRapor"));
+    qRapor2.setObjectName(QStringLiteral("qRapor2"));
+    qRaporTarih.setObjectName(QStringLiteral("qRaporTarih"));
+    DB.beforeConnect = [this](TKestromDB& db) {
+        ResolveDatabaseSettings();
+        if (ConnectionReady)
+            BuildConnectionString(db, DatabaseName);
+    };
+    DB.willExecute = [this](const QString& sql) { monitorStatement(sql); };
+    TDDSet::defaultConnection = [this] { return &DB; };
+    TDDSet::showMessage = [this](const QString& text) { ShowMessage(text); };
+}
+
+TFSDM::~TFSDM() {
+    for (TDDSet* ds : {&q, &qL, &q2, &q3, &qRapor, &qRapor2, &qRaporTarih, &qLang})
+        ds->close();
+    DB.close();
+    if (FSDM == this) {
+        FSDM = nullptr;
+        TDDSet::defaultConnection = nullptr;
+        TDDSet::showMessage = nullptr;
+    }
+}
+
+QString TFSDM::shortDate(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+QString TFSDM::longTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
+void TFSDM::start(const QStringList& databaseArgs) {
+    DatabaseArgs = databaseArgs;
+    // 1
+    ListRecordLimit = QStringLiteral("1000");
+    UserLevel = 0;
+    // 2
+    ResolveDatabaseSettings();
+    if (!ConnectionReady)
+        return;
+    // 3
+    ComputerName = computerName();
+    NetUserName = netUserName();
+    HostName = hostName();
+    // 4
+    ExcelBackgroundColours = ReadConfig(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+                                        QStringLiteral("1")) == QLatin1String("1");
+    // 5
+    DefaultOutputKind =
+        ReadStationConfig(QStringLiteral("Printer"),
+                          QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+                          QStringLiteral("0"))
+            .toInt();
+    // 6
+    const bool byUser = ReadConfig(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+                                   QStringLiteral("0")) == QLatin1String("1");
+    UserMenuFile = homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
+    ensureFolder(homePath(QStringLiteral("MNU")));
+    // 7
+    ProgramDate();
+    // 8
+    try {
+        WriteConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"));
+        LocalCurrencyCode = ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+        MainCurrency = ReadConfig(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), LocalCurrencyCode);
+        DB.open();
+        QSqlQuery c(DB.database());
+        c.prepare(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"));
+        c.addBindValue(LocalCurrencyCode);
+        if (c.exec() && !c.next())
+            DB.execute(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES (?, ?)"),
+                       {LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
+    } catch (const Error&) {
+    }
+    // 9
+    Language = QStringLiteral("TURKISH");
+    TranslationOn = false;
+    // 10
+    ensureFolder(homePath(QStringLiteral("RPR")));
+    ensureFolder(homePath(QStringLiteral("TSR")));
+    // 11
+    readHotelName();
+    // 12
+    readSessionSettings();
+    // 13
+    if (IsSqlServer)
+        ensureAccessTable();
+}
+
+void TFSDM::readHotelName() {
+    HotelName.clear();
+    if (OpenSQL(QStringLiteral("SELECT * FROM OTEL"))) {
+        HotelName = qRapor.fieldByName(u"OTEL").asString();
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Otel") + QStringLiteral(" Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")) && openHotelForm) {
+        openHotelForm();
+        if (OpenSQL(QStringLiteral("SELECT * FROM OTEL")))
+            HotelName = qRapor.fieldByName(u"OTEL").asString();
+    }
+}
+
+void TFSDM::readSessionSettings() {
+    StandardTitle2 = ReadDatabaseIni(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+    const auto flag = [this](const char* section, const char* key, const char* def) {
+        return ReadConfig(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def)) == QLatin1String("1");
+    };
+    ShowReportSqlWithFilters = flag("Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
+    NoRightMessage = ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    SecurityOn = flag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
+    KeepSettingsInMemory = true;
+    KeepSettingsInMemory = flag("Sistem", "Parametreleri Hafızada Tut", "1");
+    ListRecordLimit = ReadConfig(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
+    flag("Sistem", "Log Tutma Aktif", "1");
+    FormNameRecordMode = flag("Sistem", "Form Adı Kaydet Modu", "0");
+    BalanceDifferenceColumns = flag("Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0");
+    ScreenOutputReadOnly = flag("Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1");
+    ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
+    MdiActive = flag("Sistem", "MDI Sistem Std Olarak Aktif", "1");
+}
+
+QDate TFSDM::ProgramDate() {
+    const QDate today = QDate::currentDate();
+    if (!ProgramDateFromTable)
+        return today;
+    const QString read = QStringLiteral("SELECT TARIH FROM PTARIH");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (OpenSQLDate(read)) {
+            const QDateTime dt = qRaporTarih.field(0).asDateTime();
+            if (dt.isValid())
+                return dt.date();
+        }
+        if (attempt == 0)
+            ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
+    }
+    const QString t = shortDate(today);
+    ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + t + QStringLiteral(" Olarak Ayarlanacak."));
+    RunSQL(QStringLiteral("DELETE FROM  PTARIH "));
+    RunSQL(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(") + SQLDate(today) + u')');
+    ShowInfo(QStringLiteral("Tarih Değeri ") + t +
+             QStringLiteral(" Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program Tarihi Değiştir den Düzeltiniz..."));
+    ReportError(QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + t + QStringLiteral(" Olarak Set Edildi."));
+    return today;
+}
+
+QString TFSDM::sessionStatusText() {
+    const QString head = shortDate(ProgramDate()) + QStringLiteral(" : ") + UserCode + QStringLiteral(" (") +
+                         QString::number(UserLevel) + QStringLiteral(") Logged In ");
+    if (IsSqlServer) {
+        QString branch = QStringLiteral(" Tüm Şubeler ");
+        if (!UserBranchCodes.isEmpty())
+            branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
+        return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
+    }
+    QString file = QStringLiteral("No Database Selected");
+    const QString cs = DB.connectionString();
+    const int i = cs.indexOf(QStringLiteral("Data Source="), 0, Qt::CaseInsensitive);
+    if (i >= 0) {
+        const int from = i + 12;
+        const int end = cs.indexOf(u';', from);
+        file = end < 0 ? cs.mid(from) : cs.mid(from, end - from);
+    }
+    return head + file + u' ' + MainCurrency + u' ' + Language;
+}
+
+void TFSDM::ShowSessionStatus() {
+    ShowStatus(sessionStatusText(), 1);
+    const QString picture = homePath(DatabaseName + QStringLiteral(".jpg"));
+    if (showMainImage && QFileInfo::exists(picture))
+        showMainImage(picture);
+}
+
+// --- database settings ----------------------------------------------------------------
+
+QString TFSDM::embeddedDatabasePath(const QString& databaseName) const {
+    QString n = databaseName;
+    n.replace(u'\\', u'/');
+    return QDir::isAbsolutePath(n) ? QDir::cleanPath(n) : homePath(n);
+}
+
+void TFSDM::ResolveDatabaseSettings() {
+    DB.close();
+    const QString defaultFile = QStringLiteral("DB/KESTROM.db");
+    if (DatabaseArgs.isEmpty()) {
+        IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
+                      QLatin1String("1");
+        Password = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
+        ServerName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QString());
+        LoginName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), QStringLiteral("SA"));
+        ProgramDateFromTable = ReadDatabaseIni(QStringLiteral("Otel"), QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+                                               QStringLiteral("1")) == QLatin1String("1");
+        if (IsSqlServer) {
+            DatabaseName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("KESTROM"));
+            if (ServerName.isEmpty()) {
+                if (selectDatabase)
+                    selectDatabase();
+            } else {
+                ConnectionReady = true;
+            }
+        } else {
+            DatabaseName = ReadDatabaseIni(QString::fromLatin1(AccessSection), QStringLiteral("Veri Tabanı Dosyası"), defaultFile);
+            const QString path = embeddedDatabasePath(DatabaseName);
+            if (!QFileInfo::exists(path) && QDir::cleanPath(QString(DatabaseName).replace(u'\\', u'/')) == defaultFile) {
+                // A fresh home folder works at once on the embedded database.
+                try {
+                    CreateEmbeddedDatabase(path);
+                } catch (const Error& e) {
+                    ShowError(e.message());
+                }
+            }
+            if (QFileInfo::exists(path)) {
+                ConnectionReady = true;
+            } else if (selectDatabase) {
+                selectDatabase();
+            }
+        }
+    } else {
+        ProgramDateFromTable = true;
+        const QString first = DatabaseArgs.front();
+        const QString upper = first.toUpper();
+        if (upper.contains(QLatin1String(".MDB")) || upper.contains(QLatin1String(".DB")) ||
+            upper.contains(QLatin1String(".SQLITE"))) {
+            IsSqlServer = false;
+            if (QFileInfo::exists(embeddedDatabasePath(first))) {
+                DatabaseName = first;
+                ConnectionReady = true;
+            } else if (QFileInfo::exists(embeddedDatabasePath(QStringLiteral("DB/") + first))) {
+                DatabaseName = QStringLiteral("DB/") + first;
+                ConnectionReady = true;
+            } else {
+                ShowMessage(Translate(QStringLiteral("Database db\\kestrom.mdb seklinde Exe den sonra yazılmalıdır.")));
+            }
+        } else {
+            IsSqlServer = true;
+            DatabaseName = first;
+            ServerName = DatabaseArgs.value(1);
+            LoginName = DatabaseArgs.value(2);
+            Password = DatabaseArgs.value(3);
+            ConnectionReady = true;
+        }
+    }
+    setCurrentDialect(SqlDialect::of(IsSqlServer));
+}
+
+void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databaseName) {
+    if (!IsSqlServer) {
+        connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + embeddedDatabasePath(databaseName));
+        return;
+    }
+    QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(ServerName) +
+                 QStringLiteral(";DATABASE=") + odbcValue(databaseName) + QStringLiteral(";UID=") + odbcValue(LoginName);
+    if (!Password.isEmpty())
+        cs += QStringLiteral(";PWD=") + odbcValue(Password);
+    cs += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
+    connection.setConnectionString(cs);
+}
+
+QString TFSDM::ConnectionDatabaseName(const TKestromDB& connection) {
+    if (connection.connectionString().isEmpty())
+        return {};
+    return connection.defaultDatabase();
+}
+
+void TFSDM::CreateEmbeddedDatabase(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("Veri tabanı dosyası zaten var: ") + path);
+    ensureFolder(QFileInfo(path).absolutePath());
+    // Built under a temporary name and renamed, so a failure leaves no half database.
+    const QString temp = path + QStringLiteral(".yeni");
+    QFile::remove(temp);
+    const QString name = QStringLiteral("tavio-create-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temp);
+        if (!db.open()) {
+            const QString msg = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw Error(QStringLiteral("Veri tabanı dosyası oluşturulamadı: ") + msg);
+        }
+        try {
+            schema::createSqliteSchema(db);
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            QFile::remove(temp);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("Veri tabanı dosyası oluşturulamadı: ") + path);
+    }
+}
+
+void TFSDM::RevalidateUser() {
+    if (OpenSQL(QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(UserCode) + QStringLiteral(" AND (SIFRESI=") +
+                QuoteSQL(UserPassword) + QStringLiteral(" OR SIFRESI IS NULL)"))) {
+        const QString group = qRapor.fieldByName(u"GRUBU").asString();
+        RightsCode = group.isEmpty() ? UserCode : group;
+        UserFullName = qRapor.fieldByName(u"ADI").asString();
+        UserLevel = qRapor.fieldByName(u"YETKISI").asInteger();
+    } else if (openLogin) {
+        openLogin();
+    }
+}
+
+namespace {
+
+// Batches of a script separated by lines beginning with "GO"; lines after the last "GO" line
+// are not part of any batch.
+QStringList scriptBatches(const QString& script, const QString& companyCode) {
+    QStringList batches, lines;
+    QString text = script;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QString line : text.split(u'\n')) {
+        line.replace(QStringLiteral("OTELADI"), companyCode);
+        if (line.startsWith(QLatin1String("GO"))) {
+            batches << lines.join(u'\n');
+            lines.clear();
+        } else {
+            lines << line;
+        }
+    }
+    return batches;
+}
+
+} // namespace
+
+QStringList companyScriptBatches(const QString& script, const QString& companyCode) {
+    return scriptBatches(script, companyCode);
+}
+
+void TFSDM::CreateCompanyDatabase() {
+    const auto answer = interaction().inputText(Translate(QStringLiteral("Şirket Kodunu Giriniz")),
+                                                Translate(QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır")),
+                                                QString());
+    if (!answer)
+        return;
+    const QString code = answer->trimmed();
+    if (code.isEmpty())
+        return;
+    // The code names the new database inside the script: letters, digits and "_" only.
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!valid.match(code).hasMatch()) {
+        ShowWarning(QStringLiteral("Şirket kodunda yalnız harf, rakam ve alt çizgi olabilir: ") + code);
+        return;
+    }
+    const QString scriptPath = homePath(QStringLiteral("DB/dbscript.sql"));
+    QString script;
+    {
+        QFile f(scriptPath);
+        if (f.open(QIODevice::ReadOnly))
+            script = QString::fromUtf8(f.readAll());
+        else
+            script = schema::sqlServerScript();
+    }
+    const QString name = QStringLiteral("tavio-company-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase master = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        const QString server = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER"));
+        QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(server) +
+                     QStringLiteral(";DATABASE=master;UID=") + odbcValue(LoginName);
+        if (!Password.isEmpty())
+            cs += QStringLiteral(";PWD=") + odbcValue(Password);
+        cs += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
+        master.setDatabaseName(cs);
+        BusyScope busy;
+        if (!master.open()) {
+            const QString msg = master.lastError().text();
+            master = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            ShowError(msg);
+            return;
+        }
+        for (const QString& batch : scriptBatches(script, code)) {
+            if (batch.trimmed().isEmpty())
+                continue;
+            QSqlQuery qq(master);
+            if (!qq.exec(batch)) {
+                const QString msg = qq.lastError().text();
+                master.close();
+                master = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                ShowError(msg);
+                return;
+            }
+        }
+        master.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (AskYesNo(QStringLiteral("Bu şirketin tüm sistemde geçerli olmasını ister misiniz?")))
+        WriteDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), code);
+    ShowInfo(code + QStringLiteral(" Kodlu Şirket Başarıyla Yaratılmıştır."));
+    ResolveDatabaseSettings();
+}
+
+void TFSDM::ensureAccessTable() {
+    if (!IsSqlServer)
+        return;
+    if (ReadConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("0")) != QLatin1String("0"))
+        return;
+    RunSQL(QStringLiteral(" CREATE TABLE [dbo].[ERISIM] (  \t[ERISIMID] [int] IDENTITY (1, 1) NOT NULL ,  \t[USERID] [int] NULL ,  "
+                          "\t[SUBEID] [int] NULL ,  \t[TARIH] [datetime] NULL ,  \t[SAAT] [datetime] NULL ,  "
+                          "\t[STATU] [nvarchar] (1) NULL   ) ON [PRIMARY] "));
+    RunSQL(QStringLiteral(" ALTER TABLE [dbo].[ERISIM] ADD   \tCONSTRAINT [PK_ERISIM] PRIMARY KEY  CLUSTERED   \t(  "
+                          "\t\t[ERISIMID]  \t)  ON [PRIMARY]  "));
+    WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("1"));
+    CreateTableOnce(QStringLiteral("OTEL"), QStringLiteral("OTEL"),
+                    QStringLiteral("[OTEL] [nvarchar] (50) NOT NULL , [OTELADI] [nvarchar] (50) NULL , [ODASAYI] [int] NULL ,"
+                                   " [KISISAYI] [int] NULL , [UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL ,"
+                                   " [VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , [YETKILI] [nvarchar] (20) NULL ,"
+                                   " [TEL] [nvarchar] (20) NULL , [FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL ) "
+                                   "ON [PRIMARY]"));
+    const std::pair<const char*, const char*> columns[] = {
+        {"OTELADI", "NVARCHAR(20)"}, {"UNVAN", "NVARCHAR(100)"}, {"ADRES", "NVARCHAR(100)"}, {"VD", "NVARCHAR(30)"},
+        {"VDNO", "NVARCHAR(15)"},    {"TEL", "NVARCHAR(20)"},    {"FAX", "NVARCHAR(20)"},    {"CEP", "NVARCHAR(20)"},
+        {"YETKILI", "NVARCHAR(30)"}, {"KISISAYI", "INT"}};
+    for (const auto& [c, t] : columns)
+        AddColumnOnce(QStringLiteral("OTEL"), QString::fromLatin1(c), QString::fromLatin1(t));
+    RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
+}
+
+} // namespace tavio

@@ -1,0 +1,219 @@
+// Settings in table CONFIG, in ini files of the home folder and in form definition files;
+// counters; the form-name file.
+#include "framework/session/SqlDialect.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace tavio {
+
+namespace {
+
+const QString kMissing = QStringLiteral("xyz123");
+
+QString cacheName(const QString& section, const QString& key) { return section + u' ' + key; }
+
+// Database.Ini holds the SQL Server password: only its owner may read it.
+void protectFile(const QString& path) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+QString TFSDM::ReadConfig(const QString& section, const QString& key, const QString& def) {
+    const QString name = cacheName(section, key);
+    if (KeepSettingsInMemory) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return *it;
+    }
+    QString result;
+    try {
+        DB.open();
+    } catch (const Error& e) {
+        ShowStatus(e.message(), 0);
+        return def;
+    }
+    DB.notify(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"));
+    QSqlQuery query(DB.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"))) {
+        ShowStatus(query.lastError().text(), 0);
+        return def;
+    }
+    query.addBindValue(QString::fromLatin1(ProgramCode));
+    query.addBindValue(section);
+    query.addBindValue(key);
+    if (!query.exec()) {
+        ShowMessage(query.lastError().text());
+        return {};
+    }
+    if (query.next()) {
+        result = query.value(2).toString();
+    } else {
+        query.finish();
+        try {
+            DB.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+                       {QString::fromLatin1(ProgramCode), section, key, def});
+        } catch (const Error& e) {
+            ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + e.message(), 0);
+        }
+        result = def;
+    }
+    if (!m_cache.contains(name))
+        m_cache.insert(name, result);
+    return result;
+}
+
+void TFSDM::WriteConfig(const QString& section, const QString& key, const QString& value) {
+    try {
+        DB.execute(QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
+                   {QString::fromLatin1(ProgramCode), section, key});
+        DB.execute(QStringLiteral("INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+                   {QString::fromLatin1(ProgramCode), section, key, value});
+    } catch (const Error& e) {
+        ShowInfo(e.message());
+    }
+    m_cache.remove(cacheName(section, key));
+}
+
+QString TFSDM::ReadStationConfig(const QString& section, const QString& key, const QString& def) {
+    return ReadConfig(ComputerName + u'-' + section, key, def);
+}
+
+void TFSDM::WriteStationConfig(const QString& section, const QString& key, const QString& value) {
+    WriteConfig(ComputerName + u'-' + section, key, value);
+}
+
+QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const QString& def) {
+    if (section.isEmpty())
+        section = QStringLiteral("XXX");
+    if (key.isEmpty())
+        key = QStringLiteral("XXX");
+    const bool cached = !stem.toUpper().startsWith(QLatin1String("DATA")) && KeepSettingsInMemory;
+    const QString name = cacheName(section, key);
+    if (cached) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return *it;
+    }
+    try {
+        const QString path = homePath(stem + QStringLiteral(".Ini"));
+        IniFile ini(path);
+        QString value = ini.readString(section, key, kMissing);
+        if (value == kMissing) {
+            const bool fresh = !QFileInfo::exists(path);
+            ini.writeString(section, key, def);
+            if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+                protectFile(path);
+            value = def;
+        }
+        if (cached && !m_cache.contains(name))
+            m_cache.insert(name, value);
+        return value;
+    } catch (...) {
+        return def;
+    }
+}
+
+void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QString& value) {
+    if (section.isEmpty())
+        section = QStringLiteral("XXX");
+    if (key.isEmpty())
+        key = QStringLiteral("XXX");
+    const QString path = homePath(stem + QStringLiteral(".Ini"));
+    const bool fresh = !QFileInfo::exists(path);
+    try {
+        IniFile ini(path);
+        ini.writeString(section, key, value);
+        if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
+            protectFile(path);
+    } catch (const Error& e) {
+        ShowError(e.message());
+    }
+}
+
+QString TFSDM::ReadTnm(const QString& stem, QString section, QString key, const QString& def) {
+    if (section.isEmpty())
+        section = QStringLiteral("XXX");
+    if (key.isEmpty())
+        key = QStringLiteral("XXX");
+    try {
+        IniFile ini(homePath(QStringLiteral("Tnm/") + stem + QStringLiteral(".Tnm")));
+        const QString value = ini.readString(section, key, QString());
+        if (!value.isEmpty())
+            return value;
+        ini.writeString(section, key, def);
+    } catch (...) {
+    }
+    return def;
+}
+
+int TFSDM::NextCounter(const QString& name) {
+    int result = 0;
+    bool read = false;
+    try {
+        const QString select = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE [TABLENAME] = ") + QuoteSQL(name);
+        const auto current = [&]() -> std::optional<int> {
+            DB.open();
+            QSqlQuery query(DB.database());
+            DB.notify(select);
+            if (!query.exec(select))
+                throw Error(query.lastError().text());
+            if (!query.next())
+                return std::nullopt;
+            return query.value(0).toInt();
+        };
+        const auto first = current();
+        if (!first) {
+            DB.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(name) + QStringLiteral(",2)"));
+            return 1;
+        }
+        result = *first;
+        read = true;
+        const QString increment =
+            IsSqlServer ? QStringLiteral("UPDATE SAYACLAR SET SIRANO = ISNULL(SIRANO,0) + 1 WHERE [TABLENAME] = ") + QuoteSQL(name)
+                        : QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE [TABLENAME] = ") + QuoteSQL(name);
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            DB.execute(increment);
+            const auto now = current();
+            if (now && *now > result)
+                return result;
+        }
+        throw Error(QStringLiteral("sayaç artırılamadı"));
+    } catch (const Error& e) {
+        ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
+        if (read)
+            return result;
+        return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    }
+}
+
+void TFSDM::NoteFormName(const QString& caption) {
+    if (!FormNameRecordMode)
+        return;
+    const QString path = homePath(QStringLiteral("Users.Cfg"));
+    QStringList lines;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    for (QString& l : lines)
+        l = l.trimmed();
+    if (lines.contains(caption))
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::Append | QIODevice::Text)) {
+        f.write((caption + QStringLiteral("\r\n")).toUtf8());
+    }
+}
+
+} // namespace tavio

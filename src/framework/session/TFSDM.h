@@ -1,0 +1,189 @@
+#pragma once
+// The shared data module: one per run. Owns the connection and the shared queries, the session
+// state every part of the program reads, and the framework's services: settings, statement
+// runners, logs, messages and translation.
+#include "framework/data/TDDSet.h"
+#include "framework/data/TKestromDB.h"
+#include "framework/session/SqlDialect.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tavio {
+
+class TFSDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TFSDM(QObject* parent = nullptr);
+    ~TFSDM() override;
+
+    // Program identity.
+    static constexpr const char* ProgramCode = "TavioPDKB";
+    static constexpr int ProgramKind = 1;
+    static constexpr const char* AccessSection = "Hotel";
+
+    // Runs the creation steps: database settings, workstation facts, folders, session settings.
+    // databaseArgs are the command line's database arguments (a file, or SQL Server's
+    // database, server, login and password).
+    void start(const QStringList& databaseArgs = {});
+
+    // --- session state -------------------------------------------------------------------
+    QString UserCode, RightsCode, UserFullName, UserPassword, UserDuty, UserBranchCodes;
+    int UserLevel = 0;
+    bool LoggedIn = false;
+    QString Language = QStringLiteral("TURKISH");
+    bool TranslationOn = false;
+    bool IsSqlServer = false;
+    QString DatabaseName;
+    bool ConnectionReady = false;
+    bool ProgramDateFromTable = true;
+    QString ComputerName, NetUserName, HostName;
+    QString UserMenuFile;
+    QString LocalCurrencyCode, MainCurrency;
+    QString HotelName;
+    int DefaultOutputKind = 0;
+    QString ListRecordLimit = QStringLiteral("1000");
+    bool SecurityOn = false;
+    QString NoRightMessage;
+    bool KeepSettingsInMemory = true;
+    bool MdiActive = true;
+    bool SqlTraceOn = false;
+    QString StandardTitle2;
+    bool ExcelBackgroundColours = true;
+    bool ShowReportSqlWithFilters = false;
+    bool ScreenOutputReadOnly = true;
+    bool FormNameRecordMode = false;
+    bool BalanceDifferenceColumns = false;
+    QStringList DatabaseArgs;
+
+    // Resolved SQL Server parameters (the password is never logged or shown).
+    QString ServerName, LoginName, Password;
+
+    // --- connection and shared queries ---------------------------------------------------
+    TKestromDB DB;
+    TDDSet q, qL, q2, q3, qRapor, qRapor2, qRaporTarih, qLang;
+
+    // --- hooks the desktop fills ---------------------------------------------------------
+    // The database selection dialog; shown when the settings are incomplete.
+    std::function<void()> selectDatabase;
+    // The hotel information form; opened when the hotel name is missing and the user agrees.
+    std::function<void()> openHotelForm;
+    // The login dialog; opened when the user no longer matches after a change of database.
+    std::function<void()> openLogin;
+    // Status bar panels; texts are dropped while none is attached.
+    std::function<void(const QString& text, int panel)> statusSink;
+    // Statement memo of the main window; returns false when there is none or it is hidden.
+    std::function<bool(const QString& line)> sqlMemo;
+    // Picture of the main window.
+    std::function<void(const QString& path)> showMainImage;
+
+    // --- start-up and working date -------------------------------------------------------
+    QDate ProgramDate();
+    QString sessionStatusText();
+    void ShowSessionStatus();
+
+    // --- database settings and connection ------------------------------------------------
+    void ResolveDatabaseSettings();
+    void BuildConnectionString(TKestromDB& connection, const QString& databaseName);
+    static QString ConnectionDatabaseName(const TKestromDB& connection);
+    // Full path of the embedded database file named relative to the home folder.
+    QString embeddedDatabasePath(const QString& databaseName) const;
+    // Creates an embedded database file with the whole schema; throws Error.
+    static void CreateEmbeddedDatabase(const QString& path);
+    // SQL Server: asks for a company code and runs DB/dbscript.sql for it.
+    void CreateCompanyDatabase();
+    // Re-reads the logged-in user after a change of database; opens the login when gone.
+    void RevalidateUser();
+
+    // --- SQL literals in the session's dialect -----------------------------------------
+    QString SQLProgramDate() { return SQLDate(ProgramDate()); }
+
+    // --- statement runners ---------------------------------------------------------------
+    bool RunSQLW(const QString& sql);
+    bool RunSQL(const QString& sql);
+    bool RunSQLL(const QString& sql);
+    bool RunSQL2(const QString& sql);  // non-queries raise Error to the caller
+    bool RunSQL3(const QString& sql);
+    bool OpenSQL(const QString& sql);
+    bool OpenSQL2(const QString& sql);
+    bool OpenSQLDate(const QString& sql);
+    bool OpenSQLQuiet(const QString& sql);
+    bool OpenNewQuery(std::unique_ptr<TDDSet>& ds, const QString& sql, TKestromDB* connection = nullptr);
+    QString SQLLookup(const QString& sql);
+    double SQLLookupNumber(const QString& sql);
+    // True when "SELECT" stands at the first, second or third character.
+    static bool isQueryText(const QString& sql);
+
+    // --- settings ------------------------------------------------------------------------
+    QString ReadConfig(const QString& section, const QString& key, const QString& def);
+    void WriteConfig(const QString& section, const QString& key, const QString& value);
+    QString ReadStationConfig(const QString& section, const QString& key, const QString& def);
+    void WriteStationConfig(const QString& section, const QString& key, const QString& value);
+    QString ReadIni(const QString& stem, QString section, QString key, const QString& def);
+    void WriteIni(const QString& stem, QString section, QString key, const QString& value);
+    QString ReadDatabaseIni(const QString& section, const QString& key, const QString& def) {
+        return ReadIni(QStringLiteral("Database"), section, key, def);
+    }
+    void WriteDatabaseIni(const QString& section, const QString& key, const QString& value) {
+        WriteIni(QStringLiteral("Database"), section, key, value);
+    }
+    QString ReadTnm(const QString& stem, QString section, QString key, const QString& def);
+    void ClearSettingsCache() { m_cache.clear(); }
+    int NextCounter(const QString& name);
+    void NoteFormName(const QString& caption);
+
+    // --- logs ----------------------------------------------------------------------------
+    void WriteLog(const QString& table, const QString& recordNo, const QString& action, const QString& change);
+    void ReportError(const QString& text);
+    void AppendErrorLog(const QString& text);
+    void TrackAccess(const QString& status);
+    void CreateTableOnce(const QString& table, const QString& keyColumn, const QString& definitions);
+    void AddColumnOnce(const QString& table, const QString& column, const QString& type);
+    void EnsureTableFields(TDDSet& ds);
+
+    // --- messages ------------------------------------------------------------------------
+    QString Translate(const QString& text);
+    void ShowInfo(const QString& text);
+    void ShowWarning(const QString& text);
+    void ShowError(const QString& text);
+    void ShowMessage(const QString& text);  // plain message box, untranslated
+    bool AskYesNo(const QString& text);
+    bool AskYesNoCancel(const QString& text);
+    void ShowStatus(const QString& text, int panel = 0);
+    void BusyCursor();
+    void NormalCursor();
+    void TranslateCaptions(QObject* form, const QString& digit);
+
+    // Short date text of the program ("dd.MM.yyyy") and long time text ("HH:mm:ss").
+    static QString shortDate(const QDate& d);
+    static QString longTime(const QTime& t);
+
+private:
+    void openInto(TDDSet& ds, const QString& sql);
+    void queryFailure(const QString& message, bool secondReport);
+    void traceStatement(const QString& sql);
+    void monitorStatement(const QString& sql);
+    void ensureAccessTable();
+    bool runOnDataSet(TDDSet& ds, const QString& sql, int kind);
+    void readHotelName();
+    void readSessionSettings();
+
+    QHash<QString, QString> m_cache;
+    bool m_inReportError = false;
+};
+
+// Batches of a company script: lines beginning with "GO" end a batch; "OTELADI" becomes the
+// company code; lines after the last "GO" line belong to no batch.
+QStringList companyScriptBatches(const QString& script, const QString& companyCode);
+
+// The shared data module of the running program.
+extern TFSDM* FSDM;
+
+} // namespace tavio

@@ -1,0 +1,64 @@
+#include "common/SessionFixture.h"
+
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace tavio::test {
+
+void SessionFixture::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    setHomeFolder(home.path());
+    scope = std::make_unique<ScopedInteraction>(ui);
+    sdm = std::make_unique<TFSDM>();
+    sdm->statusSink = [this](const QString& text, int panel) { status << QString::number(panel) + u':' + text; };
+}
+
+void SessionFixture::TearDown() {
+    sdm.reset();
+    scope.reset();
+}
+
+void SessionFixture::startSession() {
+    const QString db = path(QStringLiteral("DB/KESTROM.db"));
+    TFSDM::CreateEmbeddedDatabase(db);
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        c.setDatabaseName(db);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Deneme Otel')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')")));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    sdm->start();
+    ASSERT_TRUE(sdm->ConnectionReady);
+}
+
+void SessionFixture::startFresh() { sdm->start(); }
+
+void SessionFixture::exec(const QString& sql) {
+    try {
+        sdm->DB.execute(sql);
+    } catch (const Error& e) {
+        ADD_FAILURE() << e.message().toStdString() << " in " << sql.toStdString();
+    }
+}
+
+QVariant SessionFixture::scalar(const QString& sql) {
+    sdm->DB.open();
+    QSqlQuery q(sdm->DB.database());
+    if (!q.exec(sql)) {
+        ADD_FAILURE() << "query failed: " << sql.toStdString();
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString SessionFixture::path(const QString& relative) const { return QDir(home.path()).filePath(relative); }
+
+} // namespace tavio::test

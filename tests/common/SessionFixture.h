@@ -1,0 +1,36 @@
+#pragma once
+// A session on a real embedded database in a temporary home folder, with scripted answers.
+#include "framework/session/TFSDM.h"
+#include "platform/ScriptedInteraction.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavio::test {
+
+class SessionFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates DB/KESTROM.db with the schema, a hotel row and a working date, then starts the
+    // session on it, so start-up asks nothing.
+    void startSession();
+    // A fresh home: nothing prepared.
+    void startFresh();
+
+    // Runs a statement on the session's connection; fails the test on error.
+    void exec(const QString& sql);
+    // First column of the first row, or an invalid value.
+    QVariant scalar(const QString& sql);
+    QString path(const QString& relative) const;
+
+    QTemporaryDir home;
+    ScriptedInteraction ui;
+    std::unique_ptr<ScopedInteraction> scope;
+    std::unique_ptr<TFSDM> sdm;
+    QStringList status;  // texts written to the status bar
+};
+
+} // namespace tavio::test
