@@ -7,7 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -103,8 +103,9 @@ int runProgram(int argc, char** argv) {
             QCoreApplication::setApplicationName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
             return runBatch(cl);
         }
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
+        // Until the main window is built the start-up runs without a screen.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
         return runDesktop(cl);
     } catch (const Error& e) {
         printErr(QStringLiteral("Hata: ") + e.message());

@@ -389,8 +389,11 @@ std::string dateTimeText(int julianDay, int seconds) {
     appendNumber(s, m, 2);
     s += '-';
     appendNumber(s, d, 2);
-    s += ' ';
-    s += timeText(seconds);
+    // Midnight is stored as the date alone, as the dataset layer writes it.
+    if (seconds != 0) {
+        s += ' ';
+        s += timeText(seconds);
+    }
     return s;
 }
 

@@ -1,4 +1,5 @@
 #include "common/SessionFixture.h"
+#include "framework/session/Schema.h"
 #include "framework/session/SqlDialect.h"
 #include "platform/IniFile.h"
 
@@ -114,7 +115,7 @@ TEST_F(SessionStart, MissingServerNameOpensSelection) {
 
 TEST(CompanyScript, BatchesEndAtGoLines) {
     const QString script = "CREATE DATABASE [OTELADI]\r\nGO\r\nUSE [OTELADI]\r\nGO\r\nCREATE TABLE A (X INT)\r\nCREATE TABLE B (Y INT)";
-    const QStringList batches = companyScriptBatches(script, "ANT01");
+    const QStringList batches = schema::scriptBatches(script, "ANT01");
     ASSERT_EQ(batches.size(), 2);
     EXPECT_EQ(batches[0], "CREATE DATABASE [ANT01]");
     EXPECT_EQ(batches[1], "USE [ANT01]");

@@ -128,7 +128,7 @@ TEST_F(DemoHotelTest, HotelDetailsDateAndCodeTables) {
               QStringLiteral("Tavio Otel Antalya"));
     EXPECT_GE(count(db(), QStringLiteral("SELECT ODASAYI FROM OTEL")), 40);
     EXPECT_EQ(column(db(), QStringLiteral("SELECT TARIH FROM PTARIH")).join(u'|'),
-              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT ADI FROM UYRUK WHERE KODU='TC'")).toString(),
               QStringLiteral("TÜRKİYE CUMHURİYETİ"));
     for (const char* code : {"DE", "GB", "RU", "NL", "FR", "US", "IR"})
@@ -164,7 +164,7 @@ TEST_F(DemoHotelTest, RoomsCoverTheCasesTheNotificationTreatsApart) {
 }
 
 TEST_F(DemoHotelTest, ValuesAreStoredInTheirAgreedForms) {
-    const QRegularExpression dateTime(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
+    const QRegularExpression dateTime(QStringLiteral(R"(^\d{4}-\d\d-\d\d( \d\d:\d\d:\d\d)?$)"));
     const QRegularExpression time(QStringLiteral(R"(^([01]\d|2[0-3]):[0-5]\d:[0-5]\d$)"));
     for (const QString& v :
          column(db(), QStringLiteral("SELECT CITARIHI FROM CIN UNION ALL SELECT COUTTARIHI FROM "

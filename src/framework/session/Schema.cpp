@@ -111,15 +111,16 @@ QString sqlServerScript() {
     return readResource(QStringLiteral(":/DB/dbscript.sql"));
 }
 
-QStringList sqlServerBatches(const QString& companyCode) {
+QStringList scriptBatches(const QString& script, const QString& companyCode) {
     const QString code = companyCode.trimmed();
     if (!isValidCompanyCode(code))
         throw Error(QStringLiteral("Şirket kodu boş olmamalı; boşluk veya noktalama işareti içermemelidir."));
     QStringList batches;
     QStringList collected;
-    const QStringList lines = sqlServerScript().split(u'\n');
+    const QStringList lines = script.split(u'\n');
     for (QString line : lines) {
-        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         line.replace(QStringLiteral("OTELADI"), code);
         if (line.startsWith(QStringLiteral("GO"))) {
             batches << collected.join(u'\n');
@@ -130,6 +131,8 @@ QStringList sqlServerBatches(const QString& companyCode) {
     }
     return batches;
 }
+
+QStringList sqlServerBatches(const QString& companyCode) { return scriptBatches(sqlServerScript(), companyCode); }
 
 QList<ColumnInfo> sqliteColumns(QSqlDatabase& db, const QString& table) {
     QList<ColumnInfo> columns;

@@ -31,6 +31,8 @@ QString sqlServerScript();
 // lines after the last "GO" line are dropped. Throws tavio::Error when the code is empty or
 // holds anything but letters, digits and "_".
 QStringList sqlServerBatches(const QString& companyCode);
+// The same cut of any script text (the copy of the script in the home folder).
+QStringList scriptBatches(const QString& script, const QString& companyCode);
 
 struct ColumnInfo {
     QString name;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -358,32 +357,6 @@ void TFSDM::RevalidateUser() {
     }
 }
 
-namespace {
-
-// Batches of a script separated by lines beginning with "GO"; lines after the last "GO" line
-// are not part of any batch.
-QStringList scriptBatches(const QString& script, const QString& companyCode) {
-    QStringList batches, lines;
-    QString text = script;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (QString line : text.split(u'\n')) {
-        line.replace(QStringLiteral("OTELADI"), companyCode);
-        if (line.startsWith(QLatin1String("GO"))) {
-            batches << lines.join(u'\n');
-            lines.clear();
-        } else {
-            lines << line;
-        }
-    }
-    return batches;
-}
-
-} // namespace
-
-QStringList companyScriptBatches(const QString& script, const QString& companyCode) {
-    return scriptBatches(script, companyCode);
-}
-
 void TFSDM::CreateCompanyDatabase() {
     const auto answer = interaction().inputText(Translate(QStringLiteral("Şirket Kodunu Giriniz")),
                                                 Translate(QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır")),
@@ -393,12 +366,6 @@ void TFSDM::CreateCompanyDatabase() {
     const QString code = answer->trimmed();
     if (code.isEmpty())
         return;
-    // The code names the new database inside the script: letters, digits and "_" only.
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!valid.match(code).hasMatch()) {
-        ShowWarning(QStringLiteral("Şirket kodunda yalnız harf, rakam ve alt çizgi olabilir: ") + code);
-        return;
-    }
     const QString scriptPath = homePath(QStringLiteral("DB/dbscript.sql"));
     QString script;
     {
@@ -407,6 +374,14 @@ void TFSDM::CreateCompanyDatabase() {
             script = QString::fromUtf8(f.readAll());
         else
             script = schema::sqlServerScript();
+    }
+    QStringList batches;
+    try {
+        // The code names the new database inside the script: letters, digits and "_" only.
+        batches = schema::scriptBatches(script, code);
+    } catch (const Error& e) {
+        ShowWarning(e.message());
+        return;
     }
     const QString name = QStringLiteral("tavio-company-") + QUuid::createUuid().toString();
     {
@@ -426,7 +401,7 @@ void TFSDM::CreateCompanyDatabase() {
             ShowError(msg);
             return;
         }
-        for (const QString& batch : scriptBatches(script, code)) {
+        for (const QString& batch : batches) {
             if (batch.trimmed().isEmpty())
                 continue;
             QSqlQuery qq(master);

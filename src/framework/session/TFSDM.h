@@ -179,10 +179,6 @@ private:
     bool m_inReportError = false;
 };
 
-// Batches of a company script: lines beginning with "GO" end a batch; "OTELADI" becomes the
-// company code; lines after the last "GO" line belong to no batch.
-QStringList companyScriptBatches(const QString& script, const QString& companyCode);
-
 // The shared data module of the running program.
 extern TFSDM* FSDM;
 
