@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace tavio::bench {
 
@@ -20,6 +26,33 @@ QString cachedDatabase(const QString& name, const std::function<void(const QStri
         QFile::rename(temp, path);
     }
     return path;
+}
+
+double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode) {
+    std::vector<QByteArray> storage;
+    storage.push_back(program.toLocal8Bit());
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : storage)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    *exitCode = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return 0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 0;
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 double peakResidentMiB() {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the benchmark programs: a cached generated database, timing, printing.
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,10 @@ inline double medianMs(int runs, const std::function<void()>& f) {
 
 // Peak resident memory of this process in MiB (VmHWM).
 double peakResidentMiB();
+
+// Runs a program to its end with standard output discarded; returns its own peak resident
+// memory in MiB (from wait4), and its exit code through exitCode.
+double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode);
 
 inline bool smoke(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)

@@ -358,6 +358,12 @@ CREATE TABLE IF NOT EXISTS MISAFIR (
 );
 CREATE INDEX IF NOT EXISTS IX_MISAFIR_ADI ON MISAFIR (ADI);
 CREATE INDEX IF NOT EXISTS IX_MISAFIR_VATNO ON MISAFIR (VATNO);
+-- The notification fills empty address parts with a blank before every list; these partial
+-- indexes hold only the guests that still have such a gap, so that step costs nothing once done.
+CREATE INDEX IF NOT EXISTS IX_MISAFIR_ADRES2_BOS ON MISAFIR (MID) WHERE ADRES2 IS NULL;
+CREATE INDEX IF NOT EXISTS IX_MISAFIR_SEHIR_BOS ON MISAFIR (MID) WHERE SEHIR IS NULL;
+CREATE INDEX IF NOT EXISTS IX_MISAFIR_ALANKODU_BOS ON MISAFIR (MID) WHERE ALANKODU IS NULL;
+CREATE INDEX IF NOT EXISTS IX_MISAFIR_ULKE_BOS ON MISAFIR (MID) WHERE ULKE IS NULL;
 
 -- Stays in progress: one row per occupied room, guests in the slots MID1 to MID5
 -- (0 or NULL is an empty slot).

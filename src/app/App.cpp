@@ -6,8 +6,12 @@
 #include "platform/ConsoleInteraction.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "police/NotificationFile.h"
+#include "police/NotificationList.h"
+#include "police/PoliceReport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -57,6 +61,67 @@ int initDatabase(const CommandLine& cl) {
     return 0;
 }
 
+// Prepares, signs and saves the police notification without windows. Check questions are
+// answered no (console interaction); the guests they found go to standard error, the warning
+// lines to standard output.
+int notify(const CommandLine& cl) {
+    QDateTime now = QDateTime::currentDateTime();
+    if (!cl.now.isEmpty()) {
+        now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!now.isValid()) {
+            printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
+            return 2;
+        }
+    }
+    TFSDM sdm;
+    sdm.start(cl.databaseArgs);
+    if (!sdm.ConnectionReady) {
+        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        return 1;
+    }
+    NotificationList list(sdm);
+    list.checkFound = [](const QString& question, const QList<CheckedGuest>& guests) {
+        printErr(question.trimmed());
+        for (const CheckedGuest& g : guests)
+            printErr(QStringLiteral("  ") + QString::number(g.first) + u' ' + g.second);
+    };
+    TDDSet qkb;
+    qkb.setObjectName(QStringLiteral("QKB"));
+    QStringList warnings;
+    list.prepare(qkb, warnings);
+    const QByteArray file = notification::buildSignedText(qkb, facilityCode(sdm), now);
+    const QString path = cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
+    notification::save(path, file);
+    for (const QString& w : warnings)
+        printOut(w);
+    printErr(QStringLiteral("Bildirim dosyası kaydedildi: ") + path + QStringLiteral(" (") +
+             QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") + QString::number(warnings.size()) +
+             QStringLiteral(" uyarı)"));
+    return 0;
+}
+
+int verify(const CommandLine& cl) {
+    QFile f(cl.verifyFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        printErr(QStringLiteral("Dosya okunamadı: ") + cl.verifyFile);
+        return 2;
+    }
+    QByteArray stated, computed;
+    switch (notification::verify(f.readAll(), &stated, &computed)) {
+    case notification::Check::Matches:
+        printOut(QStringLiteral("Özet doğru: ") + QString::fromLatin1(computed));
+        return 0;
+    case notification::Check::Differs:
+        printOut(QStringLiteral("Özet uyuşmuyor: dosyada ") + QString::fromLatin1(stated) + QStringLiteral(", hesaplanan ") +
+                 QString::fromLatin1(computed));
+        return 1;
+    case notification::Check::NoDigest:
+        printOut(QStringLiteral("Dosyada özet satırı yok."));
+        return 1;
+    }
+    return 1;
+}
+
 int runBatch(const CommandLine& cl) {
     if (cl.help) {
         printOut(usageText());
@@ -64,8 +129,9 @@ int runBatch(const CommandLine& cl) {
     }
     if (cl.initDb)
         return initDatabase(cl);
-    printErr(QStringLiteral("Bu sürümde desteklenmeyen kip."));
-    return 2;
+    if (cl.notify)
+        return notify(cl);
+    return verify(cl);
 }
 
 int runDesktop(const CommandLine& cl) {

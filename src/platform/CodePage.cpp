@@ -95,6 +95,15 @@ QString decode(const CodePageTable& table, QByteArrayView bytes) {
 
 } // namespace
 
+int cp1254ByteOf(char32_t c) {
+    if (c < 0x80)
+        return int(c);
+    if (c > 0xFFFF)
+        return -1;
+    const unsigned char b = cp1254().fromUnicode[c];
+    return b ? int(b) : -1;
+}
+
 QByteArray toCp1254(QStringView s) {
     return encode(cp1254(), s);
 }

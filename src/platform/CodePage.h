@@ -12,6 +12,9 @@ namespace tavio {
 QByteArray toCp1254(QStringView s);
 QString fromCp1254(QByteArrayView bytes);
 
+// The Windows-1254 byte of one character, or -1 when the code page cannot hold it.
+int cp1254ByteOf(char32_t c);
+
 QByteArray toOem857(QStringView s);
 QString fromOem857(QByteArrayView bytes);
 

@@ -606,6 +606,22 @@ QVariant TDDSet::valueAt(int row, const TField& f) const {
     return {};
 }
 
+bool TDDSet::isNullAt(int row, const TField& f) const {
+    if (f.kind() != FieldKind::Data || f.m_slot < 0 || (editing() && row == m_cur))
+        return valueAt(row, f).isNull();
+    if (row < 0 || row >= m_store.size())
+        return true;
+    return m_store.isNull(row, f.m_slot);
+}
+
+bool TDDSet::storedText(int row, const TField& f, QByteArrayView* bytes) const {
+    if (f.kind() != FieldKind::Data || f.m_slot < 0 || row < 0 || row >= m_store.size() || (editing() && row == m_cur) ||
+        m_store.tag(row, f.m_slot) != RowStore::Text)
+        return false;
+    *bytes = m_store.bytesAt(row, f.m_slot);
+    return true;
+}
+
 QString TDDSet::displayTextAt(int row, const TField& f) const {
     if (row == m_cur)
         return f.displayText();

@@ -116,6 +116,10 @@ public:
     QVariant valueAt(int row, const TField& f) const;
     QVariant valueAt(int row, int fieldIndex) const { return valueAt(row, field(fieldIndex)); }
     QString displayTextAt(int row, const TField& f) const;
+    // Cheap tests on the stored row, for walks over large results.
+    bool isNullAt(int row, const TField& f) const;
+    // The UTF-8 bytes of a data field stored as text (not while that row is being edited).
+    bool storedText(int row, const TField& f, QByteArrayView* bytes) const;
 
     // Sorts the snapshot by a field (grid title clicks); the current record stays current.
     void sortBy(const TField& f, bool ascending);

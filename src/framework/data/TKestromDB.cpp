@@ -78,13 +78,42 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, i < 0 ? 0 : int(i + 1));
 }
 
-// UPPER and LOWER with Turkish letters (i/İ, ı/I), as the hotel's data is Turkish.
+// UPPER and LOWER with Turkish letters (i/İ, ı/I), as the hotel's data is Turkish. Plain ASCII
+// text, the usual case for codes, is handled without leaving UTF-8.
 void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const bool upper = sqlite3_user_data(ctx) != nullptr;
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
-                                        sqlite3_value_bytes(argv[0]));
+    const auto* t = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    bool change = false;
+    for (int i = 0; i < n && ascii; ++i) {
+        ascii = t[i] < 0x80;
+        change = change || (upper ? (t[i] >= 'a' && t[i] <= 'z') : (t[i] >= 'A' && t[i] <= 'Z'));
+    }
+    if (ascii && !change)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (ascii) {
+        // Only i (to İ) and I (to ı) leave ASCII.
+        QByteArray out;
+        out.reserve(n + 8);
+        for (int i = 0; i < n; ++i) {
+            const char c = char(t[i]);
+            if (upper && c == 'i')
+                out.append("\xC4\xB0");
+            else if (!upper && c == 'I')
+                out.append("\xC4\xB1");
+            else if (upper && c >= 'a' && c <= 'z')
+                out.append(char(c - 32));
+            else if (!upper && c >= 'A' && c <= 'Z')
+                out.append(char(c + 32));
+            else
+                out.append(c);
+        }
+        return sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    }
+    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(t), n);
     const QByteArray u = (upper ? turkishUpper(s) : turkishLower(s)).toUtf8();
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
@@ -169,6 +198,9 @@ void TKestromDB::installFunctions() {
     sqlite3_create_function(h, "LOWER", 1, flags, nullptr, fnCase, nullptr, nullptr);
     sqlite3_progress_handler(h, 4000, progressHandler, &m_deadline);
     sqlite3_exec(h, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // Lists and the police notification read tens of thousands of guest rows spread over the
+    // register; a 64 MiB page cache keeps them (and large sorts) in memory.
+    sqlite3_exec(h, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
 }
 
 sqlite3* TKestromDB::sqliteHandle() const {

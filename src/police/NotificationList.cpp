@@ -1,0 +1,281 @@
+#include "police/NotificationList.h"
+
+#include "framework/data/TDDSet.h"
+#include "framework/session/SqlDialect.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
+
+#include <QSet>
+
+namespace tavio {
+
+const char* const kNotificationColumns[25] = {
+    "MNO",       "TCKimlikNo", "Adi",        "Soyadi",     "BabaAdi",
+    "AnaAdi",    "DogumYeri",  "DogumTarihi", "Uyrugu",    "KimlikBelgesiTuru",
+    "KimlikSeriNo", "NufusaKayitliOlduguIl", "NufusaKayitliOlduguIlce", "NufusaKayitliOlduguMahalle", "NufusCilt",
+    "NufusAileSira", "NufusSiraNo", "Cinsiyet",  "MedeniHali", "Isi",
+    "IkametAdresi", "GelisTarihi", "AyrilisTarihi", "VerilenOdaNo", "AracPlakaNo"};
+
+namespace {
+
+// Guests of the PKLC group stay out; a guest without a group is checked like any other.
+const QString kGroupTest = QStringLiteral("(MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC')");
+
+} // namespace
+
+NotificationList::NotificationList(TFSDM& session) : m_session(session) {}
+
+QString NotificationList::stayingGuestCondition() {
+    return QStringLiteral(" MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL "
+                          "SELECT DISTINCT MID3 FROM CIN UNION ALL SELECT DISTINCT MID4 FROM CIN UNION ALL SELECT "
+                          "DISTINCT MID5 FROM CIN )");
+}
+
+QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
+    QStringList s{QStringLiteral("UPDATE MISAFIR SET ADRES2=' ' WHERE ADRES2 IS NULL"),
+                  QStringLiteral("UPDATE MISAFIR SET SEHIR=' ' WHERE SEHIR IS NULL"),
+                  QStringLiteral("UPDATE MISAFIR SET ALANKODU=' ' WHERE ALANKODU IS NULL"),
+                  QStringLiteral("UPDATE MISAFIR SET ULKE=' ' WHERE ULKE IS NULL")};
+    for (const char* column : {"KIMLIKTURU", "CINSIYETI", "MHALI"}) {
+        const QString c = QString::fromLatin1(column);
+        QString sql = QStringLiteral("UPDATE MISAFIR SET ") + c + QStringLiteral("=UPPER(") + c +
+                      QStringLiteral(") WHERE ") + stayingGuestCondition();
+        // The embedded database rewrites only the values that change.
+        if (!d.isSqlServer())
+            sql += QStringLiteral(" AND ") + c + QStringLiteral("<>UPPER(") + c + u')';
+        s << sql;
+    }
+    return s;
+}
+
+QList<NotificationCheck> NotificationList::checks(const SqlDialect& d) {
+    const QString head = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
+    const QString staying = stayingGuestCondition();
+    const QString sub = d.substringFunction();
+    return {
+        {QStringLiteral("KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND ") + sub + QStringLiteral("(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')")},
+        {QStringLiteral("Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND MHALI IS NOT NULL AND ") +
+             staying + QStringLiteral(" AND ") + sub + QStringLiteral("(MHALI,1,1)  NOT IN ('E','B')")},
+        {QStringLiteral("Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND ") + sub + QStringLiteral("(CINSIYETI,1,1)  NOT IN ('E','K')")},
+        {QStringLiteral("Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND UYRUK NOT IN (SELECT KODU FROM UYRUK)")},
+        {QStringLiteral("Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND DOGUMTARIHI IS NULL ")},
+        {QStringLiteral("Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND KIMLIKNO IS NULL ")},
+        {QStringLiteral("Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
+         head + staying + QStringLiteral(" AND ADRES1 IS NULL ")},
+    };
+}
+
+QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst) {
+    const QString sub = d.substringFunction();
+    // Name split at the first blank of RTRIM(ADI): the part up to and including the blank,
+    // and the part after it.
+    QString upToBlank, afterBlank;
+    if (d.isSqlServer()) {
+        upToBlank = sub + QStringLiteral("(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80)");
+        afterBlank = sub + QStringLiteral("(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80)");
+    } else {
+        upToBlank = sub + QStringLiteral("(substr(RTRIM(ADI),1,instr(RTRIM(ADI),' ')),1,80)");
+        afterBlank = sub + QStringLiteral("(substr(RTRIM(ADI),instr(RTRIM(ADI),' ')+1),1,80)");
+    }
+    const QString adi = surnameFirst ? afterBlank : upToBlank;
+    const QString soyadi = surnameFirst ? upToBlank : afterBlank;
+    const QString address = d.concat({QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"),
+                                      QStringLiteral(" ALANKODU"), QStringLiteral(" ULKE")});
+    const QString arrival = d.isSqlServer()
+                                ? QStringLiteral("CITARIHI+RIGHT(GCISAATI,8) AS GelisTarihi,  ")
+                                : QStringLiteral("substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) AS GelisTarihi,  ");
+    return sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") + soyadi +
+           QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") + sub +
+           QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub + QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
+           QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub + QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub +
+           QStringLiteral("(KIMLIKTURU ,1,1) AS KimlikBelgesiTuru,  ") + sub +
+           QStringLiteral("(KIMLIKNO ,1,20) AS KimlikSeriNo,  ") + sub +
+           QStringLiteral("(NKOIL ,1,80) AS NufusaKayitliOlduguIl,  ") + sub +
+           QStringLiteral("(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  ") + sub +
+           QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") + QStringLiteral("NCILT AS NufusCilt,  ") +
+           QStringLiteral("NAILESIRA AS NufusAileSira,  ") + QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub +
+           QStringLiteral("(CINSIYETI,1,1) AS Cinsiyet,  ") + sub + QStringLiteral("(MHALI,1,1) AS MedeniHali,  ") + sub +
+           QStringLiteral("(ISI,1,80) AS Isi,  ") + sub + u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") +
+           arrival + QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
+           QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub + QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo ");
+}
+
+QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst) {
+    const QString list = selectList(d, surnameFirst);
+    QStringList slots;
+    for (int slot = 1; slot <= 5; ++slot) {
+        const QString mid = QStringLiteral("MID") + QString::number(slot);
+        slots << QStringLiteral("SELECT ") + mid + QStringLiteral(" AS MNO ,") + list +
+                     QStringLiteral(" FROM CIN,MISAFIR WHERE (MISAFIR.GRUBU<>") + QStringLiteral("'PKLC'") +
+                     QStringLiteral(" OR MISAFIR.GRUBU IS NULL) AND CIN.") + mid + QStringLiteral("=MISAFIR.MID AND ") +
+                     mid + QStringLiteral("<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE ") + QStringLiteral("'") +
+                     QStringLiteral("G%") + QStringLiteral("'");
+    }
+    return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") tbl1 Order By VerilenOdaNo ");
+}
+
+QString NotificationList::surveyStatement() {
+    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, "
+           "(KIMLIKTURU<>UPPER(KIMLIKTURU) OR CINSIYETI<>UPPER(CINSIYETI) OR MHALI<>UPPER(MHALI)) AS LOWER_CODES, "
+           "(SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')) AS C1, "
+           "(MHALI IS NOT NULL AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')) AS C2, "
+           "(SUBSTRING(CINSIYETI,1,1)  NOT IN ('E','K')) AS C3, "
+           "(UYRUK NOT IN (SELECT KODU FROM UYRUK)) AS C4, "
+           "(DOGUMTARIHI IS NULL) AS C5, (KIMLIKNO IS NULL) AS C6, (ADRES1 IS NULL) AS C7 "
+           "FROM MISAFIR WHERE ") + stayingGuestCondition();
+}
+
+void NotificationList::askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests, bool* opened) {
+    if (checkFound)
+        checkFound(check.question, guests);
+    if (!m_session.AskYesNo(check.question))
+        return;
+    for (const CheckedGuest& g : guests) {
+        if (openGuest) {
+            openGuest(g.first);
+            *opened = true;
+        }
+    }
+}
+
+// The checks as separate statements, each run after the corrections of the one before.
+void NotificationList::runChecks() {
+    bool opened = false;
+    for (const NotificationCheck& check : checks(m_session.DB.dialect())) {
+        // A check that fails is reported by the runner and counts as finding nothing.
+        if (!m_session.OpenSQL2(check.sql))
+            continue;
+        QList<CheckedGuest> guests;
+        TDDSet& found = m_session.qRapor2;
+        const TField& mid = found.fieldByName(u"MID");
+        const TField& name = found.fieldByName(u"ADI");
+        for (int r = 0; r < found.recordCount(); ++r)
+            guests.append({found.valueAt(r, mid).toInt(), found.valueAt(r, name).toString()});
+        found.close();
+        askAndOpen(check, guests, &opened);
+    }
+}
+
+// The same checks on the embedded database from one pass over the staying guests. The codes are
+// upper-cased first when any needs it, and the pass is made again after the user corrected
+// guests in the register, so every check sees what its own statement would see.
+void NotificationList::runChecksInOnePass() {
+    const QList<NotificationCheck> list = checks(m_session.DB.dialect());
+    const QString survey = surveyStatement();
+    TDDSet& found = m_session.qRapor2;
+    const auto read = [&]() -> bool {
+        if (!m_session.OpenSQL2(survey)) {
+            found.close();
+            return false;
+        }
+        return true;
+    };
+    bool present = read();
+    if (present) {
+        const TField& lower = found.fieldByName(u"LOWER_CODES");
+        bool upper = false;
+        for (int r = 0; r < found.recordCount() && !upper; ++r)
+            upper = found.valueAt(r, lower).toInt() == 1;
+        if (upper) {
+            const QStringList cleanup = cleanupStatements(SqlDialect::sqlite());
+            for (int i = 4; i < cleanup.size(); ++i)
+                m_session.DB.execute(cleanup[i]);
+            present = read();
+        }
+    } else {
+        // The pass failed (reported by the runner): the codes are still upper-cased.
+        const QStringList cleanup = cleanupStatements(SqlDialect::sqlite());
+        for (int i = 4; i < cleanup.size(); ++i)
+            m_session.DB.execute(cleanup[i]);
+    }
+    for (int c = 0; c < list.size() && present; ++c) {
+        const TField& mid = found.fieldByName(u"MID");
+        const TField& name = found.fieldByName(u"ADI");
+        const TField& checked = found.fieldByName(u"CHECKED");
+        const TField& flag = found.fieldByName(QStringLiteral("C%1").arg(c + 1));
+        QList<CheckedGuest> guests;
+        for (int r = 0; r < found.recordCount(); ++r)
+            if (found.valueAt(r, checked).toInt() == 1 && found.valueAt(r, flag).toInt() == 1)
+                guests.append({found.valueAt(r, mid).toInt(), found.valueAt(r, name).toString()});
+        if (guests.isEmpty())
+            continue;
+        bool opened = false;
+        askAndOpen(list[c], guests, &opened);
+        if (opened)
+            present = read();
+    }
+    found.close();
+}
+
+void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
+    qkb.close();
+    const SqlDialect& d = m_session.DB.dialect();
+    const QStringList cleanup = cleanupStatements(d);
+    for (int i = 0; i < 4; ++i)
+        m_session.DB.execute(cleanup[i]);
+    if (d.isSqlServer()) {
+        for (int i = 4; i < cleanup.size(); ++i)
+            m_session.DB.execute(cleanup[i]);
+        runChecks();
+    } else {
+        runChecksInOnePass();
+    }
+    const bool surnameFirst = m_session.ReadConfig(QStringLiteral("Misafir"), QStringLiteral("ADSOYAD Yerine SOYADAD Kullan"),
+                                                   QStringLiteral("0")) == QLatin1String("1");
+    qkb.connection = &m_session.DB;
+    qkb.eTableName.clear();
+    qkb.commandText = listStatement(d, surnameFirst);
+    qkb.open();
+    warnings += NotificationList::warnings(qkb);
+    qkb.first();
+}
+
+QStringList NotificationList::warnings(const TDDSet& qkb) {
+    static const QSet<QString> everyone{QStringLiteral("Adi"),         QStringLiteral("Soyadi"),
+                                        QStringLiteral("Cinsiyet"),    QStringLiteral("Uyrugu"),
+                                        QStringLiteral("DogumTarihi"), QStringLiteral("KimlikBelgesiTuru"),
+                                        QStringLiteral("KimlikSeriNo"), QStringLiteral("IkametAdresi")};
+    static const QSet<QString> citizens{QStringLiteral("AnaAdi"), QStringLiteral("BabaAdi"), QStringLiteral("TCKimlikNo"),
+                                        QStringLiteral("NufusaKayitliOlduguIlce"),
+                                        QStringLiteral("NufusaKayitliOlduguIl")};
+    QStringList lines;
+    const int columns = std::min(qkb.fieldCount(), 25);
+    for (int r = 0; r < qkb.recordCount(); ++r) {
+        QString line;
+        bool citizen = false;
+        bool citizenKnown = false;
+        for (int c = 0; c < columns; ++c) {
+            const TField& f = qkb.field(c);
+            if (!qkb.isNullAt(r, f))
+                continue;
+            const QString& alias = f.fieldName();
+            bool required = everyone.contains(alias);
+            if (!required && citizens.contains(alias)) {
+                if (!citizenKnown) {
+                    citizen = qkb.valueAt(r, colUyrugu).toString() == QLatin1String("TC");
+                    citizenKnown = true;
+                }
+                required = citizen;
+            }
+            if (!required)
+                continue;
+            if (line.isEmpty())
+                line = QStringLiteral("UYARI : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
+                       QStringLiteral(" Nolu Odada ") + qkb.valueAt(r, colTCKimlikNo).toString() + u' ' +
+                       qkb.valueAt(r, colAdi).toString() + QStringLiteral(" : ");
+            line += alias + QStringLiteral(" Boş ;");
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace tavio

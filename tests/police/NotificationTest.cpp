@@ -1,0 +1,289 @@
+#include "common/SessionFixture.h"
+#include "framework/session/SqlDialect.h"
+#include "platform/CodePage.h"
+#include "platform/Errors.h"
+#include "police/NotificationFile.h"
+#include "police/NotificationList.h"
+#include "police/PoliceReport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+using namespace tavio;
+using tavio::test::SessionFixture;
+
+namespace {
+
+class Notification : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        exec("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')");
+        exec("INSERT INTO MISGRUP (GRUPK, ACIKLAMA) VALUES ('PKLC', 'Polise bildirilmez')");
+        ui.clear();
+    }
+
+    // A complete guest; extra assignments ("COLUMN=value" SQL) override the defaults.
+    void guest(int mid, const QString& name, const QString& overrides = {}) {
+        exec(QStringLiteral("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, "
+                            "ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (%1, %2, 'TC', 'E', 'NÜFUS CUZDANI', "
+                            "'A12', '1980-05-01', 'Atatürk Cad. 1', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')")
+                 .arg(mid)
+                 .arg(QuoteSQL(name)));
+        if (!overrides.isEmpty())
+            exec(QStringLiteral("UPDATE MISAFIR SET ") + overrides + QStringLiteral(" WHERE MID=") + QString::number(mid));
+    }
+
+    void stay(int kno, const QString& room, const QString& agency, std::initializer_list<int> mids) {
+        QStringList values;
+        for (int m : mids)
+            values << (m < 0 ? QStringLiteral("NULL") : QString::number(m));
+        while (values.size() < 5)
+            values << QStringLiteral("NULL");
+        exec(QStringLiteral("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1, MID2, MID3, MID4, "
+                            "MID5) VALUES (%1, %2, %3, '2026-12-11', '22:00:45', '2026-12-14', %4)")
+                 .arg(kno)
+                 .arg(QuoteSQL(room))
+                 .arg(agency.isEmpty() ? QStringLiteral("NULL") : QuoteSQL(agency))
+                 .arg(values.join(u',')));
+    }
+
+    void prepare() {
+        NotificationList list(*sdm);
+        list.openGuest = [this](int mid) { opened << mid; };
+        list.prepare(qkb, warnings);
+    }
+
+    QStringList column(int c) {
+        QStringList r;
+        for (int i = 0; i < qkb.recordCount(); ++i)
+            r << qkb.valueAt(i, c).toString();
+        return r;
+    }
+
+    QByteArray fileText() { return notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1))); }
+
+    TDDSet qkb;
+    QStringList warnings;
+    QList<int> opened;
+};
+
+TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
+    for (int m = 1; m <= 8; ++m)
+        guest(m, QStringLiteral("MİSAFİR %1").arg(m));
+    exec("UPDATE MISAFIR SET GRUBU='PKLC' WHERE MID=5");
+    stay(1, "101", "ACN", {1, 0, 2});     // slots 1 and 3; a 0 slot contributes none
+    stay(2, "102", "ACN", {3, 1});        // guest 1 again, in slot 2
+    stay(3, "103", "", {4});              // no agency: not reported
+    stay(4, "G1", "ACN", {6});            // G room: not reported
+    stay(5, "1G2", "ACN", {7, 5});        // kept; the PKLC guest is left out
+    stay(6, "104", "ACN", {-1, -1, -1, -1, 8});
+    prepare();
+    EXPECT_EQ(column(colMNO), (QStringList{"1", "2", "3", "1", "8", "7"}));
+    EXPECT_EQ(column(colVerilenOdaNo), (QStringList{"101", "101", "102", "102", "104", "1G2"}));
+    EXPECT_EQ(qkb.recNo(), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(Notification, NameSplitBothWays) {
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* last;
+    } cases[] = {{"AHMET YILMAZ", "AHMET ", "YILMAZ"},
+                 {"YILMAZ AHMET", "YILMAZ ", "AHMET"},
+                 {"CHER", "", "CHER"},
+                 {"AHMET CAN YILMAZ  ", "AHMET ", "CAN YILMAZ"}};
+    int mid = 0;
+    for (const Case& c : cases) {
+        ++mid;
+        guest(mid, QString::fromUtf8(c.name));
+        stay(mid, QStringLiteral("10%1").arg(mid), "ACN", {mid});
+    }
+    prepare();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(qkb.valueAt(i, colAdi).toString(), QString::fromUtf8(cases[i].first)) << cases[i].name;
+        EXPECT_EQ(qkb.valueAt(i, colSoyadi).toString(), QString::fromUtf8(cases[i].last)) << cases[i].name;
+    }
+    // An empty first name is text, not missing: no warning.
+    EXPECT_TRUE(warnings.isEmpty());
+    sdm->WriteConfig("Misafir", "ADSOYAD Yerine SOYADAD Kullan", "1");
+    prepare();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(qkb.valueAt(i, colAdi).toString(), QString::fromUtf8(cases[i].last)) << cases[i].name;
+        EXPECT_EQ(qkb.valueAt(i, colSoyadi).toString(), QString::fromUtf8(cases[i].first)) << cases[i].name;
+    }
+}
+
+TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
+    guest(1, "AHMET YILMAZ", "ANNEADI=NULL, DOGUMTARIHI=NULL");
+    guest(2, "HANS MÜLLER", "UYRUK='DE', VATNO=NULL, ANNEADI=NULL, DOGUMTARIHI=NULL");
+    stay(1, "101", "ACN", {1, 2});
+    prepare();
+    EXPECT_EQ(warnings, (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
+                                     "UYARI : 101 Nolu Odada  HANS  : DogumTarihi Boş ;"}));
+    // A second preparation adds its lines below the first ones.
+    prepare();
+    EXPECT_EQ(warnings.size(), 4);
+}
+
+TEST_F(Notification, ChecksOfferOffendingGuestsIncludingThoseWithoutGroup) {
+    guest(1, "AHMET YILMAZ", "KIMLIKTURU='X', GRUBU=NULL");
+    guest(2, "AYŞE KAYA", "KIMLIKTURU='X', GRUBU='VIP'");
+    guest(3, "CAN ER", "KIMLIKTURU='X', GRUBU='PKLC'");
+    guest(4, "DENİZ AK", "DOGUMTARIHI=NULL, MHALI=NULL, KIMLIKTURU='pasaport'");
+    guest(5, "EMRE SU", "MHALI='X'");
+    stay(1, "101", "ACN", {1, 2, 3});
+    stay(2, "G1", "ACN", {4, 5});  // not listed, but checked
+    ui.answerYes();                 // identity document kind: yes
+    ui.answerNo();                  // marital status: no
+    ui.answerYes();                 // birth date: yes
+    prepare();
+    EXPECT_EQ(ui.questions(), (QStringList{"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
+                                           "Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
+                                           "Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "}));
+    EXPECT_EQ(opened, (QList<int>{1, 2, 4}));
+    EXPECT_TRUE(ui.unexpected().isEmpty());
+    // Codes of staying guests were upper-cased first, so "pasaport" passed check 1.
+    EXPECT_EQ(scalar("SELECT KIMLIKTURU FROM MISAFIR WHERE MID=4").toString(), "PASAPORT");
+    // Empty address parts were blanked.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE ADRES2 IS NULL OR SEHIR IS NULL OR ALANKODU IS NULL OR ULKE IS NULL").toInt(), 0);
+}
+
+TEST_F(Notification, FileLinesAndValues) {
+    guest(1, "ŞÜKRÜ ĞÖÇİIı", "PLAKANO='34 AB \"1\" & <x>', ISI='A\tB\nC', BABAADI=NULL, "
+                           "NKOMAHALLE='€ Ÿ Š'");
+    stay(1, "101", "ACN", {1});
+    exec("UPDATE CIN SET COUTTARIHI=NULL, GCISAATI='1899-12-30 08:15:00'");
+    prepare();
+    const QByteArray text = fileText();
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_TRUE(text.endsWith("</Konaklama>\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        ASSERT_TRUE(lines[i].endsWith('\r')) << i;
+    EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r");
+    EXPECT_EQ(lines[0].size(), 45);  // 44 characters and CR
+    EXPECT_EQ(lines[1], "<Konaklama\r");
+    EXPECT_EQ(lines[2], "    TesisKodu=\"1234\"\r");
+    EXPECT_EQ(lines[3], "    Tarih=\"2026-12-12 09:05:01\"\r");
+    EXPECT_EQ(lines[4], "    GonderenProgram=\"Kestrom Otel Otomasyonu\"\r");
+    EXPECT_EQ(lines[5], "    GonderenProgramVersiyon=\"9.12\">\r");
+    EXPECT_EQ(lines[6], "    <Kisi\r");
+    EXPECT_EQ(lines[7], "        SiraNo=\"1\"\r");
+    QStringList names;
+    for (int i = 8; i < 32; ++i)
+        names << QString::fromLatin1(lines[i].trimmed().split('=').front());
+    QStringList expected;
+    for (int c = 1; c < 25; ++c)
+        expected << QString::fromLatin1(kNotificationColumns[c]);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(lines[31], "        AracPlakaNo=\"34 AB &quot;1&quot; &amp; &lt;x&gt;\"/>\r");
+    EXPECT_EQ(lines[32], "</Konaklama>\r");
+    // Turkish letters as their single Windows-1254 bytes; the first name keeps its blank.
+    EXPECT_EQ(lines[9], QByteArray("        Adi=\"\xDE\xDC" "KR\xDC \"\r"));
+    EXPECT_EQ(lines[10], QByteArray("        Soyadi=\"\xD0\xD6\xC7\xDDI\xFD\"\r"));
+    EXPECT_EQ(lines[11], "        BabaAdi=\"\"\r");
+    EXPECT_EQ(lines[26], "        Isi=\"A-B-C\"\r");
+    EXPECT_EQ(lines[20], QByteArray("        NufusaKayitliOlduguMahalle=\"\x80 \x9F -\"\r"));
+    EXPECT_EQ(lines[14], "        DogumTarihi=\"1980-05-01\"\r");
+    EXPECT_EQ(lines[28], "        GelisTarihi=\"2026-12-11 08:15:00\"\r");
+    EXPECT_EQ(lines[29], "        AyrilisTarihi=\"1899-12-30 00:00:00\"\r");
+}
+
+TEST_F(Notification, NullBirthDateIsZeroDate) {
+    guest(1, "AHMET YILMAZ", "DOGUMTARIHI=NULL");
+    stay(1, "101", "ACN", {1});
+    prepare();
+    EXPECT_TRUE(fileText().contains("        DogumTarihi=\"1899-12-30\"\r\n"));
+}
+
+TEST_F(Notification, EmptyListAndDigest) {
+    prepare();
+    EXPECT_EQ(qkb.recordCount(), 0);
+    const QByteArray text = fileText();
+    EXPECT_TRUE(text.endsWith("    GonderenProgramVersiyon=\"9.12\">\r\n</Konaklama>\r\n"));
+    const QByteArray signedText = notification::sign(text);
+    const qsizetype body = signedText.indexOf("<Konaklama");
+    const QByteArray md5 = QCryptographicHash::hash(signedText.mid(body), QCryptographicHash::Md5).toHex().toUpper();
+    EXPECT_EQ(signedText.split('\n')[1], "<?hash " + md5 + "?>\r");
+    EXPECT_EQ(notification::verify(signedText), notification::Check::Matches);
+    QByteArray tampered = signedText;
+    tampered[tampered.size() - 5] = 'X';
+    EXPECT_EQ(notification::verify(tampered), notification::Check::Differs);
+    EXPECT_EQ(notification::verify(text), notification::Check::NoDigest);
+    EXPECT_EQ(notification::buildSignedText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1))), signedText);
+    // Two texts a second apart differ only in Tarih, and so in the digest.
+    const QByteArray later =
+        notification::sign(notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 2))));
+    EXPECT_NE(later.split('\n')[1], signedText.split('\n')[1]);
+}
+
+TEST_F(Notification, DefaultNameAndSafeSave) {
+    EXPECT_EQ(notification::defaultFileName(QDate(2024, 1, 1)), "XMLPolis/45292.xml");
+    const QString target = path("XMLPolis/45292.xml");
+    notification::save(target, "eski");
+    notification::save(target, "yeni");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "yeni");
+    EXPECT_EQ(QDir(path("XMLPolis")).entryList(QDir::Files), QStringList{"45292.xml"});
+    // A folder that cannot be made: an error, and nothing written.
+    QFile blocker(path("dosya"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(notification::save(path("dosya/alt/x.xml"), "x"), Error);
+}
+
+TEST_F(Notification, FacilityCodeAndSendingClient) {
+    EXPECT_EQ(facilityCode(*sdm), "9999");
+    sdm->WriteConfig("Polis Raporu", "Gönderen Program", path("yok/AKBSClient"));
+    EXPECT_FALSE(startSendingClient(*sdm));
+    EXPECT_EQ(ui.messages(MsgIcon::Error), QStringList{"Gönderen program başlatılamadı: " + path("yok/AKBSClient")});
+}
+
+TEST(NotificationSql, SqlServerStatementsAsText) {
+    const SqlDialect& ms = SqlDialect::sqlServer();
+    const QString staying =
+        " MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL SELECT DISTINCT MID3 "
+        "FROM CIN UNION ALL SELECT DISTINCT MID4 FROM CIN UNION ALL SELECT DISTINCT MID5 FROM CIN )";
+    const auto checks = NotificationList::checks(ms);
+    ASSERT_EQ(checks.size(), 7);
+    EXPECT_EQ(checks[0].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                                 " AND SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')");
+    EXPECT_EQ(checks[1].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND MHALI IS NOT "
+                             "NULL AND " + staying + " AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')");
+    EXPECT_EQ(checks[3].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                                 " AND UYRUK NOT IN (SELECT KODU FROM UYRUK)");
+    EXPECT_EQ(checks[6].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                                 " AND ADRES1 IS NULL ");
+    EXPECT_EQ(NotificationList::cleanupStatements(ms)[4], "UPDATE MISAFIR SET KIMLIKTURU=UPPER(KIMLIKTURU) WHERE " + staying);
+
+    const QString list = NotificationList::listStatement(ms, false);
+    const QString items =
+        "SUBSTRING(VATNO,1,11) AS TCKimlikNo,  SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
+        "SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "
+        "SUBSTRING(BABAADI ,1,80) AS BabaAdi,  SUBSTRING(ANNEADI ,1,80) AS AnaAdi,  SUBSTRING(DOGUMYERI ,1,80) AS "
+        "DogumYeri,  DOGUMTARIHI AS DogumTarihi,  SUBSTRING(UYRUK ,1,5) AS Uyrugu,  SUBSTRING(KIMLIKTURU ,1,1) AS "
+        "KimlikBelgesiTuru,  SUBSTRING(KIMLIKNO ,1,20) AS KimlikSeriNo,  SUBSTRING(NKOIL ,1,80) AS "
+        "NufusaKayitliOlduguIl,  SUBSTRING(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  SUBSTRING(NKOMAHALLE ,1,80) AS "
+        "NufusaKayitliOlduguMahalle,  NCILT AS NufusCilt,  NAILESIRA AS NufusAileSira,  NSIRANO AS NufusSiraNo,  "
+        "SUBSTRING(CINSIYETI,1,1) AS Cinsiyet,  SUBSTRING(MHALI,1,1) AS MedeniHali,  SUBSTRING(ISI,1,80) AS Isi,  "
+        "SUBSTRING(ADRES1+ ADRES2+ SEHIR+ ALANKODU+ ULKE,1,255) AS IkametAdresi,  CITARIHI+RIGHT(GCISAATI,8) AS "
+        "GelisTarihi,  COUTTARIHI AS AyrilisTarihi,  SUBSTRING(ODANO,1,15) AS VerilenOdaNo,  SUBSTRING(PLAKANO,1,20) AS "
+        "AracPlakaNo ";
+    const QString slot1 = "SELECT MID1 AS MNO ," + items +
+                          " FROM CIN,MISAFIR WHERE (MISAFIR.GRUBU<>'PKLC' OR MISAFIR.GRUBU IS NULL) AND CIN.MID1=MISAFIR.MID "
+                          "AND MID1<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%'";
+    EXPECT_TRUE(list.startsWith("SELECT * FROM (" + slot1 + " UNION ALL SELECT MID2 AS MNO ,")) << list.toStdString();
+    EXPECT_TRUE(list.endsWith("AND MID5<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%') tbl1 Order By VerilenOdaNo "));
+    EXPECT_EQ(list.count("UNION ALL"), 4);
+    // The other split order swaps the expressions, each alias keeping its place.
+    EXPECT_TRUE(NotificationList::selectList(ms, true)
+                    .contains("SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
+                              "SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "));
+}
+
+} // namespace
