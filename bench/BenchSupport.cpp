@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +41,7 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     *exitCode = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -53,6 +55,33 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
         return 0;
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+qint64 stepAll(sqlite3* h, const QByteArray& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                sum += qint64(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                sum += reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0] + sqlite3_column_bytes(st, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return sum;
 }
 
 double peakResidentMiB() {

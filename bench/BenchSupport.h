@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+struct sqlite3;
+
 namespace tavio::bench {
 
 // Path of a generated database kept between runs (under $TAVIO_BENCH_DIR or the temp folder),
@@ -28,10 +30,14 @@ inline double medianMs(int runs, const std::function<void()>& f) {
     return t[t.size() / 2];
 }
 
+// Prepares, steps and reads every column of a statement through SQLite's own interface, as
+// cheaply as SQLite allows; returns a checksum so the work is not optimised away.
+qint64 stepAll(sqlite3* db, const QByteArray& sql);
+
 // Peak resident memory of this process in MiB (VmHWM).
 double peakResidentMiB();
 
-// Runs a program to its end with standard output discarded; returns its own peak resident
+// Runs a program to its end with its output discarded; returns its own peak resident
 // memory in MiB (from wait4), and its exit code through exitCode.
 double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode);
 

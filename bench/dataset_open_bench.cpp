@@ -13,37 +13,6 @@
 
 using namespace tavio;
 
-namespace {
-
-// Prepare, step and read every column, as cheaply as SQLite allows.
-qint64 stepRaw(sqlite3* h, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-    const int n = sqlite3_column_count(st);
-    qint64 sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                sum += sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                sum += qint64(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB:
-                sum += reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0] + sqlite3_column_bytes(st, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    sqlite3_finalize(st);
-    return sum;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -85,7 +54,7 @@ int main(int argc, char** argv) {
             rows = ds.recordCount();
         });
         qint64 sink = 0;
-        const double raw = bench::medianMs(runs, [&] { sink += stepRaw(h, sql); });
+        const double raw = bench::medianMs(runs, [&] { sink += bench::stepAll(h, sql); });
         const double ratio = tds / raw;
         worst = std::max(worst, ratio);
         std::printf("  %-30s rows %5d  TDDSet %8.3f ms  SQLite C %8.3f ms  ratio %.2f%s\n", c.name, rows, tds, raw, ratio,

@@ -27,19 +27,6 @@ using namespace tavio;
 
 namespace {
 
-qint64 stepList(sqlite3* h, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-    const int n = sqlite3_column_count(st);
-    qint64 sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < n; ++c)
-            if (sqlite3_column_type(st, c) != SQLITE_NULL)
-                sum += sqlite3_column_bytes(st, c) + reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0];
-    sqlite3_finalize(st);
-    return sum;
-}
-
 
 // Builds the hotel database (run in a child process, so this process stays small for the
 // memory measurement of the --notify run it starts).
@@ -115,7 +102,7 @@ int main(int argc, char** argv) {
     QByteArray buffer(fileSize, 'x');
     qint64 sink = 0;
     const double floor = bench::medianMs(runs, [&] {
-        sink += stepList(h, sql);
+        sink += bench::stepAll(h, sql);
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
         EVP_Digest(buffer.constData(), size_t(buffer.size()), md, &len, EVP_md5(), nullptr);

@@ -1256,31 +1256,6 @@ void TDDSet::writeRow() {
         throw Error(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından değiştirilmiş veya silinmiş olabilir."));
 }
 
-QString TDDSet::valueText(const QVariant& v, const TField& f) const {
-    if (v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-        return SqlDialect::number(v.toDouble());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
-                                         : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    }
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        Q_UNUSED(f);
-        return v.toString();
-    }
-}
-
 // One row of table LOG for the record being posted or deleted. Passwords never go into it.
 void TDDSet::writeChangeLog(bool deleting) {
     const bool editState = !deleting && m_state == State::Edit;
@@ -1289,7 +1264,7 @@ void TDDSet::writeChangeLog(bool deleting) {
         for (TField* f : m_dataFields) {
             if (isBlobType(f->dataType()))
                 continue;
-            if (valueText(m_buffer[f->m_slot], *f) != valueText(decode(m_cur, *f), *f)) {
+            if (variantText(m_buffer[f->m_slot]) != variantText(decode(m_cur, *f))) {
                 same = false;
                 break;
             }
@@ -1305,14 +1280,14 @@ void TDDSet::writeChangeLog(bool deleting) {
         const QVariant nv = deleting ? decode(m_cur, *f) : m_buffer[f->m_slot];
         QString line = f->fieldName().leftJustified(12, u' ') + u':';
         if (editState) {
-            const QString oldText = valueText(decode(m_cur, *f), *f);
-            const QString newText = valueText(nv, *f);
+            const QString oldText = variantText(decode(m_cur, *f));
+            const QString newText = variantText(nv);
             if (oldText != newText) {
                 summary += f->fieldName() + u':' + oldText + QStringLiteral("->") + newText + QStringLiteral(" / ");
                 line += u' ' + oldText + QStringLiteral("\t-->");
             }
         }
-        line += u' ' + valueText(nv, *f);
+        line += u' ' + variantText(nv);
         if (deleting || line.size() < 1000)
             image += line + u'\r';
     }
@@ -1326,9 +1301,8 @@ void TDDSet::writeChangeLog(bool deleting) {
     QString recordNo;
     const QString firstText = m_dataFields.empty()
                                   ? QString()
-                                  : valueText(deleting ? decode(m_cur, *m_dataFields.front())
-                                                       : m_buffer[m_dataFields.front()->m_slot],
-                                              *m_dataFields.front());
+                                  : variantText(deleting ? decode(m_cur, *m_dataFields.front())
+                                                         : m_buffer[m_dataFields.front()->m_slot]);
     if (!firstText.isEmpty() || deleting) {
         recordNo = QuoteSQL(firstText.left(25));
     } else if (d.isSqlServer()) {

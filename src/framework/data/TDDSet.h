@@ -184,7 +184,6 @@ private:
     void setCurrent(int row, bool scrolled = true);
     void setState(State s);
     void resetFlags();
-    QString valueText(const QVariant& v, const TField& f) const;
 
     State m_state = State::Inactive;
     RowStore m_store;

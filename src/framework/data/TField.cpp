@@ -75,8 +75,7 @@ TField::TField(TDDSet* owner, QString name, FieldType type, int size, FieldKind 
 QVariant TField::value() const { return m_owner->currentValue(*this); }
 QVariant TField::oldValue() const { return m_owner->oldValueOf(*this); }
 
-QString TField::asString() const {
-    const QVariant v = value();
+QString variantText(const QVariant& v) {
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -93,10 +92,14 @@ QString TField::asString() const {
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
     default:
         return v.toString();
     }
 }
+
+QString TField::asString() const { return variantText(value()); }
 
 int TField::asInteger() const { return int(asLargeInt()); }
 

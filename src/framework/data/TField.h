@@ -35,6 +35,9 @@ bool isNumericType(FieldType t);  // integer family, float, currency and boolean
 bool isIntegerType(FieldType t);  // small integer, integer, large integer, auto-number
 bool isDateType(FieldType t);     // date, time, date-time
 bool isBlobType(FieldType t);     // memo and blob
+// A value as text the way fields give it: booleans True/False, numbers with ".", dates
+// dd.MM.yyyy (with HH:mm:ss when there is a time of day); NULL as empty text.
+QString variantText(const QVariant& v);
 
 class TField {
 public:

@@ -21,15 +21,7 @@ qint64 nowMs() {
         .count();
 }
 
-QString sqliteDataSource(const QString& cs) {
-    const QString key = QStringLiteral("Data Source=");
-    const int i = cs.indexOf(key, 0, Qt::CaseInsensitive);
-    if (i < 0)
-        return {};
-    const int from = i + key.size();
-    const int end = cs.indexOf(u';', from);
-    return end < 0 ? cs.mid(from) : cs.mid(from, end - from);
-}
+QString sqliteDataSource(const QString& cs) { return TKestromDB::connectionValue(cs, QStringLiteral("Data Source")); }
 
 QString stripBrackets(QString t) {
     t = t.trimmed();
@@ -218,13 +210,17 @@ QString TKestromDB::defaultDatabase() const {
         const int slash = f.lastIndexOf(u'/');
         return slash < 0 ? f : f.mid(slash + 1);
     }
-    const QString key = QStringLiteral("DATABASE=");
-    const int i = m_connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    return connectionValue(m_connectionString, QStringLiteral("DATABASE"));
+}
+
+QString TKestromDB::connectionValue(const QString& cs, const QString& key) {
+    const QString k = key + u'=';
+    const int i = cs.indexOf(k, 0, Qt::CaseInsensitive);
     if (i < 0)
         return {};
-    const int from = i + key.size();
-    const int end = m_connectionString.indexOf(u';', from);
-    return end < 0 ? m_connectionString.mid(from) : m_connectionString.mid(from, end - from);
+    const int from = i + k.size();
+    const int end = cs.indexOf(u';', from);
+    return end < 0 ? cs.mid(from) : cs.mid(from, end - from);
 }
 
 TKestromDB::StatementGuard::StatementGuard(TKestromDB& db) : m_db(db) {

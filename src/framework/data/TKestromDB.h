@@ -30,6 +30,8 @@ public:
     // connection string for SQL Server. Setting it closes the connection.
     void setConnectionString(const QString& cs);
     const QString& connectionString() const { return m_connectionString; }
+    // Value of a key of a connection string ("Data Source", "DATABASE"), up to the next ";".
+    static QString connectionValue(const QString& connectionString, const QString& key);
 
     // Runs before every connect (settings resolution and connection string).
     std::function<void(TKestromDB&)> beforeConnect;

@@ -201,14 +201,9 @@ QString TFSDM::sessionStatusText() {
             branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
         return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
     }
-    QString file = QStringLiteral("No Database Selected");
-    const QString cs = DB.connectionString();
-    const int i = cs.indexOf(QStringLiteral("Data Source="), 0, Qt::CaseInsensitive);
-    if (i >= 0) {
-        const int from = i + 12;
-        const int end = cs.indexOf(u';', from);
-        file = end < 0 ? cs.mid(from) : cs.mid(from, end - from);
-    }
+    QString file = TKestromDB::connectionValue(DB.connectionString(), QStringLiteral("Data Source"));
+    if (DB.connectionString().isEmpty())
+        file = QStringLiteral("No Database Selected");
     return head + file + u' ' + MainCurrency + u' ' + Language;
 }
 

@@ -98,45 +98,25 @@ bool TFSDM::RunSQLL(const QString& sql) { return runOnDataSet(qL, sql, RunnerL);
 bool TFSDM::RunSQL2(const QString& sql) { return runOnDataSet(q2, sql, Runner23); }
 bool TFSDM::RunSQL3(const QString& sql) { return runOnDataSet(q3, sql, Runner23); }
 
-bool TFSDM::OpenSQL(const QString& sql) {
+// Opens a SELECT into a shared query; true when it returned a row. A failure goes through the
+// first half of the query-failure rule, or to the status bar when quiet.
+bool TFSDM::rowTest(TDDSet& ds, const QString& sql, bool quiet) {
     try {
-        openInto(qRapor, sql);
-        return !qRapor.isEmpty();
+        openInto(ds, sql);
+        return !ds.isEmpty();
     } catch (const Error& e) {
-        queryFailure(e.message(), false);
+        if (quiet)
+            ShowStatus(e.message(), 0);
+        else
+            queryFailure(e.message(), false);
         return false;
     }
 }
 
-bool TFSDM::OpenSQL2(const QString& sql) {
-    try {
-        openInto(qRapor2, sql);
-        return !qRapor2.isEmpty();
-    } catch (const Error& e) {
-        queryFailure(e.message(), false);
-        return false;
-    }
-}
-
-bool TFSDM::OpenSQLDate(const QString& sql) {
-    try {
-        openInto(qRaporTarih, sql);
-        return !qRaporTarih.isEmpty();
-    } catch (const Error& e) {
-        queryFailure(e.message(), false);
-        return false;
-    }
-}
-
-bool TFSDM::OpenSQLQuiet(const QString& sql) {
-    try {
-        openInto(qRapor, sql);
-        return !qRapor.isEmpty();
-    } catch (const Error& e) {
-        ShowStatus(e.message(), 0);
-        return false;
-    }
-}
+bool TFSDM::OpenSQL(const QString& sql) { return rowTest(qRapor, sql, false); }
+bool TFSDM::OpenSQL2(const QString& sql) { return rowTest(qRapor2, sql, false); }
+bool TFSDM::OpenSQLDate(const QString& sql) { return rowTest(qRaporTarih, sql, false); }
+bool TFSDM::OpenSQLQuiet(const QString& sql) { return rowTest(qRapor, sql, true); }
 
 bool TFSDM::OpenNewQuery(std::unique_ptr<TDDSet>& ds, const QString& sql, TKestromDB* connection) {
     ds = std::make_unique<TDDSet>();

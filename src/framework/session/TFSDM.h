@@ -167,6 +167,7 @@ public:
 
 private:
     void openInto(TDDSet& ds, const QString& sql);
+    bool rowTest(TDDSet& ds, const QString& sql, bool quiet);
     void queryFailure(const QString& message, bool secondReport);
     void traceStatement(const QString& sql);
     void monitorStatement(const QString& sql);
