@@ -229,6 +229,17 @@ TEST_F(Controls, ComboBoxWritesTheChosenItem) {
     EXPECT_EQ(guests.fieldByName(u"CINSIYET").asString(), "K");
     nav->click(TDBNavigator::nbPost);
     EXPECT_EQ(text("SELECT CINSIYET FROM MISAFIR WHERE MID=1"), "K");
+
+    // Editable, it takes typed text when left.
+    cinsiyet->setEditable(true);
+    EXPECT_EQ(cinsiyet->currentText(), "K");
+    focus(cinsiyet);
+    cinsiyet->lineEdit()->selectAll();
+    QTest::keyClicks(cinsiyet, "X");
+    EXPECT_EQ(guests.state(), TDDSet::State::Edit);
+    leave();
+    nav->click(TDBNavigator::nbPost);
+    EXPECT_EQ(text("SELECT CINSIYET FROM MISAFIR WHERE MID=1"), "X");
 }
 
 TEST_F(Controls, LookupComboWritesTheKeyAndDeleteClearsIt) {
