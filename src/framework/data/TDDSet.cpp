@@ -929,7 +929,28 @@ void TDDSet::setState(State s) {
         Q_EMIT stateChanged();
 }
 
+void TDDSet::addUpdateHook(const QObject* owner, std::function<void()> hook) {
+    m_updateHooks.emplace_back(owner, std::move(hook));
+}
+
+void TDDSet::removeUpdateHooks(const QObject* owner) {
+    std::erase_if(m_updateHooks, [owner](const auto& h) { return h.first == owner; });
+}
+
+void TDDSet::updateRecord() {
+    if (!editing())
+        return;
+    // Indexed, since a hook may add or remove hooks; each is copied before it runs.
+    for (size_t i = 0; i < m_updateHooks.size(); ++i) {
+        const auto hook = m_updateHooks[i].second;
+        hook();
+    }
+}
+
 void TDDSet::checkBrowseMode() {
+    if (!editing())
+        return;
+    updateRecord();
     if (!editing())
         return;
     if (m_modified)
@@ -1042,6 +1063,9 @@ void TDDSet::doBeforePost() {
 }
 
 void TDDSet::post() {
+    if (!editing())
+        return;
+    updateRecord();
     if (!editing())
         return;
     doBeforePost();

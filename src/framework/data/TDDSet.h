@@ -111,6 +111,13 @@ public:
     bool modified() const { return m_modified; }
     // Posts pending changes (as the dataset does before moving to another record).
     void checkBrowseMode();
+    // Input that bound controls still hold is written into the record before a post and
+    // before an edited record is left: each hook writes its owner's pending input and may
+    // throw Error to stop the post.
+    void addUpdateHook(const QObject* owner, std::function<void()> hook);
+    void removeUpdateHooks(const QObject* owner);
+    // Runs the hooks (a post does this itself).
+    void updateRecord();
 
     // --- values at any row (grids, reports) --------------------------------------------------
     QVariant valueAt(int row, const TField& f) const;
@@ -206,6 +213,7 @@ private:
     mutable QHash<const TField*, QHash<QString, int>> m_lookupCache;
     mutable QHash<const TField*, quint64> m_lookupGeneration;
     quint64 m_generation = 0;
+    std::vector<std::pair<const QObject*, std::function<void()>>> m_updateHooks;
 };
 
 } // namespace tavio

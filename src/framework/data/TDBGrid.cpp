@@ -1,0 +1,225 @@
+#include "framework/data/TDBGrid.h"
+
+#include "framework/data/TDDSet.h"
+#include "platform/Errors.h"
+#include "platform/Interaction.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace tavio {
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(this)) {
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setHighlightSections(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::onTitleClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT rowActivated(index.row());
+    });
+    connect(m_model, &TDDSetModel::columnsChanged, this, &TDBGrid::applyColumnWidths);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (!m_sorting) {
+            m_sortField = nullptr;
+            horizontalHeader()->setSortIndicatorShown(false);
+        }
+        followDataSet();
+    });
+}
+
+TDBGrid::~TDBGrid() = default;
+
+void TDBGrid::setDataSet(TDDSet* ds) {
+    if (TDDSet* old = m_model->dataSet())
+        disconnect(old, nullptr, this, nullptr);
+    m_model->setDataSet(ds);
+    if (ds)
+        connect(ds, &TDDSet::currentChanged, this, &TDBGrid::followDataSet);
+    followDataSet();
+}
+
+TDDSet* TDBGrid::dataSet() const { return m_model->dataSet(); }
+
+void TDBGrid::setEditable(bool on) {
+    m_model->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+void TDBGrid::setSortOnTitleClick(bool on) {
+    m_sortOnTitle = on;
+    if (!on) {
+        m_sortField = nullptr;
+        horizontalHeader()->setSortIndicatorShown(false);
+    }
+}
+
+void TDBGrid::showError(const QString& text) { interaction().message(MsgIcon::Error, text); }
+
+// Dataset -> view.
+void TDBGrid::followDataSet() {
+    if (m_following || m_model->updating())
+        return;
+    TDDSet* ds = dataSet();
+    const int row = ds ? ds->recNo() : -1;
+    QScopedValueRollback guard(m_syncing, true);
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex cur = currentIndex();
+    int column = cur.isValid() ? cur.column() : 0;
+    while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    const QModelIndex target = m_model->index(row, column);
+    if (!target.isValid())
+        return;
+    if (cur.row() != row) {
+        // Programmatic moves keep a selection of several rows; otherwise the mark goes along.
+        const bool keepMarks = selectionModel()->selectedRows().size() > 1;
+        selectionModel()->setCurrentIndex(target, keepMarks ? QItemSelectionModel::NoUpdate
+                                                            : QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+    }
+    scrollTo(target);
+}
+
+// View -> dataset.
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    TDDSet* ds = dataSet();
+    if (m_syncing || m_following || m_model->updating() || !ds || !current.isValid() || !ds->active())
+        return;
+    if (current.row() == ds->recNo())
+        return;
+    {
+        QScopedValueRollback guard(m_following, true);
+        const QPersistentModelIndex target(current);
+        try {
+            // Leaving the edited record first: an empty new row may go and shift the target.
+            ds->checkBrowseMode();
+            if (target.isValid())
+                ds->setRecNo(target.row());
+        } catch (const Error& e) {
+            showError(e.message());
+        } catch (const Abort&) {
+        }
+    }
+    followDataSet();
+}
+
+void TDBGrid::onTitleClicked(int column) {
+    TField* f = m_model->fieldAt(column);
+    Q_EMIT titleClicked(column, f);
+    TDDSet* ds = dataSet();
+    if (!m_sortOnTitle || !f || !ds || !ds->active())
+        return;
+    const bool ascending = !(m_sortField == f && m_sortAscending);
+    try {
+        QScopedValueRollback guard(m_sorting, true);
+        ds->sortBy(*f, ascending);
+        m_sortField = f;
+        m_sortAscending = ascending;
+        horizontalHeader()->setSortIndicatorShown(true);
+        horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    } catch (const Error& e) {
+        showError(e.message());
+    } catch (const Abort&) {
+    }
+}
+
+QList<int> TDBGrid::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TDBGrid::selectRows(int first, int last) {
+    const int n = m_model->rowCount();
+    first = std::max(first, 0);
+    last = std::min(last, n - 1);
+    if (first > last || m_model->columnCount() == 0)
+        return;
+    selectionModel()->select(
+        QItemSelection(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TDBGrid::applyColumnWidths() {
+    const int ch = std::max(1, fontMetrics().averageCharWidth());
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, m_model->columnWidthChars(c) * ch + 14);
+}
+
+void TDBGrid::clearLookupKey(int row, TField& field) {
+    TDDSet* ds = dataSet();
+    try {
+        if (ds->recNo() != row)
+            ds->setRecNo(row);
+        if (!ds->editing())
+            ds->edit();
+        field.setValue(QVariant());
+    } catch (const Error& e) {
+        showError(e.message());
+    } catch (const Abort&) {
+    }
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex cur = currentIndex();
+    if (state() != QAbstractItemView::EditingState && cur.isValid()) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            Q_EMIT rowActivated(cur.row());
+        } else if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier && isEditable()) {
+            // Delete on a looked-up column empties its key field.
+            TField* f = m_model->fieldAt(cur.column());
+            if (f && f->kind() == FieldKind::Lookup && !f->readOnly &&
+                !dataSet()->valueAt(cur.row(), *f).isNull()) {
+                clearLookupKey(cur.row(), *f);
+                e->accept();
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void TDBGrid::wheelEvent(QWheelEvent* e) {
+    TDDSet* ds = dataSet();
+    if (!m_wheelMoves || !ds || !ds->active()) {
+        QTableView::wheelEvent(e);
+        return;
+    }
+    m_wheelRest += e->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches != 0) {
+        try {
+            // Turning towards the user (negative delta) moves forward.
+            ds->moveBy(-notches * QApplication::wheelScrollLines());
+        } catch (const Error& err) {
+            showError(err.message());
+        } catch (const Abort&) {
+        }
+    }
+    e->accept();
+}
+
+} // namespace tavio

@@ -1,0 +1,97 @@
+#pragma once
+// The one item model every grid of the program shows a TDDSet through. It reads the
+// dataset's rows in place (nothing is copied, a reset costs nothing per row), follows the
+// dataset's signals, and writes edits through the dataset's current record.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace tavio {
+
+class TDDSet;
+class TField;
+
+class TDDSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;  // empty: the field's display label
+        int width = 0;  // characters; 0: the field's display width, else from its type and size
+        QColor colour;  // background of the column's cells; invalid: none
+    };
+
+    explicit TDDSetModel(QObject* parent = nullptr);
+    explicit TDDSetModel(TDDSet* dataSet, QObject* parent = nullptr);
+    ~TDDSetModel() override;
+
+    void setDataSet(TDDSet* dataSet);
+    TDDSet* dataSet() const { return m_ds; }
+
+    // Explicit columns; an empty list shows the dataset's visible fields in their order.
+    void setColumns(const QList<Column>& columns);
+    // The columns shown now.
+    QList<Column> columns() const;
+    Column column(int column) const;
+    void setColumnColour(int column, const QColor& colour);
+    // Field of a column; null when the dataset has no such field (now).
+    TField* fieldAt(int column) const;
+    int columnOfField(QStringView fieldName) const;
+    // Width of a column in characters (at least its title's length).
+    int columnWidthChars(int column) const;
+
+    // Cells of writable fields may be edited (off by default).
+    void setEditable(bool on);
+    bool isEditable() const { return m_editable; }
+
+    // Background of a row (dataset row number); an invalid colour leaves the column's colour.
+    std::function<QColor(int row)> rowColour;
+
+    // Inside a begin/end pair of rows being added or removed, or a reset.
+    bool updating() const { return m_updating > 0; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    // The set of columns changed (after a reset): views size them again.
+    void columnsChanged();
+
+private:
+    struct Col {
+        Column spec;
+        TField* field = nullptr;
+    };
+    enum class Pending { None, Insert, Remove };
+
+    void connectDataSet();
+    void reset();
+    bool resolveColumns();
+    void watchLookups();
+    void onRowInserted(int row);
+    void onRowRemoved(int row);
+    void onRowChanged(int row);
+    void onCurrentChanged(int row);
+    int dataSetRow(int modelRow) const;
+    bool writable(const TField& f, int row) const;
+    QString editText(int row, const TField& f) const;
+
+    QPointer<TDDSet> m_ds;
+    QList<Column> m_explicit;
+    std::vector<Col> m_cols;
+    int m_rows = 0;
+    bool m_editable = false;
+    int m_updating = 0;
+    Pending m_pending = Pending::None;
+    int m_pendingRow = -1;
+    int m_indicatorRow = -1;
+    QObject* m_lookupWatch = nullptr;
+};
+
+} // namespace tavio
