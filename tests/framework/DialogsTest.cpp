@@ -61,8 +61,12 @@ protected:
 };
 
 TEST_F(Dialogs, SimpleDialogFrame) {
+    TFSimple plain;
+    EXPECT_EQ(plain.LCaption->text(), QStringLiteral("Adı"));
+    plain.show();
+    EXPECT_EQ(plain.LCaption->text(), QStringLiteral("Dialog"));
     TFOtelBilgi dialog;
-    EXPECT_EQ(dialog.LCaption->text(), QStringLiteral("Adı"));
+    EXPECT_EQ(dialog.LCaption->text(), QStringLiteral("Otel Bilgileri"));
     EXPECT_EQ(dialog.BtnPost->text(), "&Kaydet");
     EXPECT_EQ(dialog.BtnVazgec->text(), QStringLiteral("&Vazgeç"));
     EXPECT_EQ(dialog.SBHelp->text(), "&Help");
@@ -74,6 +78,11 @@ TEST_F(Dialogs, SimpleDialogFrame) {
     dialog.show();
     dialog.BtnVazgec->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    // A long caption widens the dialog instead of being cut.
+    dialog.setWindowTitle(QStringLiteral("Rapor Tasarıma Giriş Şifresi Giriniz ve Onaylayınız Lütfen"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.LCaption->width(), dialog.LCaption->sizeHint().width());
 }
 
 TEST_F(Dialogs, SimpleDialogKeepsSaveButtonByDefault) {

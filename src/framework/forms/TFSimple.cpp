@@ -78,8 +78,16 @@ void TFSimple::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
+void TFSimple::changeEvent(QEvent* event) {
+    TForm::changeEvent(event);
+    // The top panel follows the caption, so the dialog is sized for it before it shows.
+    if (event->type() == QEvent::WindowTitleChange && LCaption) LCaption->setText(caption());
+}
+
 void TFSimple::FormShow() {
     LCaption->setText(caption());
+    // A longer caption widens the dialog at once.
+    if (layout()) layout()->activate();
     if (!FSDM) return;
     applyRights();
     FSDM->NoteFormName(caption());
