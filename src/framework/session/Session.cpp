@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QUuid>
+#include <openssl/crypto.h>
 
 namespace tavio {
 
@@ -291,12 +292,16 @@ void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databas
         connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + embeddedDatabasePath(databaseName));
         return;
     }
-    QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(ServerName) +
-                 QStringLiteral(";DATABASE=") + odbcValue(databaseName) + QStringLiteral(";UID=") + odbcValue(LoginName);
-    if (!Password.isEmpty())
-        cs += QStringLiteral(";PWD=") + odbcValue(Password);
-    cs += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
-    connection.setConnectionString(cs);
+    connection.setConnectionString(odbcConnectionString(ServerName, databaseName, LoginName, Password));
+}
+
+QString TFSDM::odbcConnectionString(const QString& server, const QString& database, const QString& login,
+                                    const QString& password) {
+    QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(server) +
+                 QStringLiteral(";DATABASE=") + odbcValue(database) + QStringLiteral(";UID=") + odbcValue(login);
+    if (!password.isEmpty())
+        cs += QStringLiteral(";PWD=") + odbcValue(password);
+    return cs + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
 }
 
 QString TFSDM::ConnectionDatabaseName(const TKestromDB& connection) {
@@ -341,12 +346,28 @@ void TFSDM::CreateEmbeddedDatabase(const QString& path) {
 }
 
 void TFSDM::RevalidateUser() {
-    if (OpenSQL(QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(UserCode) + QStringLiteral(" AND (SIFRESI=") +
-                QuoteSQL(UserPassword) + QStringLiteral(" OR SIFRESI IS NULL)"))) {
+    // Nobody to re-validate before the first login.
+    if (!LoggedIn)
+        return;
+    // The stored password is compared here, not in the statement, so it never reaches the
+    // statement monitor.
+    bool same = false;
+    if (OpenSQL(QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(UserCode))) {
+        const TField& stored = qRapor.fieldByName(u"SIFRESI");
+        const QByteArray a = stored.asString().toUtf8();
+        const QByteArray b = UserPassword.toUtf8();
+        same = stored.isNull() || (a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
+    }
+    if (same) {
         const QString group = qRapor.fieldByName(u"GRUBU").asString();
         RightsCode = group.isEmpty() ? UserCode : group;
         UserFullName = qRapor.fieldByName(u"ADI").asString();
         UserLevel = qRapor.fieldByName(u"YETKISI").asInteger();
+        // As at login, a user in a group has the group's level.
+        if (!group.isEmpty())
+            UserLevel = OpenSQL2(QStringLiteral("SELECT YETKISI FROM [USER] WHERE KODU=") + QuoteSQL(group))
+                            ? qRapor2.field(0).asInteger()
+                            : 0;
     } else if (openLogin) {
         openLogin();
     }
@@ -382,12 +403,7 @@ void TFSDM::CreateCompanyDatabase() {
     {
         QSqlDatabase master = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         const QString server = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER"));
-        QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(server) +
-                     QStringLiteral(";DATABASE=master;UID=") + odbcValue(LoginName);
-        if (!Password.isEmpty())
-            cs += QStringLiteral(";PWD=") + odbcValue(Password);
-        cs += QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
-        master.setDatabaseName(cs);
+        master.setDatabaseName(odbcConnectionString(server, QStringLiteral("master"), LoginName, Password));
         BusyScope busy;
         if (!master.open()) {
             const QString msg = master.lastError().text();

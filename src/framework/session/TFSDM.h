@@ -92,6 +92,9 @@ public:
     // --- database settings and connection ------------------------------------------------
     void ResolveDatabaseSettings();
     void BuildConnectionString(TKestromDB& connection, const QString& databaseName);
+    // ODBC connection string of a SQL Server catalogue (FreeTDS).
+    static QString odbcConnectionString(const QString& server, const QString& database, const QString& login,
+                                        const QString& password);
     static QString ConnectionDatabaseName(const TKestromDB& connection);
     // Full path of the embedded database file named relative to the home folder.
     QString embeddedDatabasePath(const QString& databaseName) const;
@@ -99,7 +102,8 @@ public:
     static void CreateEmbeddedDatabase(const QString& path);
     // SQL Server: asks for a company code and runs DB/dbscript.sql for it.
     void CreateCompanyDatabase();
-    // Re-reads the logged-in user after a change of database; opens the login when gone.
+    // Re-reads the logged-in user after a change of database; opens the login when the user is
+    // missing there or has another password. Does nothing before the first login.
     void RevalidateUser();
 
     // --- SQL literals in the session's dialect -----------------------------------------

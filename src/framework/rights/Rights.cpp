@@ -1,0 +1,163 @@
+#include "framework/rights/Rights.h"
+
+#include "framework/forms/TFLCSecim.h"
+#include "framework/forms/TFSifreGir.h"
+#include "framework/rights/PasswordHash.h"
+#include "framework/session/SqlDialect.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Interaction.h"
+#include "platform/QtInteraction.h"
+
+#include <QLineEdit>
+
+namespace tavio {
+
+namespace {
+
+QString subjectAndForm(const QString& code, const QString& caption) {
+    return QStringLiteral(" WHERE KODU = ") + QuoteSQL(code) + QStringLiteral(" AND FORM = ") +
+           QuoteSQL(caption);
+}
+
+// A right of the subject on the form: with a USERD row the column decides, without one the level.
+bool formRight(const QString& code, const QString& caption, const QString& column, int levelAbove,
+               bool emptyCodeFails) {
+    FSDM->NoteFormName(caption);
+    if (FSDM->OpenSQL(QStringLiteral("SELECT KODU FROM USERD") + subjectAndForm(code, caption))) {
+        if (emptyCodeFails && code.isEmpty()) return false;
+        return FSDM->OpenSQL(QStringLiteral("SELECT KODU,FORM,") + column +
+                             QStringLiteral(" FROM USERD WHERE KODU = ") + QuoteSQL(code) +
+                             QStringLiteral(" AND (") + column + QStringLiteral(" = 1 OR ") + column +
+                             QStringLiteral(" = -1) AND FORM = ") + QuoteSQL(caption));
+    }
+    return FSDM->UserLevel > levelAbove;
+}
+
+bool flag(const char* column) {
+    return FSDM->qRapor.fieldByName(QString::fromLatin1(column)).asBoolean();
+}
+
+bool askPassword(const QString& caption, const QString& stored) {
+    TFSifreGir dialog(dialogParent());
+    dialog.setCaption(caption);
+    const bool confirmed = interaction().execDialog(dialog) == QDialog::Accepted;
+    const bool ok = confirmed && verifyPassword(stored, dialog.ESifre->text());
+    dialog.ESifre->clear();
+    if (!ok) FSDM->ShowInfo(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    return ok;
+}
+
+} // namespace
+
+bool CanList(const QString& rightsCode, const QString& caption) {
+    const bool r = formRight(rightsCode, caption, QStringLiteral("LISTE"), 0, true);
+    FSDM->ShowStatus(rightsCode + QStringLiteral(" İçin ") + caption +
+                         QStringLiteral(" Formunda Listeleme Yetkisi Kontrol Edildi"),
+                     0);
+    return r;
+}
+
+bool CanEdit(const QString& rightsCode, const QString& caption) {
+    const bool r = formRight(rightsCode, caption, QStringLiteral("YENILE"), 2, false);
+    FSDM->ShowStatus(rightsCode + QStringLiteral(" İçin ") + caption +
+                         QStringLiteral(" Formunda Yenileme Yetkisi Kontrol Edildi"),
+                     0);
+    return r;
+}
+
+bool CanSelect(const QString& rightsCode, const QString& caption) {
+    return formRight(rightsCode, caption, QStringLiteral("SEC"), 2, false);
+}
+
+bool CanDelete(const QString& caption) {
+    if (!FSDM->SecurityOn) return true;
+    if (FSDM->OpenSQL(QStringLiteral("SELECT SIL FROM USERD") + subjectAndForm(FSDM->RightsCode, caption)))
+        return flag("SIL");
+    return FSDM->UserLevel > 3;
+}
+
+FormRights StandardFormRights(const QString& rightsCode, const QString& caption) {
+    FormRights r;
+    if (!FSDM->SecurityOn) return r;
+    const QString columns =
+        QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD");
+    const int level = FSDM->UserLevel;
+    if (FSDM->OpenSQL(columns + subjectAndForm(rightsCode, caption))) {
+        r.add = flag("EKLE");
+        r.edit = flag("YENILE");
+        r.remove = flag("SIL");
+        r.select = flag("SEC");
+        r.copy = flag("COGALT");
+        r.print = flag("YAZDIR");
+        r.report = flag("RAPOR");
+        r.detail = flag("DETAY");
+    } else {
+        r.add = r.select = r.copy = r.print = r.report = r.detail = level > 1;
+        r.edit = level > 2;
+        r.remove = level > 3;
+    }
+    if (FSDM->OpenSQL(columns + subjectAndForm(rightsCode, caption + QStringLiteral(" MENU")))) {
+        const char* names[8] = {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR"};
+        for (int i = 0; i < 8; ++i)
+            r.menu[i] = flag(names[i]);
+    } else {
+        for (bool& m : r.menu)
+            m = level > 1;
+    }
+    return r;
+}
+
+bool AskSystemPassword(const QString& purpose) {
+    // An empty text, not NULL, is stored for a purpose without password.
+    const QString stored = FSDM->ReadConfig(QStringLiteral("Sistem"), purpose, QStringLiteral(""));
+    if (stored.isEmpty()) return true;
+    return askPassword(purpose + QStringLiteral(" Giriniz"), stored);
+}
+
+bool AskMasterPassword() {
+    const QString stored =
+        FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral(""));
+    return askPassword(QStringLiteral("Please Enter System Password"), stored);
+}
+
+QString BranchFilterByCodes(const QString& codes) {
+    QString list = codes;
+    if (list.startsWith(u',')) list.remove(0, 1);
+    if (list.endsWith(u',')) list.chop(1);
+    if (list.isEmpty()) return QStringLiteral(" 1=1 ");
+    QStringList quoted;
+    for (const QString& code : list.split(u','))
+        quoted << QuoteSQL(code);
+    return QStringLiteral(" (SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN (") + quoted.join(u',') +
+           QStringLiteral(") )) ");
+}
+
+QString LikeListFilter(const QString& codes, const QString& column) {
+    if (codes.isEmpty()) return {};
+    QStringList parts;
+    for (const QString& code : codes.split(u',', Qt::SkipEmptyParts))
+        parts << u'(' + column + QStringLiteral(" LIKE ") +
+                     QuoteSQL(QString(QStringLiteral("%,") + code + QStringLiteral(",%"))) + u')';
+    QString result = parts.join(QStringLiteral(" OR "));
+    if (!result.isEmpty()) result += QStringLiteral(" OR ");
+    return result + u' ' + currentDialect().ifNull(column, QStringLiteral("''")) + QStringLiteral("=''");
+}
+
+QString BranchListSql() {
+    const SqlDialect& d = currentDialect();
+    QString sql = QStringLiteral("SELECT ") +
+                  d.concat({QStringLiteral("SUBEKODU"), QStringLiteral("' '"), QStringLiteral("SUBEADI")}) +
+                  QStringLiteral(" FROM SUBELER ");
+    if (!FSDM->UserBranchCodes.isEmpty())
+        sql += QStringLiteral("WHERE ") +
+               d.charIndex(d.concat({QuoteSQL(u","), QStringLiteral("SUBEKODU"), QuoteSQL(u",")}),
+                           QuoteSQL(FSDM->UserBranchCodes)) +
+               QStringLiteral(">0");
+    return sql;
+}
+
+QString PickBranches(const QString& codes) {
+    return MultipleSelection(BranchListSql(), codes);
+}
+
+} // namespace tavio

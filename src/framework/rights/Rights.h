@@ -1,0 +1,51 @@
+#pragma once
+// Rights of a rights subject (a group, or a user without group) on the forms, read from table
+// USERD at every check; where a form has no row for the subject, the user's level decides.
+// System passwords of protected actions; branch filters.
+#include <QString>
+
+namespace tavio {
+
+bool CanList(const QString& rightsCode, const QString& caption);
+bool CanEdit(const QString& rightsCode, const QString& caption);
+bool CanSelect(const QString& rightsCode, const QString& caption);
+// Delete right of the logged-in subject; always true while the rights system is off.
+bool CanDelete(const QString& caption);
+
+// What a standard form enables: its buttons and its menu items.
+struct FormRights {
+    bool add = true;    // "&Ekle"
+    bool edit = true;   // "&Yenile"; without it the list is read-only
+    bool remove = true; // " &Sil"
+    bool select = true; // " Se&ç"
+    bool copy = true;   // "Ç&oğalt"
+    bool print = true;  // "Ya&z"
+    bool report = true; // "&Listele"
+    bool detail = true; // "&Detay"
+    // Menu items 1 to 8 follow list, add, change, delete, select, copy, print, report; every
+    // further item follows report.
+    bool menu[8] = {true, true, true, true, true, true, true, true};
+
+    bool menuItem(int number) const { return number < 1 ? false : menu[number > 8 ? 7 : number - 1]; }
+    bool listReadOnly() const { return !edit; }
+};
+
+// Rights of a standard form for the subject; everything enabled while the rights system is off.
+FormRights StandardFormRights(const QString& rightsCode, const QString& caption);
+
+// Asks for the password of a protected action (setting Sistem / purpose). A purpose without a
+// stored password needs none. A wrong or cancelled entry says so and gives false.
+bool AskSystemPassword(const QString& purpose);
+// Asks for the general system password (Sistem / "Sistem Şifresi"); always shows the dialog.
+bool AskMasterPassword();
+
+// Condition on SUBEID for a comma list of branch codes; " 1=1 " for an empty list.
+QString BranchFilterByCodes(const QString& codes);
+// Condition that a comma-list column holds one of the codes, or is empty; empty for no codes.
+QString LikeListFilter(const QString& codes, const QString& column);
+// Lets the user tick branches; returns the new comma list, or the given one when cancelled.
+QString PickBranches(const QString& codes);
+// The statement listing the branches the user may pick from.
+QString BranchListSql();
+
+} // namespace tavio

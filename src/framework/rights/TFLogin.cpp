@@ -1,0 +1,297 @@
+#include "framework/rights/TFLogin.h"
+
+#include "framework/rights/FormOpening.h"
+#include "framework/rights/PasswordHash.h"
+#include "framework/session/SqlDialect.h"
+#include "framework/session/TFSDM.h"
+#include "platform/TurkishText.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavio {
+
+std::function<void(const QString&)> TFLogin::openMessageList;
+
+namespace {
+
+// Module columns of the suite; POLIS is this program's.
+const char* const kModules[] = {"ONBURO",   "STOK",     "SANTRAL",   "POS",  "MUHASEBE",
+                                "PERSONEL", "RAPORLAR", "SATINALMA", "POLIS"};
+const char* const kOwnModule = "POLIS";
+
+// Typed letters become upper case (Turkish rules).
+void upperCaseEdit(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = turkishUpper(text);
+        if (upper == text) return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(qMin(pos, int(upper.size())));
+    });
+}
+
+} // namespace
+
+TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
+    setObjectName(QStringLiteral("FLogin"));
+    setWindowTitle(QStringLiteral("Kestrom Login"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(18, 16, 18, 14);
+    layout->setSpacing(12);
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(12);
+    EUserKodu = new QLineEdit(this);
+    EUserKodu->setObjectName(QStringLiteral("EUserKodu"));
+    EUserKodu->setMaxLength(15);
+    EUserKodu->setMinimumWidth(220);
+    ESifre = new QLineEdit(this);
+    ESifre->setObjectName(QStringLiteral("ESifre"));
+    ESifre->setEchoMode(QLineEdit::Password);
+    ESifre->setMaxLength(15);
+    ESifre->setMinimumWidth(220);
+    upperCaseEdit(EUserKodu);
+    upperCaseEdit(ESifre);
+    LKodu = new QLabel(QStringLiteral("Kodu"), this);
+    LKodu->setObjectName(QStringLiteral("LKodu"));
+    LKodu->setBuddy(EUserKodu);
+    LSifre = new QLabel(QStringLiteral("Şifresi"), this);
+    LSifre->setObjectName(QStringLiteral("LSifre"));
+    LSifre->setBuddy(ESifre);
+    form->addRow(LKodu, EUserKodu);
+    form->addRow(LSifre, ESifre);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setDefault(true);
+    BtnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnCancel->setAutoDefault(false);
+    buttons->addWidget(BtnOk);
+    buttons->addWidget(BtnCancel);
+    layout->addLayout(buttons);
+
+    for (QWidget* w : {static_cast<QWidget*>(EUserKodu), static_cast<QWidget*>(ESifre),
+                       static_cast<QWidget*>(BtnOk), static_cast<QWidget*>(BtnCancel)})
+        w->installEventFilter(this);
+    connect(BtnOk, &QPushButton::clicked, this, [this] { guarded([this] { BtnOkClick(); }); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { guarded([this] { BtnCancelClick(); }); });
+
+    tUser.setObjectName(QStringLiteral("tUser"));
+    tUser.eTableName = QStringLiteral("USER");
+    const std::pair<const char*, int> texts[] = {{"KODU", 15},     {"ADI", 30}, {"GOREVI", 15},
+                                                 {"SIFRESI", 128}, {"DIL", 15}, {"GRUBU", 15},
+                                                 {"SKODU", 10}};
+    for (const auto& [name, size] : texts)
+        tUser.defineField(QString::fromLatin1(name), FieldType::String, size);
+    tUser.defineField(QStringLiteral("YETKISI"), FieldType::SmallInt);
+    tUser.defineField(QStringLiteral("YGRUBU"), FieldType::Boolean);
+    tUser.defineField(QStringLiteral("SUBEID"), FieldType::Integer);
+    for (const char* module : kModules)
+        tUser.defineField(QString::fromLatin1(module), FieldType::SmallInt);
+}
+
+TFLogin::~TFLogin() = default;
+
+void TFLogin::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+void TFLogin::upgradeUserTable() {
+    if (FSDM->ReadConfig(QStringLiteral("User Guncelleme"), QStringLiteral("User Tablosu 4Guncellendi"),
+                         QStringLiteral("0")) != QLatin1String("0"))
+        return;
+    const QString own = QString::fromLatin1(kOwnModule);
+    if (FSDM->IsSqlServer) {
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD ") + own + QStringLiteral(" tinyint"));
+    }
+    // The embedded table carries USERID as its key; any other missing column is added here.
+    try {
+        FSDM->EnsureTableFields(tUser);
+    } catch (const Error& e) {
+        FSDM->ShowStatus(e.message(), 0);
+    }
+    tUser.close();
+    for (const QString& column :
+         {own, QStringLiteral("ONBURO"), QStringLiteral("PERSONEL"), QStringLiteral("MUHASEBE")})
+        FSDM->RunSQL(QStringLiteral("UPDATE [USER] SET ") + column + QStringLiteral("=1 WHERE ") + column +
+                     QStringLiteral(" IS NULL "));
+    FSDM->WriteConfig(QStringLiteral("User Guncelleme"), QStringLiteral("User Tablosu 4Guncellendi"),
+                      QStringLiteral("1"));
+}
+
+void TFLogin::FormShow() {
+    upgradeUserTable();
+    const QString previous = FSDM->UserCode;
+    FSDM->ShowSessionStatus();
+    if (!previous.isEmpty()) EUserKodu->setText(previous);
+    FSDM->TrackAccess(QStringLiteral("P"));
+    EUserKodu->setFocus();
+    ESifre->clear();
+    FSDM->UserLevel = 0;
+    FSDM->UserCode.clear();
+    FSDM->RightsCode.clear();
+    FSDM->UserFullName.clear();
+    FSDM->UserPassword.clear();
+    FSDM->LoggedIn = false;
+}
+
+void TFLogin::createFirstUser() {
+    QStringList columns, values;
+    for (const char* module : kModules) {
+        columns << QString::fromLatin1(module);
+        values << QStringLiteral("1");
+    }
+    FSDM->RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU,SUBEID,") + columns.join(u',') +
+                  QStringLiteral(") VALUES ('GENEL','GENEL',7,1,1,") + values.join(u',') + u')');
+    FSDM->RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,GRUBU,YETKISI,SUBEID,ONBURO,PERSONEL,") +
+                  QString::fromLatin1(kOwnModule) +
+                  QStringLiteral(") VALUES ('S','Supervisor','GENEL',7,1,1,1,1)"));
+    FSDM->ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
+}
+
+void TFLogin::BtnOkClick() {
+    FSDM->UserLevel = 0;
+    const QString code = EUserKodu->text();
+    if (code.isEmpty()) {
+        EUserKodu->setFocus();
+        throw Error(QStringLiteral("Kullanıcı Kodunu Giriniz"));
+    }
+    // The first Enter after the code only moves on to the password.
+    if (focusWidget() == EUserKodu) {
+        ESifre->setFocus();
+        return;
+    }
+
+    std::unique_ptr<TDDSet> rows;
+    if (!FSDM->OpenNewQuery(rows, QStringLiteral("SELECT * FROM [USER]"))) createFirstUser();
+
+    std::unique_ptr<TDDSet> user;
+    FSDM->OpenNewQuery(user, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(code));
+    // A group is a rights subject, not a person: nobody logs in as a group.
+    const TField* groupFlag = user && user->active() ? user->findField(u"YGRUBU") : nullptr;
+    if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean())) {
+        EUserKodu->setFocus();
+        throw Error(QStringLiteral("Kullanıcı Kodunuz Bulunamadı."));
+    }
+    const QString stored = user->fieldByName(u"SIFRESI").asString();
+    if (!verifyPassword(stored, ESifre->text())) {
+        ESifre->setFocus();
+        ESifre->selectAll();
+        throw Error(QStringLiteral("Şifreniz Hatalı"));
+    }
+    ESifre->clear();
+
+    FSDM->Language = QStringLiteral("TURKISH");
+    FSDM->UserCode = user->fieldByName(u"KODU").asString();
+    if (FSDM->ReadConfig(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"),
+                         QStringLiteral("1")) == QLatin1String("1"))
+        FSDM->DB.eUserCode = FSDM->UserCode + QStringLiteral(" (") + FSDM->HostName + u')';
+    else
+        FSDM->DB.eUserCode.clear();
+    const QString language = user->fieldByName(u"DIL").asString();
+    if (!language.isEmpty()) FSDM->Language = language;
+    const QString group = user->fieldByName(u"GRUBU").asString();
+    FSDM->RightsCode = group.isEmpty() ? FSDM->UserCode : group;
+    FSDM->UserPassword = stored;
+
+    // A user in a group gets the group's level.
+    std::unique_ptr<TDDSet> subject;
+    FSDM->UserLevel = FSDM->OpenNewQuery(subject, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") +
+                                                      QuoteSQL(FSDM->RightsCode))
+                          ? subject->fieldByName(u"YETKISI").asInteger()
+                          : 0;
+    FSDM->UserBranchCodes = user->fieldByName(u"SKODU").asString();
+    FSDM->DB.eSUBEID.clear();
+    FSDM->UserDuty = user->fieldByName(u"GOREVI").asString();
+    FSDM->UserFullName = user->fieldByName(u"ADI").asString();
+    FSDM->LoggedIn = true;
+
+    if (FSDM->ReadConfig(QStringLiteral("DIL"), QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"),
+                         QStringLiteral("0")) == QLatin1String("1")) {
+        FSDM->Language =
+            FSDM->SQLLookup(QStringLiteral("SELECT DIL FROM [USER] WHERE KODU = ") + QuoteSQL(code));
+        if (FSDM->Language.isEmpty()) FSDM->Language = QStringLiteral("TURKISH");
+        FSDM->TranslationOn = FSDM->Language != QLatin1String("TURKISH");
+    }
+    offerMessages();
+    FSDM->TrackAccess(QStringLiteral("A"));
+    FSDM->ShowSessionStatus();
+    accept();
+}
+
+void TFLogin::offerMessages() {
+    if (FSDM->ReadConfig(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
+                         QStringLiteral("0")) != QLatin1String("1"))
+        return;
+    if (!FSDM->RunSQLW(QStringLiteral("SELECT * FROM MESAJ WHERE ALAN=") + QuoteSQL(FSDM->UserCode) +
+                       QStringLiteral(" AND OKUNDU = 0 ")))
+        return;
+    const int unread = FSDM->q.recordCount();
+    if (unread <= 0) return;
+    if (FSDM->AskYesNoCancel(
+            QString::number(unread) + u' ' +
+            FSDM->Translate(QStringLiteral("Adet Okunmamış Mesajınız Var; Görmek İster misiniz ?"))) &&
+        openMessageList)
+        openMessageList(QStringLiteral("ALAN = ") + QuoteSQL(FSDM->UserCode));
+}
+
+void TFLogin::BtnCancelClick() {
+    FSDM->UserLevel = 0;
+    if (FSDM->AskYesNo(QStringLiteral("Program Kapanacaktır ; Emin misiniz ?")))
+        TForm::done(QDialog::Rejected);
+}
+
+void TFLogin::reject() {
+    guarded([this] { BtnCancelClick(); });
+}
+
+void TFLogin::done(int result) {
+    ESifre->clear();
+    tUser.close();
+    TForm::done(result);
+}
+
+bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Backspace:
+            return false;
+        default:
+            break;
+        }
+        // Typed characters reach the edits; arrows, Delete, function keys and the rest do not.
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return !typed;
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+bool RunLogin() {
+    QPointer<TFLogin> login;
+    OpenModal(login);
+    return FSDM->LoggedIn;
+}
+
+} // namespace tavio

@@ -1,0 +1,335 @@
+#include "common/SessionFixture.h"
+#include "framework/rights/PasswordHash.h"
+#include "framework/rights/TFLogin.h"
+#include "framework/session/SqlDialect.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tavio;
+using tavio::test::SessionFixture;
+
+namespace {
+
+class Login : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        ui.clear();
+        status.clear();
+        sdm->HostName = "kasa1";
+        previousMonitor = sdm->DB.willExecute;
+        sdm->DB.willExecute = [this](const QString& sql) {
+            statements << sql;
+            if (previousMonitor) previousMonitor(sql);
+        };
+    }
+    void TearDown() override {
+        sdm->DB.willExecute = previousMonitor;
+        TFLogin::openMessageList = nullptr;
+        SessionFixture::TearDown();
+    }
+    void addUser(const QString& code, const QString& password, int level, const QString& group = {},
+                 bool isGroup = false, const QString& language = {}) {
+        sdm->DB.execute("INSERT INTO [USER] (KODU,ADI,GOREVI,SIFRESI,YETKISI,GRUBU,YGRUBU,DIL,SKODU) VALUES "
+                        "(?,?,?,?,?,?,?,?,?)",
+                        QVariantList{code, QString(code + QStringLiteral(" Adı")),
+                                     QStringLiteral("Resepsiyon"),
+                                     password.isNull() ? QVariant() : QVariant(password), level, group,
+                                     isGroup ? 1 : 0, language, QStringLiteral(",01,")});
+    }
+    // Fills the dialog as a user would with the mouse: code, password, "&Ok".
+    void enter(TFLogin& login, const QString& code, const QString& password) {
+        login.EUserKodu->setText(code);
+        login.ESifre->setText(password);
+        login.BtnOk->setFocus();
+        login.BtnOk->click();
+    }
+
+    QStringList statements;
+    std::function<void(const QString&)> previousMonitor;
+};
+
+TEST_F(Login, EmptyUserTableCreatesSupervisor) {
+    TFLogin login;
+    login.show();
+    login.EUserKodu->setText("S");
+    login.BtnOk->click(); // focus still in the code: only moves on
+    EXPECT_EQ(login.focusWidget(), login.ESifre);
+    EXPECT_FALSE(sdm->LoggedIn);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM [USER]").toInt(), 0);
+    login.BtnOk->click();
+    EXPECT_EQ(ui.messages(MsgIcon::Information),
+              QStringList{QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")});
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(sdm->UserCode, "S");
+    EXPECT_EQ(sdm->RightsCode, "GENEL");
+    EXPECT_EQ(sdm->UserLevel, 7);
+    EXPECT_EQ(sdm->UserFullName, "Supervisor");
+    EXPECT_EQ(scalar("SELECT YGRUBU FROM [USER] WHERE KODU='GENEL'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT YETKISI FROM [USER] WHERE KODU='GENEL'").toInt(), 7);
+    EXPECT_EQ(scalar("SELECT SATINALMA+POLIS+ONBURO FROM [USER] WHERE KODU='GENEL'").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT ONBURO+PERSONEL+POLIS FROM [USER] WHERE KODU='S'").toInt(), 3);
+    EXPECT_TRUE(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='S'").isNull());
+    EXPECT_EQ(sdm->DB.eUserCode, "S (kasa1)");
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Logged In ")) << status.back().toStdString();
+    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.texts().join(" | ").toStdString();
+}
+
+TEST_F(Login, GroupLevelWinsAndUserWithoutGroupIsHisOwnSubject) {
+    addUser("RESEPSIYON", QString(), 2, {}, true);
+    addUser("ALI", "1234", 7, "RESEPSIYON");
+    addUser("VELI", "99", 4);
+    {
+        TFLogin login;
+        login.show();
+        enter(login, "ALI", "1234");
+        EXPECT_TRUE(sdm->LoggedIn);
+        EXPECT_EQ(sdm->UserLevel, 2);
+        EXPECT_EQ(sdm->RightsCode, "RESEPSIYON");
+        EXPECT_EQ(sdm->UserPassword, "1234");
+        EXPECT_EQ(sdm->UserDuty, "Resepsiyon");
+        EXPECT_EQ(sdm->UserFullName, QStringLiteral("ALI Adı"));
+        EXPECT_EQ(sdm->UserBranchCodes, ",01,");
+        EXPECT_EQ(sdm->Language, "TURKISH");
+    }
+    {
+        // A second login offers the previous code and logs the session out first.
+        TFLogin login;
+        login.show();
+        EXPECT_EQ(login.EUserKodu->text(), "ALI");
+        EXPECT_FALSE(sdm->LoggedIn);
+        EXPECT_TRUE(sdm->UserCode.isEmpty());
+        EXPECT_TRUE(sdm->RightsCode.isEmpty());
+        EXPECT_EQ(sdm->UserLevel, 0);
+        enter(login, "VELI", "99");
+        EXPECT_EQ(sdm->RightsCode, "VELI");
+        EXPECT_EQ(sdm->UserLevel, 4);
+    }
+    // A group is no person: it cannot log in.
+    TFLogin login;
+    login.show();
+    enter(login, "RESEPSIYON", "");
+    EXPECT_FALSE(sdm->LoggedIn);
+    EXPECT_EQ(ui.messages(MsgIcon::Error), QStringList{QStringLiteral("Kullanıcı Kodunuz Bulunamadı.")});
+}
+
+TEST_F(Login, FailuresKeepTheDialogOpen) {
+    addUser("ALI", "1234", 3);
+    TFLogin login;
+    login.show();
+    struct Case {
+        const char* code;
+        const char* password;
+        const char* text;
+        QLineEdit* TFLogin::*focus;
+    } cases[] = {
+        {"", "1234", "Kullanıcı Kodunu Giriniz", &TFLogin::EUserKodu},
+        {"YOK", "1234", "Kullanıcı Kodunuz Bulunamadı.", &TFLogin::EUserKodu},
+        {"ALI", "4321", "Şifreniz Hatalı", &TFLogin::ESifre},
+        {"ALI", "", "Şifreniz Hatalı", &TFLogin::ESifre},
+        {"X' OR '1'='1", "", "Kullanıcı Kodunuz Bulunamadı.", &TFLogin::EUserKodu},
+    };
+    for (const Case& c : cases) {
+        ui.clear();
+        enter(login, QString::fromUtf8(c.code), QString::fromUtf8(c.password));
+        EXPECT_EQ(ui.messages(MsgIcon::Error), QStringList{QString::fromUtf8(c.text)})
+            << c.code << "/" << c.password;
+        EXPECT_TRUE(login.isVisible());
+        EXPECT_FALSE(sdm->LoggedIn);
+        EXPECT_EQ(sdm->UserLevel, 0);
+        EXPECT_EQ(login.focusWidget(), login.*c.focus) << c.code;
+    }
+    // The wrong password is selected for typing again.
+    enter(login, "ALI", "4321");
+    EXPECT_EQ(login.ESifre->selectedText(), "4321");
+    enter(login, "ALI", "1234");
+    EXPECT_TRUE(sdm->LoggedIn);
+}
+
+TEST_F(Login, EnterMovesFromCodeToPasswordThenLogsIn) {
+    addUser(QStringLiteral("ALİ"), QStringLiteral("GİZ"), 3);
+    TFLogin login;
+    login.show();
+    // Typed letters become upper case with Turkish rules.
+    QTest::keyClicks(login.EUserKodu, "ali");
+    EXPECT_EQ(login.EUserKodu->text(), QStringLiteral("ALİ"));
+    QTest::keyClick(login.EUserKodu, Qt::Key_Return);
+    EXPECT_EQ(login.focusWidget(), login.ESifre);
+    EXPECT_FALSE(sdm->LoggedIn);
+    QTest::keyClicks(login.ESifre, "giz");
+    EXPECT_EQ(login.ESifre->text(), QStringLiteral("GİZ"));
+    QTest::keyClick(login.ESifre, Qt::Key_Return);
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_EQ(sdm->UserCode, QStringLiteral("ALİ"));
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(" | ").toStdString();
+}
+
+TEST_F(Login, OnlyTypedCharactersReachTheEdits) {
+    TFLogin login;
+    login.show();
+    QTest::keyClicks(login.EUserKodu, "ab");
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Delete, Qt::Key_F1, Qt::Key_F4})
+        QTest::keyClick(login.EUserKodu, key);
+    QTest::keyClick(login.EUserKodu, Qt::Key_A, Qt::ControlModifier); // no select-all either
+    QTest::keyClicks(login.EUserKodu, "c");
+    EXPECT_EQ(login.EUserKodu->text(), "ABC");
+    QTest::keyClick(login.EUserKodu, Qt::Key_Backspace);
+    EXPECT_EQ(login.EUserKodu->text(), "AB");
+}
+
+TEST_F(Login, CancelAsksAndEndsOnlyOnYes) {
+    TFLogin login;
+    login.show();
+    ui.answerNo();
+    login.BtnCancel->click();
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("Program Kapanacaktır ; Emin misiniz ?")});
+    // Escape is the same as "&Cancel".
+    ui.answerNo();
+    QTest::keyClick(login.EUserKodu, Qt::Key_Escape);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(ui.questions().size(), 2);
+    ui.answerYes();
+    login.BtnCancel->click();
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(login.result(), QDialog::Rejected);
+    EXPECT_FALSE(sdm->LoggedIn);
+    EXPECT_TRUE(ui.unexpected().isEmpty());
+
+    // Through the opening of the main window: cancelled means no login.
+    ui.answerDialog([this](QDialog& d) {
+        auto& dialog = dynamic_cast<TFLogin&>(d);
+        EXPECT_EQ(dialog.windowTitle(), "Kestrom Login");
+        dialog.FormShow();
+        ui.answerYes();
+        dialog.BtnCancelClick();
+        return dialog.result();
+    });
+    EXPECT_FALSE(RunLogin());
+    // And a successful one.
+    addUser("ALI", "", 3);
+    ui.answerDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<TFLogin&>(d);
+        dialog.FormShow();
+        dialog.EUserKodu->setText("ALI");
+        dialog.BtnOk->setFocus();
+        dialog.BtnOkClick();
+        return dialog.result();
+    });
+    EXPECT_TRUE(RunLogin());
+    EXPECT_EQ(sdm->UserCode, "ALI");
+}
+
+TEST_F(Login, PasswordsOfBothKindsAndNeverInStatements) {
+    addUser("HASH", hashPassword(QStringLiteral("GÜÇLÜ"), 1000), 3);
+    addUser("DUZ", QStringLiteral("ŞİFRE9"), 3);
+    struct Case {
+        const char* code;
+        const char* password;
+        bool ok;
+    } cases[] = {
+        {"HASH", "GÜÇLÜ", true}, {"HASH", "GUCLU", false}, {"DUZ", "ŞİFRE9", true}, {"DUZ", "SIFRE9", false}};
+    for (const Case& c : cases) {
+        TFLogin login;
+        login.show();
+        statements.clear();
+        enter(login, QString::fromUtf8(c.code), QString::fromUtf8(c.password));
+        EXPECT_EQ(sdm->LoggedIn, c.ok) << c.code << "/" << c.password;
+        for (const QString& sql : statements)
+            EXPECT_FALSE(sql.contains(QString::fromUtf8(c.password))) << sql.toStdString();
+        EXPECT_TRUE(login.ESifre->text().isEmpty() || !c.ok);
+        // The stored value is kept for the re-validation after a change of database.
+        if (c.ok)
+            EXPECT_EQ(
+                sdm->UserPassword,
+                scalar(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU='") + c.code + "'").toString());
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE DEGISIKLIK LIKE '%ŞİFRE9%' OR ICERIK1 LIKE '%ŞİFRE9%'")
+                  .toInt(),
+              0);
+}
+
+TEST_F(Login, ChangeLogUserAndLanguage) {
+    addUser("EN", "", 3, {}, false, "ENGLISH");
+    {
+        TFLogin login;
+        login.show();
+        enter(login, "EN", "");
+        EXPECT_EQ(sdm->DB.eUserCode, "EN (kasa1)");
+        EXPECT_EQ(sdm->Language, "ENGLISH");
+        EXPECT_FALSE(sdm->TranslationOn);
+    }
+    sdm->WriteConfig("Log", "Database LogTut Aktif", "0");
+    sdm->WriteConfig("DIL", QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"), "1");
+    TFLogin login;
+    login.show();
+    enter(login, "EN", "");
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_TRUE(sdm->DB.eUserCode.isEmpty());
+    EXPECT_EQ(sdm->Language, "ENGLISH");
+    EXPECT_TRUE(sdm->TranslationOn);
+}
+
+TEST_F(Login, UnreadMessagesAreOffered) {
+    addUser("ALI", "", 3);
+    sdm->WriteConfig("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");
+    exec("INSERT INTO MESAJ (ALAN,MESAJ,OKUNDU) VALUES "
+         "('ALI','a',0),('ALI','b',0),('ALI','c',1),('VELI','d',0)");
+    QString where;
+    TFLogin::openMessageList = [&where](const QString& w) { where = w; };
+    ui.answerYes();
+    TFLogin login;
+    login.show();
+    enter(login, "ALI", "");
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_EQ(ui.questions(),
+              QStringList{QStringLiteral("2 Adet Okunmamış Mesajınız Var; Görmek İster misiniz ?")});
+    EXPECT_EQ(where, "ALAN = 'ALI'");
+}
+
+TEST_F(Login, UserTableUpgradeRunsOnce) {
+    exec("INSERT INTO [USER] (KODU,YETKISI) VALUES ('ESKI',3)");
+    {
+        TFLogin login;
+        login.show();
+    }
+    EXPECT_EQ(scalar("SELECT ONBURO+PERSONEL+MUHASEBE+POLIS FROM [USER] WHERE KODU='ESKI'").toInt(), 4);
+    EXPECT_TRUE(scalar("SELECT STOK FROM [USER] WHERE KODU='ESKI'").isNull());
+    EXPECT_EQ(sdm->ReadConfig("User Guncelleme", "User Tablosu 4Guncellendi", "?"), "1");
+    exec("UPDATE [USER] SET ONBURO=NULL");
+    {
+        TFLogin login;
+        login.show();
+    }
+    EXPECT_TRUE(scalar("SELECT ONBURO FROM [USER] WHERE KODU='ESKI'").isNull());
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(" | ").toStdString();
+}
+
+TEST_F(Login, UpgradeAddsMissingColumnsOfAnOlderUserTable) {
+    exec("DROP TABLE [USER]");
+    exec(
+        "CREATE TABLE [USER] (USERID INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(15), ADI NVARCHAR(30), "
+        "SIFRESI NVARCHAR(15), YETKISI SMALLINT, GRUBU NVARCHAR(15), ONBURO SMALLINT)");
+    exec("INSERT INTO [USER] (KODU,ADI,YETKISI) VALUES ('ESKI','Eski Kullanıcı',3)");
+    TFLogin login;
+    login.show();
+    for (const char* column : {"POLIS", "SKODU", "DIL", "YGRUBU", "MUHASEBE", "SATINALMA"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('USER') WHERE name='") +
+                         column + "'")
+                      .toInt(),
+                  1)
+            << column;
+    EXPECT_EQ(scalar("SELECT POLIS FROM [USER] WHERE KODU='ESKI'").toInt(), 1);
+    enter(login, "ESKI", "");
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_EQ(sdm->UserLevel, 3);
+}
+
+} // namespace
