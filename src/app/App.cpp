@@ -15,6 +15,7 @@
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
 #include "police/PoliceReport.h"
+#include "police/TFPolis.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -293,6 +294,8 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
     TFDM dm;
     TFCin main;
     main.tMisafir = &dm.tMisafir;
+    QPointer<TFPolis> polis;
+    main.openPolis = [&polis] { OpenForm(polis, 0, true); };
     sdm.openLogin = [&main] {
         if (!RunLogin()) main.endProgram();
     };

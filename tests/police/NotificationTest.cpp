@@ -1,4 +1,4 @@
-#include "common/SessionFixture.h"
+#include "police/PoliceFixture.h"
 #include "framework/session/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -12,45 +12,12 @@
 #include <QSqlQuery>
 
 using namespace tavio;
-using tavio::test::SessionFixture;
+using tavio::test::PoliceFixture;
 
 namespace {
 
-class Notification : public SessionFixture {
+class Notification : public PoliceFixture {
 protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        startSession();
-        exec("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')");
-        exec("INSERT INTO MISGRUP (GRUPK, ACIKLAMA) VALUES ('PKLC', 'Polise bildirilmez')");
-        ui.clear();
-    }
-
-    // A complete guest; extra assignments ("COLUMN=value" SQL) override the defaults.
-    void guest(int mid, const QString& name, const QString& overrides = {}) {
-        exec(QStringLiteral("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, "
-                            "ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (%1, %2, 'TC', 'E', 'NÜFUS CUZDANI', "
-                            "'A12', '1980-05-01', 'Atatürk Cad. 1', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')")
-                 .arg(mid)
-                 .arg(QuoteSQL(name)));
-        if (!overrides.isEmpty())
-            exec(QStringLiteral("UPDATE MISAFIR SET ") + overrides + QStringLiteral(" WHERE MID=") + QString::number(mid));
-    }
-
-    void stay(int kno, const QString& room, const QString& agency, std::initializer_list<int> mids) {
-        QStringList values;
-        for (int m : mids)
-            values << (m < 0 ? QStringLiteral("NULL") : QString::number(m));
-        while (values.size() < 5)
-            values << QStringLiteral("NULL");
-        exec(QStringLiteral("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1, MID2, MID3, MID4, "
-                            "MID5) VALUES (%1, %2, %3, '2026-12-11', '22:00:45', '2026-12-14', %4)")
-                 .arg(kno)
-                 .arg(QuoteSQL(room))
-                 .arg(agency.isEmpty() ? QStringLiteral("NULL") : QuoteSQL(agency))
-                 .arg(values.join(u',')));
-    }
-
     void prepare() {
         NotificationList list(*sdm);
         list.openGuest = [this](int mid) { opened << mid; };

@@ -1,0 +1,53 @@
+#pragma once
+// The police notification form: prepares the list of staying guests with its warnings and the
+// signed notification file, saves the file and starts the police's sending client.
+#include "framework/forms/TForm.h"
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace tavio {
+
+class TDBGrid;
+class TDDSet;
+class TFSDM;
+
+class TFPolis : public TForm {
+    Q_OBJECT
+public:
+    explicit TFPolis(QWidget* parent = nullptr);  // on the running session
+    explicit TFPolis(TFSDM& session, QWidget* parent = nullptr);
+    ~TFPolis() override;
+
+    // The notification list (QKB), the warnings (MMesaj) and the file text (MKimlik).
+    TDDSet& QKB() { return *m_list; }
+    QStringList warnings() const;
+    QString fileText() const;
+
+    // Opens the guest register on a guest (a check's offender or a double-clicked row).
+    std::function<void(int mid)> openGuest;
+    // Moment written into the file; the current time unless set (tests, batch mode).
+    std::function<QDateTime()> clock;
+
+    // The operations of the form's buttons.
+    void prepare();        // "&Hazırla"
+    bool save();           // "&Kaydet"
+    void send();           // "&Gönder"
+    void setFacilityCode();  // the button in the status panel
+    void refreshStatusPanel();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TFSDM& m_session;
+    std::unique_ptr<TDDSet> m_list;
+    TDBGrid* m_grid = nullptr;
+    QLabel* m_status = nullptr;
+    QPlainTextEdit* m_warnings = nullptr;
+    QPlainTextEdit* m_file = nullptr;
+};
+
+} // namespace tavio
