@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTextStream>
+#include "framework/session/Schema.h"
+#include "hotel/DemoHotel.h"
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <spawn.h>
@@ -26,6 +29,19 @@ QString cachedDatabase(const QString& name, const std::function<void(const QStri
         make(temp);
         QFile::rename(temp, path);
     }
+    return path;
+}
+
+QString registerDatabase(int guests) {
+    const QString path = cachedDatabase(QStringLiteral("register-%1.db").arg(guests), [&](const QString& p) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(p);
+        db.open();
+        schema::createSqliteSchema(db);
+        generateRegister(db, guests, 0, 1);
+        db.close();
+    });
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return path;
 }
 

@@ -16,6 +16,9 @@ namespace tavio::bench {
 // made by `make` when missing.
 QString cachedDatabase(const QString& name, const std::function<void(const QString& path)>& make);
 
+// A cached database with the schema and a generated register of `guests` guests.
+QString registerDatabase(int guests);
+
 // Median milliseconds of `runs` calls (after one warm-up call).
 inline double medianMs(int runs, const std::function<void()>& f) {
     f();

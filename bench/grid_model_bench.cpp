@@ -22,15 +22,7 @@ int main(int argc, char** argv) {
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 2000 : 100000;
     const int runs = small ? 3 : 11;
-    const QString path = bench::cachedDatabase(QStringLiteral("register-%1.db").arg(guests), [&](const QString& p) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-        db.setDatabaseName(p);
-        db.open();
-        schema::createSqliteSchema(db);
-        generateRegister(db, guests, 0, 1);
-        db.close();
-    });
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    const QString path = bench::registerDatabase(guests);
 
     TKestromDB db(QStringLiteral("bench"));
     db.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + path);

@@ -1,5 +1,6 @@
 #include "common/SessionFixture.h"
 
+#include "framework/session/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -57,6 +58,22 @@ QVariant SessionFixture::scalar(const QString& sql) {
         return {};
     }
     return q.next() ? q.value(0) : QVariant();
+}
+
+void SqlServerTextFixture::SetUp() {
+    SessionFixture::SetUp();
+    startSession();
+    // Access tracking finds its table already made.
+    sdm->WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("1"));
+    sdm->IsSqlServer = true;
+    setCurrentDialect(SqlDialect::sqlServer());
+    sdm->DB.willExecute = [this](const QString& sql) { seen << sql; };
+    ui.clear();
+}
+
+void SqlServerTextFixture::TearDown() {
+    setCurrentDialect(SqlDialect::sqlite());
+    SessionFixture::TearDown();
 }
 
 QString SessionFixture::path(const QString& relative) const { return QDir(home.path()).filePath(relative); }

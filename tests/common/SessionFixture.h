@@ -33,4 +33,13 @@ protected:
     QStringList status;  // texts written to the status bar
 };
 
+// A started session whose statements are written in the SQL Server dialect (it still runs on
+// the embedded database) and recorded as its connection sees them.
+class SqlServerTextFixture : public SessionFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QStringList seen;
+};
+
 } // namespace tavio::test

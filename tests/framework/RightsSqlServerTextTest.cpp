@@ -13,24 +13,7 @@ using tavio::test::SessionFixture;
 
 namespace {
 
-class RightsSqlServerText : public SessionFixture {
-protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        startSession();
-        // Access tracking has its table already.
-        sdm->WriteConfig("Guncelleme", "ERISIM Tablosu 1Yaratildi", "1");
-        sdm->IsSqlServer = true;
-        setCurrentDialect(SqlDialect::sqlServer());
-        sdm->DB.willExecute = [this](const QString& sql) { seen << sql; };
-        ui.clear();
-    }
-    void TearDown() override {
-        setCurrentDialect(SqlDialect::sqlite());
-        SessionFixture::TearDown();
-    }
-    QStringList seen;
-};
+class RightsSqlServerText : public tavio::test::SqlServerTextFixture {};
 
 TEST_F(RightsSqlServerText, LoginUpgradeFirstUserAndMessages) {
     sdm->WriteConfig("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");

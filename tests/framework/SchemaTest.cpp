@@ -12,39 +12,14 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include "common/TempDb.h"
+
 using tavio::schema::ColumnInfo;
 
 namespace {
 
-class TempDb {
-public:
-    TempDb() : m_name(QStringLiteral("schematest_%1").arg(++s_counter)) {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(m_dir.filePath(QStringLiteral("test.db")));
-        if (!m_db.open()) ADD_FAILURE() << m_db.lastError().text().toStdString();
-    }
-    ~TempDb() {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    static inline int s_counter = 0;
-    QTemporaryDir m_dir;
-    QString m_name;
-    QSqlDatabase m_db;
-};
-
-QVariant scalar(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        return {};
-    }
-    return q.next() ? q.value(0) : QVariant();
-}
+using tavio::test::TempDb;
+using tavio::test::scalar;
 
 bool run(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);

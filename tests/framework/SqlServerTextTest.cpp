@@ -8,27 +8,11 @@ using tavio::test::SessionFixture;
 
 namespace {
 
-class SqlServerText : public SessionFixture {
-protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        startSession();
-        sdm->IsSqlServer = true;
-        setCurrentDialect(SqlDialect::sqlServer());
-        sdm->DB.willExecute = [this](const QString& sql) { seen << sql; };
-        ui.clear();
-    }
-    void TearDown() override {
-        setCurrentDialect(SqlDialect::sqlite());
-        SessionFixture::TearDown();
-    }
-    QStringList seen;
-};
+class SqlServerText : public tavio::test::SqlServerTextFixture {};
 
 TEST_F(SqlServerText, AccessTrackingWritesNumbersBehindZero) {
     exec("INSERT INTO [USER] (KODU, ADI) VALUES ('AYSE', 'Ayşe')");
     exec("UPDATE [USER] SET USERID=12 WHERE KODU='AYSE'");
-    sdm->WriteConfig("Guncelleme", "ERISIM Tablosu 1Yaratildi", "1");
     sdm->UserCode = "AYSE";
     sdm->TrackAccess("A");
     const QString date = SqlDialect::sqlServer().date(QDate::currentDate());

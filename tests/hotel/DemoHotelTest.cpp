@@ -14,38 +14,15 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include "common/TempDb.h"
+
 namespace {
 
-class TempDb {
-public:
-    TempDb() : m_name(QStringLiteral("demotest_%1").arg(++s_counter)) {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.db")));
-        if (!m_db.open()) ADD_FAILURE() << m_db.lastError().text().toStdString();
-        tavio::schema::createSqliteSchema(m_db);
-    }
-    ~TempDb() {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase& db() { return m_db; }
-
-private:
-    static inline int s_counter = 0;
-    QTemporaryDir m_dir;
-    QString m_name;
-    QSqlDatabase m_db;
+// The demo's database: a temporary file with the schema.
+struct DemoDb : tavio::test::TempDb {
+    DemoDb() : TempDb(true) {}
 };
-
-QVariant scalar(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-        return {};
-    }
-    return q.next() ? q.value(0) : QVariant();
-}
+using tavio::test::scalar;
 
 int count(QSqlDatabase& db, const QString& sql) {
     return scalar(db, sql).toInt();
@@ -102,7 +79,7 @@ const QString stayingCondition =
 class DemoHotelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_temp = new TempDb;
+        s_temp = new DemoDb;
         tavio::fillDemoHotel(s_temp->db(), 40);
     }
     static void TearDownTestSuite() {
@@ -110,11 +87,11 @@ protected:
         s_temp = nullptr;
     }
     QSqlDatabase& db() { return s_temp->db(); }
-    static inline TempDb* s_temp = nullptr;
+    static inline DemoDb* s_temp = nullptr;
 };
 
 TEST_F(DemoHotelTest, SameSeedGivesTheSameHotel) {
-    TempDb again, other;
+    DemoDb again, other;
     tavio::fillDemoHotel(again.db(), 40);
     tavio::fillDemoHotel(other.db(), 40, 7);
     const QString first = dump(db());
@@ -296,7 +273,7 @@ TEST_F(DemoHotelTest, ADatabaseWithGuestsIsRefused) {
 // ---------------------------------------------------------------- benchmark register
 
 TEST(GenerateRegister, FillsEveryColumnAndTheRooms) {
-    TempDb temp;
+    DemoDb temp;
     QSqlDatabase& db = temp.db();
     const QString syncBefore = scalar(db, QStringLiteral("PRAGMA synchronous")).toString();
     const QString journalBefore = scalar(db, QStringLiteral("PRAGMA journal_mode")).toString();
@@ -341,7 +318,7 @@ TEST(GenerateRegister, FillsEveryColumnAndTheRooms) {
 }
 
 TEST(GenerateRegister, RefusesRoomsThatNeedMoreGuestsThanThereAre) {
-    TempDb temp;
+    DemoDb temp;
     EXPECT_THROW(tavio::generateRegister(temp.db(), 10, 3, 4), tavio::Error);
     EXPECT_THROW(tavio::generateRegister(temp.db(), 10, 1, 6), tavio::Error);
     EXPECT_THROW(tavio::generateRegister(temp.db(), 10, 1, 0), tavio::Error);
