@@ -403,27 +403,27 @@ std::string roomNumber(int index) {
     return s;
 }
 
-void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
+void makeGuest(Rng& rng, const PersonSpec& def, GuestRow& row) {
     using namespace col;
-    const Nation& n = nationList[spec.nation];
-    const bool tc = spec.nation == 0;
-    const bool all = spec.fillAll;
-    const bool adult = !spec.child;
+    const Nation& n = nationList[def.nation];
+    const bool tc = def.nation == 0;
+    const bool all = def.fillAll;
+    const bool adult = !def.child;
     for (Value& v : row)
         v.setNull();
 
     const std::string first =
-        spec.firstName.empty() ? firstNameFor(rng, spec.nation, spec.male) : spec.firstName;
-    const std::string last = spec.surname.empty()
-                                 ? surnameFor(randomSurname(rng, spec.nation), spec.nation, spec.male)
-                                 : spec.surname;
+        def.firstName.empty() ? firstNameFor(rng, def.nation, def.male) : def.firstName;
+    const std::string last = def.surname.empty()
+                                 ? surnameFor(randomSurname(rng, def.nation), def.nation, def.male)
+                                 : def.surname;
     const int birth =
-        spec.birthDay ? spec.birthDay
-                      : spec.today - (adult ? rng.range(20 * 365, 75 * 365) : rng.range(2 * 365, 17 * 365));
+        def.birthDay ? def.birthDay
+                      : def.today - (adult ? rng.range(20 * 365, 75 * 365) : rng.range(2 * 365, 17 * 365));
     const Place& home = rng.pick(n.places);
 
-    row[MID].setInt(spec.mid);
-    appendNumber(row[KODU].text(), spec.mid, 7);
+    row[MID].setInt(def.mid);
+    appendNumber(row[KODU].text(), def.mid, 7);
     row[AD].setText(first);
     row[SOYAD].setText(last);
     {
@@ -433,7 +433,7 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
         s += last;
     }
     if (adult && (all || (tc && rng.chance(10)))) row[UNVANI].setText(rng.pick(span(titles)));
-    row[CINSIYETI].setText(spec.male ? "E" : "K");
+    row[CINSIYETI].setText(def.male ? "E" : "K");
     row[UYRUK].setText(n.code);
     if (all)
         row[GRUBU].setText(rng.chance(85) ? "STANDART" : (rng.chance(50) ? "VIP" : "GRUP"));
@@ -494,7 +494,7 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
     if (tc) {
         const int r = rng.below(100);
         kind = r < 80 ? KindCard : (r < 92 ? KindLicence : KindPassport);
-        if (spec.child) kind = KindCard;
+        if (def.child) kind = KindCard;
     } else {
         const int r = rng.below(100);
         if (n.eu && r < 25)
@@ -536,9 +536,9 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
             break;
         }
     }
-    issueDate(rng, row[VERILDIGIYER].text(), spec.today);
+    issueDate(rng, row[VERILDIGIYER].text(), def.today);
 
-    const int parentNation = spec.nation;
+    const int parentNation = def.nation;
     if (tc || all || rng.chance(40)) {
         row[BABAADI].setText(firstNameFor(rng, parentNation, true));
         row[ANNEADI].setText(firstNameFor(rng, parentNation, false));
@@ -548,18 +548,18 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
     row[DOGUMTARIHI].setText(dateTimeText(birth));
 
     if (all) {
-        row[ESIADI].setText(spec.married ? firstNameFor(rng, spec.nation, !spec.male) + ' ' + last : "");
-        row[COCUGUNADI].setText(firstNameFor(rng, spec.nation, rng.chance(50)));
-        row[COCUK2].setText(firstNameFor(rng, spec.nation, rng.chance(50)));
-        row[CCK1YAS].setInt(QDate::fromJulianDay(spec.today).year() - rng.range(1, 17));
-        row[CCK2YAS].setInt(QDate::fromJulianDay(spec.today).year() - rng.range(1, 17));
+        row[ESIADI].setText(def.married ? firstNameFor(rng, def.nation, !def.male) + ' ' + last : "");
+        row[COCUGUNADI].setText(firstNameFor(rng, def.nation, rng.chance(50)));
+        row[COCUK2].setText(firstNameFor(rng, def.nation, rng.chance(50)));
+        row[CCK1YAS].setInt(QDate::fromJulianDay(def.today).year() - rng.range(1, 17));
+        row[CCK2YAS].setInt(QDate::fromJulianDay(def.today).year() - rng.range(1, 17));
     }
     if (all || rng.chance(10)) row[BEGENDIGIODA].setText(rng.pick(span(roomWishes)));
     if (all || rng.chance(10)) row[EKISTEKLERI].setText(rng.pick(span(extraWishes)));
     if (all) { // the demo hotel computes these from the stays
         row[SONODA].setText(roomNumber(rng.below(200)));
         row[SONFIYAT].setReal(rng.range(36, 130) * 50.0);
-        row[SONGELIS].setText(dateTimeText(spec.today - rng.range(1, 900)));
+        row[SONGELIS].setText(dateTimeText(def.today - rng.range(1, 900)));
         const int visits = rng.range(1, 6);
         const int nights = visits * rng.range(2, 7);
         row[GELISSAYISI].setInt(visits);
@@ -581,7 +581,7 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
         s += home.district;
         s += " NÜFUS MÜD.";
         appendDigits(rng, row[KOLDNO].text(), 5);
-        row[VERNO].setText(spec.child ? "DOĞUM" : rng.pick(span(issueReasons)));
+        row[VERNO].setText(def.child ? "DOĞUM" : rng.pick(span(issueReasons)));
     } else if (all || kind == KindPassport) {
         std::string& s = row[KOLDYER].text();
         s += tc ? home.city : n.country;
@@ -592,22 +592,22 @@ void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row) {
     if (all || rng.chance(5)) {
         std::string& s = row[MUHKODU].text();
         s += "120.01.";
-        appendNumber(s, spec.mid, 6);
+        appendNumber(s, def.mid, 6);
     }
     if (tc)
         row[VATNO].setText(tcIdentityNumber(rng));
     else if (all)
         row[VATNO].setText(tcIdentityNumber(rng, true));
-    if (spec.married && (all || rng.chance(60)))
-        row[EVLILIKT].setText(dateTimeText(std::max(birth + 20 * 365, spec.today - rng.range(200, 12000))));
+    if (def.married && (all || rng.chance(60)))
+        row[EVLILIKT].setText(dateTimeText(std::max(birth + 20 * 365, def.today - rng.range(200, 12000))));
     else if (all)
         row[EVLILIKT].setText(
-            dateTimeText(std::min(birth + rng.range(20 * 365, 40 * 365), spec.today - rng.range(30, 400))));
+            dateTimeText(std::min(birth + rng.range(20 * 365, 40 * 365), def.today - rng.range(30, 400))));
     if (tc)
-        row[KUNVAN].setText(spec.male ? "Bay" : "Bayan");
+        row[KUNVAN].setText(def.male ? "Bay" : "Bayan");
     else
-        row[KUNVAN].setText(spec.male ? "Mr" : (spec.married ? "Mrs" : "Ms"));
-    row[MHALI].setText(spec.married ? "E" : "B");
+        row[KUNVAN].setText(def.male ? "Mr" : (def.married ? "Mrs" : "Ms"));
+    row[MHALI].setText(def.married ? "E" : "B");
 
     if (tc) {
         const Place& reg = rng.chance(50) ? home : rng.pick(n.places);

@@ -207,7 +207,7 @@ std::string firstNameFor(Rng& rng, int nation, bool male);
 std::string surnameFor(const std::string& base, int nation, bool male);
 std::string randomSurname(Rng& rng, int nation);
 
-void makeGuest(Rng& rng, const PersonSpec& spec, GuestRow& row);
+void makeGuest(Rng& rng, const PersonSpec& def, GuestRow& row);
 
 // An 11-digit number that passes the T.C. identity number check; foreign residents' numbers
 // begin with 99.

@@ -145,13 +145,13 @@ public:
 
     GuestRow& guest(qint64 mid) { return guests[size_t(mid - 1)]; }
 
-    qint64 addGuest(PersonSpec spec) {
-        spec.mid = qint64(guests.size()) + 1;
-        spec.today = today;
+    qint64 addGuest(PersonSpec def) {
+        def.mid = qint64(guests.size()) + 1;
+        def.today = today;
         guests.emplace_back();
-        makeGuest(rng, spec, guests.back());
-        nationOf.push_back(spec.nation);
-        return spec.mid;
+        makeGuest(rng, def, guests.back());
+        nationOf.push_back(def.nation);
+        return def.mid;
     }
 
     // A party for one room: a couple with children, or friends travelling together.
@@ -749,17 +749,17 @@ void loadRegister(const RawDb& db, int guests, int rooms, int guestsPerRoom, qui
     {
         RawDb::Statement insert(db.prepare(sql.c_str()));
         GuestRow row;
-        PersonSpec spec;
-        spec.today = today;
-        spec.fillAll = true;
+        PersonSpec def;
+        def.today = today;
+        def.fillAll = true;
         for (int g = 0; g < guests; ++g) {
-            spec.mid = midBase + g + 1;
-            spec.nation = pickNation(rng);
-            spec.male = rng.chance(50);
-            spec.child = rng.chance(10);
-            spec.married = !spec.child && rng.chance(55);
-            makeGuest(rng, spec, row);
-            nationOf[size_t(g)] = quint8(spec.nation);
+            def.mid = midBase + g + 1;
+            def.nation = pickNation(rng);
+            def.male = rng.chance(50);
+            def.child = rng.chance(10);
+            def.married = !def.child && rng.chance(55);
+            makeGuest(rng, def, row);
+            nationOf[size_t(g)] = quint8(def.nation);
             for (int c = 0; c < col::Count; ++c)
                 bind(insert.get(), c + 1, row[size_t(c)]);
             db.step(insert.get(), "MISAFIR");

@@ -58,20 +58,20 @@ void TDDSetModel::setColumns(const QList<Column>& columns) {
 QList<TDDSetModel::Column> TDDSetModel::columns() const {
     QList<Column> r;
     for (const Col& c : m_cols)
-        r << c.spec;
+        r << c.def;
     return r;
 }
 
 TDDSetModel::Column TDDSetModel::column(int column) const {
-    return column >= 0 && size_t(column) < m_cols.size() ? m_cols[size_t(column)].spec : Column();
+    return column >= 0 && size_t(column) < m_cols.size() ? m_cols[size_t(column)].def : Column();
 }
 
 void TDDSetModel::setColumnColour(int column, const QColor& colour) {
     if (column < 0 || size_t(column) >= m_cols.size())
         return;
-    m_cols[size_t(column)].spec.colour = colour;
+    m_cols[size_t(column)].def.colour = colour;
     for (Column& c : m_explicit)
-        if (c.field.compare(m_cols[size_t(column)].spec.field, Qt::CaseInsensitive) == 0)
+        if (c.field.compare(m_cols[size_t(column)].def.field, Qt::CaseInsensitive) == 0)
             c.colour = colour;
     if (m_rows > 0)
         Q_EMIT dataChanged(index(0, column), index(m_rows - 1, column), {Qt::BackgroundRole});
@@ -89,7 +89,7 @@ TField* TDDSetModel::fieldAt(int column) const {
 
 int TDDSetModel::columnOfField(QStringView name) const {
     for (size_t i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].spec.field.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_cols[i].def.field.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -99,7 +99,7 @@ int TDDSetModel::columnWidthChars(int column) const {
         return 0;
     const Col& c = m_cols[size_t(column)];
     const QString title = headerData(column, Qt::Horizontal).toString();
-    int w = c.spec.width;
+    int w = c.def.width;
     if (w <= 0 && c.field && c.field->displayWidth > 0)
         w = c.field->displayWidth;
     if (w <= 0 && c.field) {
@@ -150,8 +150,8 @@ void TDDSetModel::setEditable(bool on) {
 bool TDDSetModel::resolveColumns() {
     std::vector<Col> cols;
     if (!m_explicit.isEmpty()) {
-        for (const Column& spec : m_explicit)
-            cols.push_back({spec, m_ds ? m_ds->findField(spec.field) : nullptr});
+        for (const Column& def : m_explicit)
+            cols.push_back({def, m_ds ? m_ds->findField(def.field) : nullptr});
     } else if (m_ds) {
         for (TField* f : m_ds->fields())
             if (f->visible)
@@ -159,8 +159,8 @@ bool TDDSetModel::resolveColumns() {
     }
     bool changed = cols.size() != m_cols.size();
     for (size_t i = 0; !changed && i < cols.size(); ++i)
-        changed = cols[i].spec.field.compare(m_cols[i].spec.field, Qt::CaseInsensitive) != 0 ||
-                  cols[i].spec.title != m_cols[i].spec.title || cols[i].spec.width != m_cols[i].spec.width ||
+        changed = cols[i].def.field.compare(m_cols[i].def.field, Qt::CaseInsensitive) != 0 ||
+                  cols[i].def.title != m_cols[i].def.title || cols[i].def.width != m_cols[i].def.width ||
                   cols[i].field != m_cols[i].field;
     m_cols = std::move(cols);
     return changed;
@@ -325,7 +325,7 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
             if (c.isValid())
                 return QBrush(c);
         }
-        const QColor& c = m_cols[size_t(index.column())].spec.colour;
+        const QColor& c = m_cols[size_t(index.column())].def.colour;
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     default:
@@ -351,9 +351,9 @@ QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int r
     const Col& c = m_cols[size_t(section)];
     switch (role) {
     case Qt::DisplayRole:
-        if (!c.spec.title.isEmpty())
-            return c.spec.title;
-        return c.field ? c.field->label() : c.spec.field;
+        if (!c.def.title.isEmpty())
+            return c.def.title;
+        return c.field ? c.field->label() : c.def.field;
     case Qt::TextAlignmentRole:
         return int(((c.field && rightAligned(c.field->dataType())) ? Qt::AlignRight : Qt::AlignLeft) |
                    Qt::AlignVCenter);

@@ -65,7 +65,7 @@ Q_SIGNALS:
 
 private:
     struct Col {
-        Column spec;
+        Column def;
         TField* field = nullptr;
     };
     enum class Pending { None, Insert, Remove };
