@@ -4,6 +4,7 @@
 #include "framework/session/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
+#include "platform/TurkishText.h"
 
 #include <QSet>
 
@@ -123,7 +124,7 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst) 
 
 QString NotificationList::surveyStatement() {
     return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, "
-           "(KIMLIKTURU<>UPPER(KIMLIKTURU) OR CINSIYETI<>UPPER(CINSIYETI) OR MHALI<>UPPER(MHALI)) AS LOWER_CODES, "
+           "KIMLIKTURU, CINSIYETI, MHALI, "
            "(SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')) AS C1, "
            "(MHALI IS NOT NULL AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')) AS C2, "
            "(SUBSTRING(CINSIYETI,1,1)  NOT IN ('E','K')) AS C3, "
@@ -179,10 +180,26 @@ void NotificationList::runChecksInOnePass() {
     };
     bool present = read();
     if (present) {
-        const TField& lower = found.fieldByName(u"LOWER_CODES");
+        // A code that upper-casing would change: any small letter (Turkish rules).
+        const auto lowerCase = [](QByteArrayView t) {
+            bool ascii = true;
+            for (char c : t) {
+                if (c >= 'a' && c <= 'z')
+                    return true;
+                ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            }
+            if (ascii)
+                return false;
+            const QString s = QString::fromUtf8(t);
+            return turkishUpper(s) != s;
+        };
         bool upper = false;
-        for (int r = 0; r < found.recordCount() && !upper; ++r)
-            upper = found.valueAt(r, lower).toInt() == 1;
+        for (const char* column : {"KIMLIKTURU", "CINSIYETI", "MHALI"}) {
+            const TField& f = found.fieldByName(QString::fromLatin1(column));
+            QByteArrayView text;
+            for (int r = 0; r < found.recordCount() && !upper; ++r)
+                upper = found.storedText(r, f, &text) ? lowerCase(text) : lowerCase(found.valueAt(r, f).toString().toUtf8());
+        }
         if (upper) {
             const QStringList cleanup = cleanupStatements(SqlDialect::sqlite());
             for (int i = 4; i < cleanup.size(); ++i)

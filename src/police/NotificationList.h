@@ -59,8 +59,8 @@ public:
     static QString listStatement(const SqlDialect& d, bool surnameFirst);
 
     // The embedded database finds what all seven checks would select in one pass over the
-    // staying guests: number, name, whether the guest is checked at all (group), whether a code
-    // still needs upper-casing, and one flag per check.
+    // staying guests: number, name, whether the guest is checked at all (group), the three codes
+    // that are upper-cased first, and one flag per check.
     static QString surveyStatement();
 
     // Warning lines of an open list, in list order.
