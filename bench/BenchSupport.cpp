@@ -100,14 +100,5 @@ qint64 stepAll(sqlite3* h, const QByteArray& sql) {
     return sum;
 }
 
-double peakResidentMiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 } // namespace tavio::bench

@@ -37,9 +37,6 @@ inline double medianMs(int runs, const std::function<void()>& f) {
 // cheaply as SQLite allows; returns a checksum so the work is not optimised away.
 qint64 stepAll(sqlite3* db, const QByteArray& sql);
 
-// Peak resident memory of this process in MiB (VmHWM).
-double peakResidentMiB();
-
 // Runs a program to its end with its output discarded; returns its own peak resident
 // memory in MiB (from wait4), and its exit code through exitCode.
 double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode);

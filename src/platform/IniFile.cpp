@@ -2,7 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/NameCase.h"
+#include "platform/TurkishText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-#include "platform/NameCase.h"
+#include "platform/TurkishText.h"
 
 #include <QDir>
 #include <QFileInfo>

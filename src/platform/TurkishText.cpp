@@ -32,4 +32,17 @@ bool turkishStartsWithIgnoreCase(QStringView s, QStringView prefix) {
     return s.size() >= prefix.size() && turkishUpper(s.left(prefix.size())) == turkishUpper(prefix);
 }
 
+QString nameKey(QStringView name) {
+    QString key = name.toString().toUpper();
+    for (QChar& c : key)
+        if (c.unicode() == 0x0130) // İ; ı and i are already I
+            c = QLatin1Char('I');
+    return key;
+}
+
+bool sameName(QStringView a, QStringView b) {
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+    return nameKey(a) == nameKey(b);
+}
+
 } // namespace tavio

@@ -10,4 +10,10 @@ QString turkishLower(QStringView s);
 bool turkishEqualsIgnoreCase(QStringView a, QStringView b);
 bool turkishStartsWithIgnoreCase(QStringView s, QStringView prefix);
 
+// Names (ini sections and keys, file names) compared by their upper case with the four I
+// letters (I, ı, İ, i) counting as one, so "VERİ TABANI", "Veri Tabanı" and "VERI TABANI" are
+// the same name. Equal keys mean equal names.
+QString nameKey(QStringView name);
+bool sameName(QStringView a, QStringView b);
+
 } // namespace tavio

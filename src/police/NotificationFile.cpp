@@ -1,6 +1,7 @@
 #include "police/NotificationFile.h"
 
 #include "framework/data/TDDSet.h"
+#include "framework/data/TField.h"
 #include "framework/session/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
@@ -137,32 +138,11 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
     return true;
 }
 
+// A date value as written: NULL or not a date gives the zero date.
 QDateTime asDateTime(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QString: {
-        const QDateTime dt = parseStorageDateTime(v.toString());
-        return dt.isValid() ? dt : kZeroDate;
-    }
-    default:
-        return kZeroDate;
-    }
+    const QDateTime dt = variantDateTime(v);
+    return dt.isValid() ? dt : kZeroDate;
 }
-
-QString valueText(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Double)
-        return SqlDialect::number(v.toDouble());
-    return v.toString();
-}
-
-} // namespace
-
-namespace {
 
 QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDateTime& now, bool withDigest) {
     QByteArray out;
@@ -210,7 +190,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
             } else if (text) {
                 appendAttribute(out, 8, name, stored, !last, close);
             } else {
-                appendAttribute(out, 8, name, valueText(qkb.valueAt(r, f)), !last, close);
+                appendAttribute(out, 8, name, variantText(qkb.valueAt(r, f)), !last, close);
             }
         }
     }

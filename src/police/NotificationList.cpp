@@ -201,16 +201,12 @@ void NotificationList::runChecksInOnePass() {
                 upper = found.storedText(r, f, &text) ? lowerCase(text) : lowerCase(found.valueAt(r, f).toString().toUtf8());
         }
         if (upper) {
-            const QStringList cleanup = cleanupStatements(SqlDialect::sqlite());
-            for (int i = 4; i < cleanup.size(); ++i)
-                m_session.DB.execute(cleanup[i]);
+            upperCaseCodes();
             present = read();
         }
     } else {
         // The pass failed (reported by the runner): the codes are still upper-cased.
-        const QStringList cleanup = cleanupStatements(SqlDialect::sqlite());
-        for (int i = 4; i < cleanup.size(); ++i)
-            m_session.DB.execute(cleanup[i]);
+        upperCaseCodes();
     }
     for (int c = 0; c < list.size() && present; ++c) {
         const TField& mid = found.fieldByName(u"MID");
@@ -231,6 +227,13 @@ void NotificationList::runChecksInOnePass() {
     found.close();
 }
 
+// The three code columns of the staying guests in upper case.
+void NotificationList::upperCaseCodes() {
+    const QStringList cleanup = cleanupStatements(m_session.DB.dialect());
+    for (int i = 4; i < cleanup.size(); ++i)
+        m_session.DB.execute(cleanup[i]);
+}
+
 void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     qkb.close();
     const SqlDialect& d = m_session.DB.dialect();
@@ -238,8 +241,7 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     for (int i = 0; i < 4; ++i)
         m_session.DB.execute(cleanup[i]);
     if (d.isSqlServer()) {
-        for (int i = 4; i < cleanup.size(); ++i)
-            m_session.DB.execute(cleanup[i]);
+        upperCaseCodes();
         runChecks();
     } else {
         runChecksInOnePass();

@@ -67,6 +67,7 @@ public:
     static QStringList warnings(const TDDSet& qkb);
 
 private:
+    void upperCaseCodes();
     void runChecks();
     void runChecksInOnePass();
     void askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests, bool* opened);

@@ -246,10 +246,11 @@ TEST_F(Login, PasswordsOfBothKindsAndNeverInStatements) {
             EXPECT_FALSE(sql.contains(QString::fromUtf8(c.password))) << sql.toStdString();
         EXPECT_TRUE(login.ESifre->text().isEmpty() || !c.ok);
         // The stored value is kept for the re-validation after a change of database.
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(
                 sdm->UserPassword,
                 scalar(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU='") + c.code + "'").toString());
+        }
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE DEGISIKLIK LIKE '%ŞİFRE9%' OR ICERIK1 LIKE '%ŞİFRE9%'")
                   .toInt(),

@@ -622,16 +622,7 @@ bool TDDSet::storedText(int row, const TField& f, QByteArrayView* bytes) const {
     return true;
 }
 
-QString TDDSet::displayTextAt(int row, const TField& f) const {
-    if (row == m_cur)
-        return f.displayText();
-    TDDSet& self = const_cast<TDDSet&>(*this);
-    const int saved = m_cur;
-    self.m_cur = row;
-    const QString s = f.displayText();
-    self.m_cur = saved;
-    return s;
-}
+QString TDDSet::displayTextAt(int row, const TField& f) const { return f.displayText(valueAt(row, f)); }
 
 QVariant TDDSet::currentValue(const TField& f) const {
     const int row = m_inCalc ? m_calcRow : m_cur;

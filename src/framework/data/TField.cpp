@@ -114,8 +114,7 @@ qint64 TField::asLargeInt() const {
     return ok ? n : 0;
 }
 
-double TField::asFloat() const {
-    const QVariant v = value();
+double variantFloat(const QVariant& v) {
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -125,8 +124,7 @@ double TField::asFloat() const {
     return QString(v.toString()).replace(u',', u'.').toDouble();
 }
 
-bool TField::asBoolean() const {
-    const QVariant v = value();
+bool variantBool(const QVariant& v) {
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString) {
@@ -136,8 +134,7 @@ bool TField::asBoolean() const {
     return v.toLongLong() != 0 || v.toBool();
 }
 
-QDateTime TField::asDateTime() const {
-    const QVariant v = value();
+QDateTime variantDateTime(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime();
@@ -152,25 +149,29 @@ QDateTime TField::asDateTime() const {
     }
 }
 
-QString TField::displayText() const {
-    const QVariant v = value();
+double TField::asFloat() const { return variantFloat(value()); }
+bool TField::asBoolean() const { return variantBool(value()); }
+QDateTime TField::asDateTime() const { return variantDateTime(value()); }
+QString TField::displayText() const { return displayText(value()); }
+
+QString TField::displayText(const QVariant& v) const {
     if (v.isNull())
         return {};
     switch (m_type) {
     case FieldType::Boolean:
-        return asBoolean() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+        return variantBool(v) ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     case FieldType::Float:
     case FieldType::Currency: {
         const QLocale tr(QLocale::Turkish, QLocale::Turkey);
         if (displayFormat.contains(QLatin1String("0.00")))
-            return tr.toString(asFloat(), 'f', 2);
-        QString s = QString::number(asFloat(), 'g', 15);
+            return tr.toString(variantFloat(v), 'f', 2);
+        QString s = QString::number(variantFloat(v), 'g', 15);
         s.replace(u'.', u',');
         return s;
     }
     case FieldType::DateTime:
     case FieldType::Date: {
-        const QDateTime dt = asDateTime();
+        const QDateTime dt = variantDateTime(v);
         if (!dt.isValid())
             return v.toString();
         if (!displayFormat.isEmpty())
@@ -179,7 +180,7 @@ QString TField::displayText() const {
                                                                       : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     }
     default:
-        return asString();
+        return variantText(v);
     }
 }
 

@@ -38,6 +38,11 @@ bool isBlobType(FieldType t);     // memo and blob
 // A value as text the way fields give it: booleans True/False, numbers with ".", dates
 // dd.MM.yyyy (with HH:mm:ss when there is a time of day); NULL as empty text.
 QString variantText(const QVariant& v);
+// A value read as a number, a flag ("1", "-1", "true" and non-zero count as true) or a date-time
+// (storage text accepted; invalid when it is none).
+double variantFloat(const QVariant& v);
+bool variantBool(const QVariant& v);
+QDateTime variantDateTime(const QVariant& v);
 
 class TField {
 public:
@@ -87,6 +92,8 @@ public:
     QDate asDate() const { return asDateTime().date(); }
     // Text as shown in grids and edits (dates as dd.MM.yyyy, booleans as check marks elsewhere).
     QString displayText() const;
+    // The same for any value of this field (another row of the dataset).
+    QString displayText(const QVariant& v) const;
 
     // Sets the value of the current record; the dataset must be in edit or insert state
     // (calculated fields: during the calculation). Converts text to the field's type and

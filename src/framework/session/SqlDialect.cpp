@@ -92,12 +92,6 @@ QString SqlDialect::ifNull(const QString& expr, const QString& alt) const {
     return (isSqlServer() ? QStringLiteral("ISNULL(") : QStringLiteral("IFNULL(")) + expr + u',' + alt + u')';
 }
 
-QString SqlDialect::left(const QString& expr, const QString& n) const {
-    if (isSqlServer())
-        return QStringLiteral("LEFT(") + expr + u',' + n + u')';
-    return QStringLiteral("substr(") + expr + QStringLiteral(",1,") + n + u')';
-}
-
 QString SqlDialect::right(const QString& expr, const QString& n) const {
     if (isSqlServer())
         return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
@@ -110,10 +104,6 @@ QString SqlDialect::charIndex(const QString& needle, const QString& haystack) co
     if (isSqlServer())
         return QStringLiteral("CHARINDEX(") + needle + u',' + haystack + u')';
     return QStringLiteral("instr(") + haystack + u',' + needle + u')';
-}
-
-QString SqlDialect::length(const QString& expr) const {
-    return (isSqlServer() ? QStringLiteral("LEN(") : QStringLiteral("length(")) + expr + u')';
 }
 
 const SqlDialect& currentDialect() { return g_current ? *g_current : SqlDialect::sqlite(); }

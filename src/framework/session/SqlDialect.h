@@ -41,13 +41,10 @@ public:
     QString concat(const QStringList& parts) const;
     // Function name of the substring operation ("SUBSTRING" on both; SQLite knows it too).
     QString substringFunction() const { return QStringLiteral("SUBSTRING"); }
-    // First / last n characters of a text expression: LEFT(e,n) / RIGHT(e,n) on SQL Server.
-    QString left(const QString& expr, const QString& n) const;
+    // Last n characters of a text expression: RIGHT(e,n) on SQL Server.
     QString right(const QString& expr, const QString& n) const;
     // Position of needle in haystack, 1-based, 0 when absent: CHARINDEX / INSTR.
     QString charIndex(const QString& needle, const QString& haystack) const;
-    // Length of a text expression: LEN / LENGTH (LEN ignores trailing blanks; callers trim).
-    QString length(const QString& expr) const;
     // Expression replacing NULL: ISNULL(e,v) / IFNULL(e,v).
     QString ifNull(const QString& expr, const QString& alt) const;
 
