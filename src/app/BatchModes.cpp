@@ -71,9 +71,22 @@ int notify(const CommandLine& cl) {
         }
     }
     TFSDM sdm;
+    sdm.CreateMissingDatabase = false;
+    // One deadline for every lock wait of the run, reported on standard error.
+    TKestromDB::LockWaitScope lockWait(sdm.DB);
+    sdm.DB.lockWaiting = [](int waited, int limit) {
+        if (waited == 1 || waited % 10 == 0)
+            printErr(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
+                     QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"));
+    };
     sdm.start(cl.databaseArgs);
     if (!sdm.ConnectionReady) {
-        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        if (!sdm.IsSqlServer) {
+            const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
+            printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
+        } else {
+            printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        }
         return 1;
     }
     NotificationList list(sdm);
@@ -98,13 +111,15 @@ int notify(const CommandLine& cl) {
 }
 
 int verify(const CommandLine& cl) {
-    QFile f(cl.verifyFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        printErr(QStringLiteral("Dosya okunamadı: ") + cl.verifyFile);
+    QByteArray stated, computed;
+    notification::Check check;
+    try {
+        check = notification::verifyFile(cl.verifyFile, &stated, &computed);
+    } catch (const Error& e) {
+        printErr(e.message());
         return 2;
     }
-    QByteArray stated, computed;
-    switch (notification::verify(f.readAll(), &stated, &computed)) {
+    switch (check) {
     case notification::Check::Matches:
         printOut(QStringLiteral("Özet doğru: ") + QString::fromLatin1(computed));
         return 0;
@@ -114,6 +129,9 @@ int verify(const CommandLine& cl) {
         return 1;
     case notification::Check::NoDigest:
         printOut(QStringLiteral("Dosyada özet satırı yok."));
+        return 1;
+    case notification::Check::NotNotification:
+        printOut(QStringLiteral("Bildirim dosyası değil: dosya bildirim başlığı ve özet satırıyla başlamıyor."));
         return 1;
     }
     return 1;

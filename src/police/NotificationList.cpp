@@ -5,6 +5,7 @@
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
+#include "police/NotificationFile.h"
 
 #include <QSet>
 
@@ -253,6 +254,7 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     qkb.commandText = listStatement(d, surnameFirst);
     qkb.open();
     warnings += NotificationList::warnings(qkb);
+    warnings += notification::valueWarnings(qkb);
     qkb.first();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 #include "police/NotificationFile.h"
@@ -136,8 +137,13 @@ void TFPolis::showEvent(QShowEvent* event) {
 }
 
 void TFPolis::refreshStatusPanel() {
-    m_status->setText(QStringLiteral("Tarih : ") + TFSDM::shortDate(m_session.ProgramDate()) +
-                      QStringLiteral("     Tesis Kodu :") + facilityCode(m_session));
+    QString date;
+    try {
+        date = TFSDM::shortDate(m_session.ProgramDate());
+    } catch (const Error&) {
+        date = QStringLiteral("okunamadı");
+    }
+    m_status->setText(QStringLiteral("Tarih : ") + date + QStringLiteral("     Tesis Kodu :") + facilityCode(m_session));
 }
 
 QStringList TFPolis::warnings() const {
@@ -149,6 +155,7 @@ QString TFPolis::fileText() const { return m_file->toPlainText(); }
 
 void TFPolis::prepare() {
     BusyScope busy;
+    TKestromDB::LockWaitScope lockWait(m_session.DB);
     NotificationList list(m_session);
     list.openGuest = openGuest;
     QStringList lines;
@@ -163,8 +170,7 @@ void TFPolis::prepare() {
 }
 
 bool TFPolis::save() {
-    const QString folder = homePath(QStringLiteral("XMLPolis"));
-    ensureFolder(folder);
+    ensurePrivateFolder(homePath(QStringLiteral("XMLPolis")));
     const QString proposed = homePath(notification::defaultFileName(m_session.ProgramDate()));
     const QString path =
         interaction().saveFileName(QStringLiteral("Kaydet"), proposed, QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));

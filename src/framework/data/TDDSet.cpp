@@ -425,8 +425,7 @@ void TDDSet::runQtQuery() {
             q.bindValue(u':' + it.key(), it.value());
     ok = ok && q.exec();
     if (!ok) {
-        const QSqlError e = q.lastError();
-        throw Error(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        throw Error(TKestromDB::errorText(q.lastError()));
     }
     const QSqlRecord rec = q.record();
     const int n = rec.count();
