@@ -4,6 +4,7 @@
 #include "police/NotificationFile.h"
 
 #include <QBuffer>
+#include <cctype>
 
 using namespace tavio;
 

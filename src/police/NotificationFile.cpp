@@ -265,8 +265,13 @@ QStringList valueWarnings(const TDDSet& qkb) {
                          QStringLiteral("\") ;");
         for (int c : {int(colDogumTarihi), int(colGelisTarihi), int(colAyrilisTarihi)})
             if (!qkb.isNullAt(r, qkb.field(c)) && !dateWritable(qkb, r, c))
-                items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") +
-                         variantText(qkb.valueAt(r, c)) + QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
+            {
+                QByteArrayView stored;
+                const QString value = qkb.storedText(r, qkb.field(c), &stored) ? QString::fromUtf8(stored)
+                                                                              : variantText(qkb.valueAt(r, c));
+                items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") + value +
+                         QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
+            }
         if (!items.isEmpty())
             lines << QStringLiteral("DİKKAT : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
                          QStringLiteral(" Nolu Odada ") + name + QStringLiteral(" : ") + items;

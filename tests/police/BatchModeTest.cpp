@@ -1,4 +1,5 @@
 // The program's batch modes, run as a process on a real home folder.
+#include "platform/IniFile.h"
 #include "police/NotificationFile.h"
 
 #include <QDir>
@@ -135,10 +136,7 @@ TEST_F(BatchMode, PathsReachTheDatabaseWhole) {
 TEST_F(BatchMode, LockHeldByAnotherProgramEndsAfterOneDeadlineKeepingTheDate) {
     ASSERT_EQ(run({"--init-db", "--demo", "3"}).exitCode, 0);
     sql("UPDATE PTARIH SET TARIH='2024-01-01'");
-    QFile ini(file("Database.Ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[Database]\r\nKilit Bekleme Süresi (sn)=2\r\n");
-    ini.close();
+    IniFile(file("Database.Ini")).writeString("Database", "Kilit Bekleme Süresi (sn)", "2");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
         db.setDatabaseName(file("DB/KESTROM.db"));

@@ -20,6 +20,10 @@ namespace {
 
 class HostileData : public PoliceFixture {
 protected:
+    void SetUp() override {
+        PoliceFixture::SetUp();
+        sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
+    }
     void prepare() {
         NotificationList list(*sdm);
         warnings.clear();

@@ -160,7 +160,8 @@ void TKestromDB::open() {
             throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + file);
         db.setDatabaseName(file);
         // Locks are waited for by busyHandler, with one deadline per operation.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     } else {
         db.setDatabaseName(m_connectionString);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=45;SQL_ATTR_CONNECTION_TIMEOUT=45"));
@@ -258,10 +259,12 @@ int TKestromDB::busyHandler(void* self, int count) {
 QString TKestromDB::errorText(const QSqlError& e) {
     const QString driver = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok) & 0xFF;
-    if (!ok)
-        return driver;
-    switch (code) {
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? sqliteErrorText(code, driver) : driver;
+}
+
+QString TKestromDB::sqliteErrorText(int code, const QString& driver) {
+    switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleme süresi doldu. "

@@ -40,6 +40,8 @@ public:
     // A failed statement's text for the user: SQLite's lock, read-only, disk-full and damage
     // codes in Turkish, anything else as the driver gives it.
     static QString errorText(const QSqlError& error);
+    // The same for an SQLite result code and the library's own text.
+    static QString sqliteErrorText(int code, const QString& driverText);
 
     // Seconds the embedded database waits for a lock held by another program, over a whole
     // operation (a LockWaitScope) or a single statement outside one.
@@ -69,6 +71,10 @@ public:
     std::function<void(TKestromDB&)> beforeConnect;
     // Sees every statement this connection executes or opens (the statement monitor).
     std::function<void(const QString& sql)> willExecute;
+
+    // The embedded database opened read-only (a dry run); set before connecting.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
 
     bool connected() const;
     // Connects when not connected; throws Error with the driver's text.
@@ -127,6 +133,7 @@ private:
     bool m_sqlite = true;
     int m_timeout = 0;
     qint64 m_deadline = 0;
+    bool m_readOnly = false;
     int m_lockWait = 120;
     int m_lockScopes = 0;
     qint64 m_lockStart = 0;

@@ -321,8 +321,9 @@ void TFSDM::ResolveDatabaseSettings() {
     // Database.Ini holding a password is the owner's alone.
     if (!Password.isEmpty())
         makePrivateFile(homePath(QStringLiteral("Database.Ini")));
-    DB.setLockWait(ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120"))
-                       .toInt());
+    const int lockWait =
+        ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120")).toInt();
+    DB.setLockWait(lockWait > 0 ? lockWait : 120);
     setCurrentDialect(SqlDialect::of(IsSqlServer));
 }
 
