@@ -147,7 +147,7 @@ int installTimers() {
         return 1;
     }
     // A value of ExecStart in double quotes: "\" and "\"" escaped, "%" doubled (specifiers).
-    const auto quoted = [](QString v) {
+    const auto quoted = [](QString v) -> QString {
         v.replace(u'\\', QStringLiteral("\\\\"));
         v.replace(u'"', QStringLiteral("\\\""));
         v.replace(u'%', QStringLiteral("%%"));

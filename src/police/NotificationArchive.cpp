@@ -241,7 +241,7 @@ NotificationArchive::Difference NotificationArchive::differenceToLast(const TDDS
             now.insert(personKey(mid, room));
             if (!then.contains(personKey(mid, room)))
                 d.arrivals << ArchivedPerson{mid, room, variantDateTime(qkb.valueAt(r, colGelisTarihi)),
-                                             (qkb.valueAt(r, colAdi).toString() + qkb.valueAt(r, colSoyadi).toString()).simplified()};
+                                             QString(qkb.valueAt(r, colAdi).toString() + qkb.valueAt(r, colSoyadi).toString()).simplified()};
         }
     }
     for (const ArchivedPerson& p : before)

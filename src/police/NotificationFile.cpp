@@ -258,7 +258,7 @@ QStringList valueWarnings(const TDDSet& qkb) {
         QString items;
         const QString first = qkb.valueAt(r, colAdi).toString();
         const QString last = qkb.valueAt(r, colSoyadi).toString();
-        const QString name = (first + u' ' + last).simplified();
+        const QString name = QString(first + u' ' + last).simplified();
         for (int c : {int(colAdi), int(colSoyadi)})
             if (!qkb.isNullAt(r, qkb.field(c)) && qkb.valueAt(r, c).toString().trimmed().isEmpty())
                 items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" boş (adı soyadı \"") + name +

@@ -2,6 +2,7 @@
 
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -20,13 +21,6 @@
 namespace tavio {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Runs an action of the dialog; its failure is shown, never thrown out of a click.
 template <typename F>
@@ -56,8 +50,8 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
     guestEdit->setMaximumWidth(120);
     if (mid != 0)
         guestEdit->setText(QString::number(mid));
-    QPushButton* guestButton = button(&dialog, "BtnMisafir", QStringLiteral("Misafirin Bildirimleri"));
-    QPushButton* allButton = button(&dialog, "BtnTumu", QStringLiteral("Tüm Bildirimler"));
+    QPushButton* guestButton = namedButton(&dialog, "BtnMisafir", QStringLiteral("Misafirin Bildirimleri"));
+    QPushButton* allButton = namedButton(&dialog, "BtnTumu", QStringLiteral("Tüm Bildirimler"));
     guestRow->addWidget(new QLabel(QStringLiteral("Misafir No"), &dialog));
     guestRow->addWidget(guestEdit);
     guestRow->addWidget(guestButton);
@@ -78,11 +72,11 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
     root->addWidget(result);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* verifyButton = button(&dialog, "BtnDogrula", QStringLiteral("&Doğrula"));
+    QPushButton* verifyButton = namedButton(&dialog, "BtnDogrula", QStringLiteral("&Doğrula"));
     verifyButton->setToolTip(QStringLiteral("Her dosyanın özetini diskteki dosyayla karşılaştırır"));
-    QPushButton* resendButton = button(&dialog, "BtnYenidenGonder", QStringLiteral("&Yeniden Gönder"));
+    QPushButton* resendButton = namedButton(&dialog, "BtnYenidenGonder", QStringLiteral("&Yeniden Gönder"));
     resendButton->setToolTip(QStringLiteral("Seçili dosya için gönderen programı yeniden başlatır"));
-    QPushButton* closeButton = button(&dialog, "BtnKapat", QStringLiteral("&Kapat"));
+    QPushButton* closeButton = namedButton(&dialog, "BtnKapat", QStringLiteral("&Kapat"));
     buttons->addWidget(verifyButton);
     buttons->addWidget(resendButton);
     buttons->addStretch();

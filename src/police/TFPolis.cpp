@@ -2,6 +2,7 @@
 
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
@@ -29,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace tavio {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFPolis::TFPolis(QWidget* parent) : TFPolis(*FSDM, parent) {}
 
@@ -74,14 +64,14 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     root->addWidget(bp);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* prepareButton = button(this, "Tamam", QStringLiteral("&Hazırla"));
-    QPushButton* saveButton = button(this, "BitBtn2", QStringLiteral("&Kaydet"));
-    QPushButton* sendButton = button(this, "BitBtn3", QStringLiteral("&Gönder"));
-    QPushButton* closeButton = button(this, "BitBtn1", QStringLiteral("&Çıkış"));
-    QPushButton* printButton = button(this, "PrintRec", QStringLiteral("Ya&z"));
-    QPushButton* historyButton = button(this, "BtnGecmis", QStringLiteral("Geç&miş"));
+    QPushButton* prepareButton = namedButton(this, "Tamam", QStringLiteral("&Hazırla"));
+    QPushButton* saveButton = namedButton(this, "BitBtn2", QStringLiteral("&Kaydet"));
+    QPushButton* sendButton = namedButton(this, "BitBtn3", QStringLiteral("&Gönder"));
+    QPushButton* closeButton = namedButton(this, "BitBtn1", QStringLiteral("&Çıkış"));
+    QPushButton* printButton = namedButton(this, "PrintRec", QStringLiteral("Ya&z"));
+    QPushButton* historyButton = namedButton(this, "BtnGecmis", QStringLiteral("Geç&miş"));
     historyButton->setToolTip(QStringLiteral("Kaydedilmiş bildirimler, doğrulama ve yeniden gönderme"));
-    QPushButton* settingsButton = button(this, "BtnAyarlar", QStringLiteral("&Ayarlar"));
+    QPushButton* settingsButton = namedButton(this, "BtnAyarlar", QStringLiteral("&Ayarlar"));
     settingsButton->setToolTip(QStringLiteral("Tesis kodu ve gönderen program"));
     printButton->setToolTip(QStringLiteral("Seçili kaydı yazdırır"));
     // Printing the list comes with the report engine.

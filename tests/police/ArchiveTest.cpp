@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 using namespace tavio;
 using tavio::test::PoliceFixture;
@@ -156,16 +158,20 @@ TEST_F(Archive, LeftOutGuestsAndDefaultFacilityCodeAreNoted) {
 
 TEST_F(Archive, ArrivalIsADateTimeFieldLikeTheDeparture) {
     stay(1, "101", "ACN", {1});
+    exec("UPDATE CIN SET COUTTARIHI='2026-12-11 22:00:45'");
     NotificationList list(*sdm);
     QStringList warnings;
     list.prepare(qkb, warnings);
     const TField& arrival = qkb.field(colGelisTarihi);
     const TField& departure = qkb.field(colAyrilisTarihi);
     EXPECT_EQ(arrival.dataType(), departure.dataType());
-    EXPECT_EQ(qkb.displayTextAt(0, arrival), "11.12.2026 22:00:45");
+    EXPECT_EQ(qkb.displayTextAt(0, arrival), qkb.displayTextAt(0, departure));
+    EXPECT_EQ(qkb.valueAt(0, arrival).toDateTime(), QDateTime(QDate(2026, 12, 11), QTime(22, 0, 45)));
     // The file keeps its form.
     EXPECT_TRUE(notification::buildText(qkb, "1234", QDateTime::currentDateTime())
                     .contains("        GelisTarihi=\"2026-12-11 22:00:45\"\r\n"));
+    EXPECT_TRUE(notification::buildText(qkb, "1234", QDateTime::currentDateTime())
+                    .contains("        AyrilisTarihi=\"2026-12-11 22:00:45\"\r\n"));
 }
 
 class ArchiveForm : public Archive {
@@ -296,6 +302,12 @@ TEST_F(ArchiveForm, HistoryListVerifiesAndFiltersByGuest) {
         rows = d.findChild<TDBGrid*>("DBG")->model()->rowCount();
         d.findChild<QPushButton*>("BtnDogrula")->click();
         verified = d.findChild<QLabel*>("LDurum")->text();
+        // A picture of the list for whoever looks at it (set by hand, under Xvfb).
+        if (qEnvironmentVariableIsSet("TAVIO_SCREENSHOT_DIR")) {
+            d.show();
+            QTest::qWait(300);
+            d.grab().save(qEnvironmentVariable("TAVIO_SCREENSHOT_DIR") + "/bildirim-gecmisi.png");
+        }
         d.findChild<QLineEdit*>("EMisafir")->setText("2");
         d.findChild<QPushButton*>("BtnMisafir")->click();
         guestRows = d.findChild<TDBGrid*>("DBG")->model()->rowCount();

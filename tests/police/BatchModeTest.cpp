@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -200,6 +203,111 @@ TEST_F(BatchMode, VerifyRefusesFifosAndForeignFiles) {
     const Outcome foreign = run({"--verify", file("yabanci.xml")});
     EXPECT_EQ(foreign.exitCode, 1);
     EXPECT_TRUE(foreign.out.startsWith("Bildirim dosyası değil")) << foreign.out.toStdString();
+}
+
+TEST_F(BatchMode, CheckChangesNothingAndTellsByItsExitCode) {
+    ASSERT_EQ(run({"--init-db", "--demo", "5"}).exitCode, 0);
+    // Values the clean-up would change: the dry run must read them as cleaned, not change them.
+    sql("UPDATE MISAFIR SET ADRES1='Cad. 1' WHERE ADRES1 IS NULL");
+    sql("UPDATE MISAFIR SET ADRES2=NULL, KIMLIKTURU='pasaport' WHERE MID IN (SELECT MID1 FROM CIN)");
+    const auto bytes = [&] {
+        QFile f(file("DB/KESTROM.db"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const Outcome warned = run({"--notify", "--check"});
+    EXPECT_EQ(warned.exitCode, 3) << warned.err.toStdString();
+    EXPECT_FALSE(warned.out.isEmpty());
+    EXPECT_FALSE(warned.out.contains("IkametAdresi Boş")) << warned.out.toStdString();
+    EXPECT_TRUE(warned.err.contains("dosya yazılmadı")) << warned.err.toStdString();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QDir(file("XMLPolis")).exists() && !QDir(file("XMLPolis")).isEmpty());
+    // A hotel with nothing to warn about.
+    sql("DELETE FROM CIN");
+    sql("DELETE FROM MISAFIR");
+    sql("INSERT OR IGNORE INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE')");
+    sql("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, ADRES2, SEHIR, "
+        "ALANKODU, ULKE, ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (1, 'AHMET YILMAZ', 'TC', 'E', 'N', 'A1', "
+        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')");
+    sql("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1) VALUES (1, '101', 'ACN', "
+        "'2026-12-11', '22:00:00', '2026-12-14', 1)");
+    sql("DELETE FROM CONFIG WHERE SECTIONSTR='Polis Raporu' AND KEYNAME='Tesis Kodu'");
+    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', 'Tesis Kodu', '1234')");
+    const QByteArray clean = bytes();
+    const Outcome quiet = run({"--notify", "--check"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out.toStdString() << quiet.err.toStdString();
+    EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
+    EXPECT_EQ(bytes(), clean);
+    EXPECT_EQ(run({"--check"}).exitCode, 2);
+    EXPECT_EQ(run({"--notify", "--check", "--out", file("x.xml")}).exitCode, 2);
+}
+
+TEST_F(BatchMode, NotifyRecordsTheFileAndSendStartsTheClient) {
+    ASSERT_EQ(run({"--init-db", "--demo", "3"}).exitCode, 0);
+    // A sending client that leaves a mark.
+    const QString client = file("istemci.sh");
+    {
+        QFile f(client);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\ntouch '") + QFile::encodeName(file("gonderildi")) + "'\n");
+    }
+    QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', "
+        "'Gönderen Program', '" + client + "')");
+    ASSERT_EQ(run({"--notify", "--out", file("a.xml")}).exitCode, 0);
+    const Outcome sent = run({"--notify", "--send", "--out", file("b.xml")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    for (int i = 0; i < 100 && !QFile::exists(file("gonderildi")); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(file("gonderildi")));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("archive"));
+    {
+        db.setDatabaseName(file("DB/KESTROM.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT DOSYA, KISISAYI, GONDERIM, (SELECT COUNT(*) FROM BILDIRIMKISI K WHERE K.BILDIRIMID=B.BILDIRIMID) "
+                           "FROM BILDIRIM B ORDER BY BILDIRIMID"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), file("a.xml"));
+        EXPECT_GT(q.value(1).toInt(), 0);
+        EXPECT_EQ(q.value(3).toInt(), q.value(1).toInt());
+        EXPECT_TRUE(q.value(2).isNull());
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), file("b.xml"));
+        EXPECT_FALSE(q.value(2).isNull());
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("archive"));
+}
+
+TEST_F(BatchMode, InstallsTheTimersForThisHome) {
+    QTemporaryDir config;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TAVIO_PDKB_BINARY), {"--home", home.path(), "--install-timers"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("systemctl --user enable --now"));
+    const QString units = config.path() + "/systemd/user/";
+    QFile notify(units + "tavio-pdkb-notify.service");
+    ASSERT_TRUE(notify.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(notify.readAll());
+    EXPECT_TRUE(text.contains("ExecStart=\"" + QFileInfo(TAVIO_PDKB_BINARY).absoluteFilePath() + "\" --home \"" + home.path() +
+                              "\" --notify\n"))
+        << text.toStdString();
+    QFile check(units + "tavio-pdkb-check.service");
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    const QByteArray checkText = check.readAll();
+    EXPECT_TRUE(checkText.contains("--notify --check\n"));
+    EXPECT_TRUE(checkText.contains("SuccessExitStatus=3"));
+    QFile timer(units + "tavio-pdkb-notify.timer");
+    ASSERT_TRUE(timer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(timer.readAll().contains("OnCalendar=*-*-* 00:30:00"));
+    QFile checkTimer(units + "tavio-pdkb-check.timer");
+    ASSERT_TRUE(checkTimer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(checkTimer.readAll().contains("OnCalendar=*-*-* 23:00:00"));
 }
 
 } // namespace

@@ -32,14 +32,14 @@ protected:
     QByteArray fileText() {
         return notification::buildSignedText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
     }
-    // The value written for one attribute of the first person.
+    // The value written for one attribute of the first person, between its quotation marks.
     QByteArray attribute(const QByteArray& text, const char* name) {
         const QByteArray head = QByteArray("        ") + name + "=\"";
         const qsizetype at = text.indexOf(head);
         if (at < 0)
             return "<none>";
         const qsizetype from = at + head.size();
-        return text.mid(from, text.indexOf("\r\n", from) - from);
+        return text.mid(from, text.lastIndexOf('"', text.indexOf("\r\n", from)) - from);
     }
     TDDSet qkb;
     QStringList warnings;
@@ -61,13 +61,13 @@ TEST_F(HostileData, ValuesAreCleanedAndEscapedAfterStrictDecoding) {
         const char* column;  // MISAFIR column
         const char* value;   // SQL expression stored there
         const char* attribute;
-        QByteArray written;  // value part of the attribute line (without the closing "/>")
+        QByteArray written;  // the attribute's value
     } cases[] = {
         {"ISI", "'A'||char(31)||'B'", "Isi", "A-B"},
         {"ISI", "'A'||char(30)||char(9)||'B'", "Isi", "A--B"},
-        {"PLAKANO", "CAST(x'3334004142' AS TEXT)", "AracPlakaNo", "34-AB\"/>"},
-        {"PLAKANO", "'34'||char(10)||char(31)||'AB'", "AracPlakaNo", "34--AB\"/>"},
-        {"PLAKANO", "'X'||char(133)||char(128)||char(159)||'Y'", "AracPlakaNo", "X---Y\"/>"},
+        {"PLAKANO", "x'3334004142'", "AracPlakaNo", "34-AB"},  // a blob holding NUL
+        {"PLAKANO", "'34'||char(10)||char(31)||'AB'", "AracPlakaNo", "34--AB"},
+        {"PLAKANO", "'X'||char(133)||char(128)||char(159)||'Y'", "AracPlakaNo", "X---Y"},
         {"ISI", "'X'||char(133)||'Y'", "Isi", "X-Y"},
         // Overlong forms of '"' and '<' and a forged element: never decoded.
         {"NCILT", "CAST(x'C0A2C0BC4B697369' AS TEXT)", "NufusCilt", "????Kisi"},

@@ -40,14 +40,14 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
     QSqlQuery query(DB.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"))) {
-        ShowStatus(query.lastError().text(), 0);
+        ShowStatus(TKestromDB::errorText(query.lastError()), 0);
         return def;
     }
     query.addBindValue(QString::fromLatin1(ProgramCode));
     query.addBindValue(section);
     query.addBindValue(key);
     if (!query.exec()) {
-        ShowMessage(query.lastError().text());
+        ShowMessage(TKestromDB::errorText(query.lastError()));
         return {};
     }
     if (query.next()) {
@@ -167,7 +167,7 @@ int TFSDM::NextCounter(const QString& name) {
             QSqlQuery query(DB.database());
             DB.notify(select);
             if (!query.exec(select))
-                throw Error(query.lastError().text());
+                throw Error(TKestromDB::errorText(query.lastError()));
             if (!query.next())
                 return std::nullopt;
             return query.value(0).toInt();
