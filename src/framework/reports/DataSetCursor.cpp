@@ -4,7 +4,9 @@
 
 namespace tavio {
 
-DataSetCursor::DataSetCursor(TDDSet& dataset) : m_ds(dataset), m_row(dataset.recNo() < 0 ? 0 : dataset.recNo()) {}
+DataSetCursor::DataSetCursor(TDDSet& dataset) : m_ds(dataset) {}
+
+int DataSetCursor::row() const { return m_walking ? m_row : m_ds.recNo(); }
 
 const TField& DataSetCursor::f(int field) const { return m_ds.field(field); }
 
@@ -52,29 +54,37 @@ int DataSetCursor::recordCount() const { return m_ds.active() ? m_ds.recordCount
 
 void DataSetCursor::first() {
     m_row = 0;
+    m_walking = true;
     if (m_ds.active())
         m_ds.first();
 }
 
 void DataSetCursor::next() {
+    if (!m_walking) {
+        m_row = std::max(0, m_ds.recNo());
+        m_walking = true;
+    }
     if (m_row < recordCount())
         ++m_row;
 }
 
-bool DataSetCursor::eof() const { return m_row >= recordCount(); }
+bool DataSetCursor::eof() const {
+    const int r = row();
+    return r < 0 || r >= recordCount();
+}
 
-bool DataSetCursor::isNull(int field) const { return m_ds.isNullAt(m_row, f(field)); }
+bool DataSetCursor::isNull(int field) const { return m_ds.isNullAt(row(), f(field)); }
 
 QString DataSetCursor::text(int field) const {
     QByteArrayView bytes;
-    if (m_ds.storedText(m_row, f(field), &bytes))
+    if (m_ds.storedText(row(), f(field), &bytes))
         return QString::fromUtf8(bytes);
-    return variantText(m_ds.valueAt(m_row, f(field)));
+    return variantText(m_ds.valueAt(row(), f(field)));
 }
 
-double DataSetCursor::number(int field) const { return variantFloat(m_ds.valueAt(m_row, f(field))); }
+double DataSetCursor::number(int field) const { return variantFloat(m_ds.valueAt(row(), f(field))); }
 
-QDateTime DataSetCursor::dateTime(int field) const { return variantDateTime(m_ds.valueAt(m_row, f(field))); }
+QDateTime DataSetCursor::dateTime(int field) const { return variantDateTime(m_ds.valueAt(row(), f(field))); }
 
 void DataSetCursor::disableControls() { m_ds.disableControls(); }
 

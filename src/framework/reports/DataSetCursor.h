@@ -1,7 +1,7 @@
 #pragma once
-// A dataset seen through the report cursor. The cursor keeps its own position, so walking a
-// large result does not move the dataset record by record; first() also puts the dataset on its
-// first record, as a report leaves it.
+// A dataset seen through the report cursor. Until it is walked the cursor reads the dataset's
+// current record (a report's heading). A walk keeps its own position, so a large result is not
+// moved record by record; first() also puts the dataset on its first record, as a report leaves it.
 #include "platform/ReportCursor.h"
 
 #include <vector>
@@ -37,8 +37,10 @@ public:
 
 private:
     const TField& f(int field) const;
+    int row() const;
     TDDSet& m_ds;
     int m_row = 0;
+    bool m_walking = false;
 };
 
 } // namespace tavio

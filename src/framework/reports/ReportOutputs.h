@@ -59,6 +59,7 @@ DesignedOutputs& designedOutputs();
 struct ReportSession {
     QString ReportTitle;       // title of the report being printed; the printing form sets it
     QString ReportConditions;  // filter conditions of the report; the filter screen sets it
+    QString FilterCondition;   // while the filter screen is open: its SQL condition for SQL lines
     QString PageHeader1, PageHeader2;  // the two lines above the last detail line printed
 };
 ReportSession& reportSession();
