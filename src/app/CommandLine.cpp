@@ -37,6 +37,10 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.now = value(i, QStringLiteral("--now"));
         } else if (is("--verify")) {
             c.verifyFile = value(i, QStringLiteral("--verify"));
+        } else if (is("--report")) {
+            c.report = value(i, QStringLiteral("--report"));
+        } else if (is("--sql")) {
+            c.sql = value(i, QStringLiteral("--sql"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             c.help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -51,6 +55,10 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     if (c.error.isEmpty() && c.demoRooms >= 0 && !c.initDb)
         c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");
+    if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
+        c.error = QStringLiteral("--report bir --out DOSYA bekliyor");
+    if (c.error.isEmpty() && !c.sql.isEmpty() && c.report.isEmpty())
+        c.error = QStringLiteral("--sql yalnız --report ile kullanılır");
     return c;
 }
 
@@ -62,7 +70,9 @@ QString usageText() {
         "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
         "  --notify [--out DOSYA] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
-        "  --verify DOSYA           bildirim dosyasının özetini denetler\n");
+        "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF)\n");
 }
 
 } // namespace tavio
