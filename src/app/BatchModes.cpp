@@ -1,5 +1,8 @@
 #include "app/BatchModes.h"
 
+#include "framework/reports/ReportOutputs.h"
+#include "framework/reports/TextReport.h"
+
 #include "framework/session/TFSDM.h"
 #include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
@@ -180,6 +183,58 @@ int installTimers() {
     return 0;
 }
 
+// Runs a text report template into a file: text (output kind 3), or through the designed-report
+// engine a PDF (.pdf) or a spreadsheet (.xlsx). Questions are answered no.
+int report(const CommandLine& cl) {
+    QDateTime now;
+    if (!cl.now.isEmpty()) {
+        now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!now.isValid()) {
+            printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
+            return 2;
+        }
+    }
+    TFSDM sdm;
+    sdm.start(cl.databaseArgs);
+    if (!sdm.ConnectionReady) {
+        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        return 1;
+    }
+    const QString out = cl.out.toLower();
+    sdm.DefaultOutputKind = out.endsWith(QLatin1String(".pdf"))    ? okDesignedList
+                            : out.endsWith(QLatin1String(".xlsx")) ? okSpreadsheet
+                                                                   : okTextFile;
+    TDDSet rows;
+    rows.setObjectName(QStringLiteral("qRapor"));
+    if (!cl.sql.isEmpty()) {
+        try {
+            rows.commandText = cl.sql;
+            rows.open();
+        } catch (const Error& e) {
+            printErr(sdm.Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
+            return 1;
+        }
+    }
+    TextReportOptions options;
+    options.outputFile = cl.out;
+    if (now.isValid())
+        options.clock = [now] { return now; };
+    TDDSet* data = cl.sql.isEmpty() ? nullptr : &rows;
+    try {
+        if (!RunTextReport(cl.report, data, data, QString(), options)) {
+            printErr(QStringLiteral("Rapor yazılamadı: ") + cl.out);
+            return 1;
+        }
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 1;
+    } catch (const Abort&) {
+        printErr(QStringLiteral("Rapor durduruldu."));
+        return 1;
+    }
+    return 0;
+}
+
 int verify(const CommandLine& cl) {
     QByteArray stated, computed;
     notification::Check check;
@@ -220,6 +275,8 @@ int runBatch(const CommandLine& cl) {
         return notify(cl);
     if (cl.installTimers)
         return installTimers();
+    if (!cl.report.isEmpty())
+        return report(cl);
     return verify(cl);
 }
 

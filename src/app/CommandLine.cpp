@@ -43,6 +43,10 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.now = value(i, QStringLiteral("--now"));
         } else if (is("--verify")) {
             c.verifyFile = value(i, QStringLiteral("--verify"));
+        } else if (is("--report")) {
+            c.report = value(i, QStringLiteral("--report"));
+        } else if (is("--sql")) {
+            c.sql = value(i, QStringLiteral("--sql"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             c.help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -61,6 +65,10 @@ CommandLine parseCommandLine(const QStringList& args) {
         c.error = QStringLiteral("--check ve --send yalnız --notify ile kullanılır");
     if (c.error.isEmpty() && c.check && (c.send || !c.out.isEmpty()))
         c.error = QStringLiteral("--check dosya yazmaz; --send ve --out ile birlikte kullanılmaz");
+    if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
+        c.error = QStringLiteral("--report bir --out DOSYA bekliyor");
+    if (c.error.isEmpty() && !c.sql.isEmpty() && c.report.isEmpty())
+        c.error = QStringLiteral("--sql yalnız --report ile kullanılır");
     return c;
 }
 
@@ -77,7 +85,9 @@ QString usageText() {
         "  --notify --send          kaydettikten sonra gönderen programı başlatır\n"
         "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
         "                           kullanıcı zamanlayıcılarını kurar\n"
-        "  --verify DOSYA           bildirim dosyasının özetini denetler\n");
+        "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF)\n");
 }
 
 } // namespace tavio
