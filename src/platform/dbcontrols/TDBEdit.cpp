@@ -1,6 +1,7 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include "platform/TurkishText.h"
+#include "platform/TypedLetterCase.h"
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QKeyEvent>
@@ -35,6 +36,9 @@ bool TDBEdit::commit() { return m_link->commit(); }
 
 void TDBEdit::setCharCase(CharCase c) {
     m_charCase = c;
+    setTypedCase(this, c == CharCase::Upper   ? TypedCase::Upper
+                       : c == CharCase::Lower ? TypedCase::Lower
+                                              : TypedCase::Normal);
     if (!m_link->modified())
         m_link->reload();
 }
@@ -61,14 +65,6 @@ QVariant TDBEdit::valueOfText() const {
 void TDBEdit::onTextEdited() {
     if (m_link->loading())
         return;
-    if (m_charCase != CharCase::Normal) {
-        const QString c = cased(text());
-        if (c != text()) {
-            const int pos = cursorPosition();
-            setText(c);
-            setCursorPosition(std::min(pos, int(c.size())));
-        }
-    }
     if (!m_link->modified())
         m_link->beginChange();
 }
