@@ -39,17 +39,7 @@ protected:
     }
 
 private:
-    QString apply(const QString& s) const {
-        switch (m_case) {
-        case TypedCase::Upper:
-            return turkishUpper(s);
-        case TypedCase::Lower:
-            return turkishLower(s);
-        case TypedCase::Normal:
-            break;
-        }
-        return s;
-    }
+    QString apply(const QString& s) const { return applyLetterCase(s, m_case); }
 
     // Pasted or composed text.
     void caseText(const QString& text) {
@@ -65,6 +55,18 @@ private:
 };
 
 } // namespace
+
+QString applyLetterCase(QStringView text, TypedCase letterCase) {
+    switch (letterCase) {
+    case TypedCase::Upper:
+        return turkishUpper(text);
+    case TypedCase::Lower:
+        return turkishLower(text);
+    case TypedCase::Normal:
+        break;
+    }
+    return text.toString();
+}
 
 void setTypedCase(QLineEdit* edit, TypedCase letterCase) {
     // Only this file names a child so.

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +27,16 @@ QPushButton* smallButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QListWidget* fieldList(QWidget* parent, const char* name) {
-    auto* list = new QListWidget(parent);
+// A multi-select list in a captioned box, added to the row.
+QListWidget* fieldList(QWidget* parent, QHBoxLayout* row, const char* name, const QString& caption) {
+    auto* box = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(box);
+    auto* list = new QListWidget(box);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setMinimumSize(170, 240);
+    layout->addWidget(list);
+    row->addWidget(box, 1);
     return list;
 }
 
@@ -67,11 +71,7 @@ TFAlanSec::TFAlanSec(QWidget* parent) : TForm(parent) {
     auto* root = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
 
-    auto* srcBox = new QGroupBox(QStringLiteral("Alan Seçenekleri"), this);
-    auto* srcLayout = new QVBoxLayout(srcBox);
-    SrcList = fieldList(srcBox, "SrcList");
-    srcLayout->addWidget(SrcList);
-    lists->addWidget(srcBox, 1);
+    SrcList = fieldList(this, lists, "SrcList", QStringLiteral("Alan Seçenekleri"));
 
     auto* moves = new QVBoxLayout;
     moves->addStretch();
@@ -84,11 +84,7 @@ TFAlanSec::TFAlanSec(QWidget* parent) : TForm(parent) {
     moves->addStretch();
     lists->addLayout(moves);
 
-    auto* dstBox = new QGroupBox(QStringLiteral("Seçilenler"), this);
-    auto* dstLayout = new QVBoxLayout(dstBox);
-    DstList = fieldList(dstBox, "DstList");
-    dstLayout->addWidget(DstList);
-    lists->addWidget(dstBox, 1);
+    DstList = fieldList(this, lists, "DstList", QStringLiteral("Seçilenler"));
 
     auto* order = new QVBoxLayout;
     order->addStretch();

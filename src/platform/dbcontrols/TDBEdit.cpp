@@ -1,7 +1,5 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
-#include "platform/TurkishText.h"
-#include "platform/TypedLetterCase.h"
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QKeyEvent>
@@ -36,24 +34,12 @@ bool TDBEdit::commit() { return m_link->commit(); }
 
 void TDBEdit::setCharCase(CharCase c) {
     m_charCase = c;
-    setTypedCase(this, c == CharCase::Upper   ? TypedCase::Upper
-                       : c == CharCase::Lower ? TypedCase::Lower
-                                              : TypedCase::Normal);
+    setTypedCase(this, c);
     if (!m_link->modified())
         m_link->reload();
 }
 
-QString TDBEdit::cased(const QString& s) const {
-    switch (m_charCase) {
-    case CharCase::Upper:
-        return turkishUpper(s);
-    case CharCase::Lower:
-        return turkishLower(s);
-    case CharCase::Normal:
-        break;
-    }
-    return s;
-}
+QString TDBEdit::cased(const QString& s) const { return applyLetterCase(s, m_charCase); }
 
 QString TDBEdit::textOfValue() const { return cased(m_link->displayText()); }
 
