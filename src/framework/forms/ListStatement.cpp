@@ -2,7 +2,6 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
-#include "framework/rights/FormOpening.h"
 #include "framework/session/SqlDialect.h"
 #include "platform/Errors.h"
 
@@ -154,8 +153,17 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
         conditions << tabCondition;
 
     Result r;
-    // A raw side holding OR is bracketed, so the conditions bind to all of it.
-    r.where = AndFilter(AndFilter(ds.eFilter, conditions.join(QStringLiteral(" AND "))), extraFilter);
+    // A raw filter holding OR is bracketed, so the other conditions bind to all of it.
+    static const QRegularExpression orWord(QStringLiteral("\\bOR\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto raw = [](const QString& s) { return s.contains(orWord) ? u'(' + s + u')' : s; };
+    QStringList parts;
+    if (!ds.eFilter.trimmed().isEmpty())
+        parts << raw(ds.eFilter);
+    if (!conditions.isEmpty())
+        parts << conditions.join(QStringLiteral(" AND "));
+    if (!extraFilter.trimmed().isEmpty())
+        parts << raw(extraFilter);
+    r.where = parts.join(QStringLiteral(" AND "));
     r.top = conditions.isEmpty() ? listLimit : QString();
 
     const QString table = ds.eTableName.size() <= 30 ? u'[' + ds.eTableName + u']' : ds.eTableName;

@@ -215,7 +215,7 @@ QString SqlDialect::textCondition(QStringView column, QStringView op, QStringVie
             return value.size();
         }();
         const QStringView prefix = value.left(wild);
-        const bool plainPrefix = wild == value.size() - 1 && value.back() == u'%';
+        const bool plainPrefix = !prefix.isEmpty() && wild == value.size() - 1 && value.back() == u'%';
         QString check;
         if (!plainPrefix)
             check = foldExpression(col) + QStringLiteral(" LIKE ") + quote(folded);
