@@ -184,31 +184,4 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
     return r;
 }
 
-QString ListStatement::tabCondition(const QString& tabText, const QString& tabField) const {
-    const bool unquoted = tabText.contains(QStringLiteral("::"));
-    QString v = tabText;
-    const qsizetype blank = v.indexOf(u' ');
-    v = blank < 0 ? QString() : v.mid(blank + 1);
-    if (const qsizetype i = v.indexOf(QStringLiteral(":: ")); i >= 0)
-        v.truncate(i);
-    if (const qsizetype i = v.indexOf(QStringLiteral(": ")); i >= 0)
-        v.truncate(i);
-    const QString upper = v.toUpper();
-    if (upper.startsWith(QLatin1String("HEPS")) || upper.startsWith(QLatin1String("ALL")))
-        return {};
-    if (tabField.compare(u"TARIH", Qt::CaseInsensitive) == 0) {
-        const QDate d = parseUserDate(v);
-        if (!d.isValid())
-            throw Error(QStringLiteral("Sekmedeki \"") + v + QStringLiteral("\" bir tarih değil; liste değiştirilmedi."));
-        return QStringLiteral("TARIH=") + m_dialect.date(d);
-    }
-    if (unquoted) {
-        // An unquoted value is meant as a number; anything else is compared as text.
-        static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-        if (number.match(v.trimmed()).hasMatch())
-            return tabField + u'=' + v.trimmed();
-    }
-    return m_dialect.textCondition(tabField, u"=", v);
-}
-
 } // namespace tavio

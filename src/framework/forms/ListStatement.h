@@ -43,9 +43,6 @@ public:
     Result build(const TDDSet& ds, const QList<Filter>& filters, const QString& sortField,
                  const QString& tabCondition, const QString& extraFilter, const QString& listLimit) const;
 
-    // Condition of a tab's text ("&1 5:: Beş", "&2 ABC: Etiket", "&0 HEPSI"); empty for "all".
-    QString tabCondition(const QString& tabText, const QString& tabField) const;
-
 private:
     QString operatorAndValue(QString* value) const;
     QString dataCondition(const TField& field, const QString& column, const QString& text) const;

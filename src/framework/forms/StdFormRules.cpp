@@ -44,6 +44,22 @@ QString mandatoryMessage(const QString& field) {
     return field + QStringLiteral(" Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz");
 }
 
+QString deleteFailureText(const QString& error) {
+    const QString text = QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor!");
+    const bool sqlServer = error.left(60).contains(QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint")) ||
+                           error.contains(QLatin1String("DELETE statement conflicted with the REFERENCE constraint"));
+    if (sqlServer) {
+        const qsizetype a = error.indexOf(QLatin1String(", table '"));
+        const qsizetype b = error.indexOf(QLatin1String("', column '"));
+        if (a >= 0 && b > a)
+            return text + QStringLiteral(" İlişkili tablo: ") + error.mid(a + 9, b - a - 9);
+        return text;
+    }
+    if (error.contains(QLatin1String("FOREIGN KEY constraint failed"), Qt::CaseInsensitive))
+        return text;
+    return error;
+}
+
 QString stepDateText(const QString& text, int days, const QDate& today) {
     const QDate d = parseUserDate(text);
     return (d.isValid() ? d.addDays(days) : today).toString(QStringLiteral("dd.MM.yyyy"));

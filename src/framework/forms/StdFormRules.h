@@ -25,6 +25,11 @@ bool copiedField(const TField& f, bool first, bool withIdRules);
 // "<field> Alanı Doldurulması Zorunludur" + line break + "Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz".
 QString mandatoryMessage(const QString& field);
 
+// The message of a failed delete: a row still referred to by another table names that table
+// ("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: X"); any other
+// failure keeps its own text.
+QString deleteFailureText(const QString& error);
+
 // Up/Down in a date filter box: the day before/after the box's date; today when the box is
 // empty or holds no date.
 QString stepDateText(const QString& text, int days, const QDate& today);

@@ -1,5 +1,6 @@
 // The list statement of the standard form and Turkish-aware text matching on SQLite.
 #include "common/GuestData.h"
+#include "framework/forms/FormDefinition.h"
 #include "framework/forms/ListStatement.h"
 #include "framework/forms/StdFormRules.h"
 #include "framework/session/SqlDialect.h"
@@ -153,10 +154,16 @@ TEST_F(ListStatementTest, TabConditions) {
         {"&6 02.01.2024", "TARIH", "TARIH='01.02.2024'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sqlServer.tabCondition(QString::fromUtf8(c[0]), QString::fromUtf8(c[1])), QString::fromUtf8(c[2]))
+        EXPECT_EQ(tabCondition(QString::fromUtf8(c[1]), parseTabCaption(QString::fromUtf8(c[0])),
+                               SqlDialect::sqlServer()),
+                  QString::fromUtf8(c[2]))
             << c[0];
-    EXPECT_EQ(sqlite.tabCondition(QStringLiteral("&6 02.01.2024"), QStringLiteral("TARIH")),
+    EXPECT_EQ(tabCondition(QStringLiteral("TARIH"), parseTabCaption(QStringLiteral("&6 02.01.2024")), SqlDialect::sqlite()),
               QStringLiteral("TARIH='2024-01-02'"));
+    // On SQLite a quoted tab value matches with Turkish letter rules.
+    const QString cond =
+        tabCondition(QStringLiteral("ADI"), parseTabCaption(QStringLiteral("&1 ayşe: Ayşe")), SqlDialect::sqlite());
+    EXPECT_EQ(ids(QStringLiteral("SELECT MID FROM MISAFIR WHERE ") + cond), QList<int>{2});
 }
 
 TEST_F(ListStatementTest, DateFieldWithTimeComparesItsDatePart) {
