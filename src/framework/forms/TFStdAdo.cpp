@@ -599,8 +599,8 @@ void TFStdAdo::rebuildFilterBoxes() {
         const TField* f = tDBG->findField(field);
         const bool enabled = f && (f->kind() == FieldKind::Data || f->kind() == FieldKind::Lookup);
         box->setEnabled(enabled);
-        box->setStyleSheet(enabled ? QStringLiteral("QLineEdit{background:#FCFDC8;}")
-                                   : QStringLiteral("QLineEdit{background:palette(button);}"));
+        box->setStyleSheet(enabled ? QStringLiteral("QLineEdit{background:#FCFDC8;border:1px solid #D8D8A8;}")
+                                   : QStringLiteral("QLineEdit{background:palette(button);border:1px solid #D8D8A8;}"));
         if (enabled)
             box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + field);
         if (f && (f->dataType() == FieldType::DateTime || f->dataType() == FieldType::Date) &&
