@@ -126,6 +126,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
         });
     });
     refreshStatusPanel();
+    // Wide enough for the list's columns at first; later openings restore the user's size.
+    resize(1000, 640);
 }
 
 TFPolis::~TFPolis() = default;

@@ -1,5 +1,6 @@
 #include "police/PoliceFixture.h"
 #include "framework/data/TDBGrid.h"
+#include "framework/rights/FormOpening.h"
 #include "framework/rights/PasswordHash.h"
 #include "platform/CodePage.h"
 #include "police/NotificationFile.h"
@@ -120,3 +121,24 @@ TEST_F(PolisForm, DoubleClickOpensGuestOfRow) {
 }
 
 } // namespace
+
+TEST_F(PolisForm, OpensWideAndWhereTheUserLeftIt) {
+    EXPECT_GE(form->width(), 1000);
+    form.reset();
+    sdm->UserCode = "AYSE";
+    QPointer<TFPolis> polis;
+    ui.answerDialog([](QDialog& d) {
+        d.show();
+        d.setGeometry(12, 34, 700, 500);
+        d.done(QDialog::Accepted);
+        return int(QDialog::Accepted);
+    });
+    OpenForm(polis, 0, true);
+    QRect seen;
+    ui.answerDialog([&seen](QDialog& d) {
+        seen = d.geometry();
+        return int(QDialog::Rejected);
+    });
+    OpenForm(polis, 0, true);
+    EXPECT_EQ(seen, QRect(12, 34, 700, 500));
+}

@@ -219,7 +219,7 @@ RecordDetailParams FormDefinition::recordDetailParams() {
     const QStringList keys = ini.keys(section(kRecordDetailColumns));
     const auto param = [&](const QString& key, int defaultIndex) {
         const QString def = keys.size() > defaultIndex ? keys.at(defaultIndex) : QString();
-        const QString value = turkishUpper(ini.readString(kRecordDetailParams, key, def));
+        const QString value = ini.readString(kRecordDetailParams, key, def).toUpper();
         try {
             ini.writeString(kRecordDetailParams, key, value);
         } catch (const Error&) {
@@ -355,7 +355,7 @@ TabValue parseTabCaption(const QString& caption) {
     if (blank >= 0) v = v.mid(blank + 1);
     if (const int i = v.indexOf(QLatin1String("::")); i >= 0) v.truncate(i);
     if (const int i = v.indexOf(QLatin1String(": ")); i >= 0) v.truncate(i);
-    const QString upper = turkishUpper(v);
+    const QString upper = v.toUpper();
     tab.all = upper.startsWith(QLatin1String("HEPS")) || upper.startsWith(QLatin1String("ALL"));
     tab.value = v;
     return tab;
@@ -363,7 +363,7 @@ TabValue parseTabCaption(const QString& caption) {
 
 QString tabCondition(const QString& field, const TabValue& tab, const SqlDialect& dialect) {
     if (tab.all) return {};
-    if (turkishUpper(field.trimmed()) == QLatin1String("TARIH")) {
+    if (field.trimmed().toUpper() == QLatin1String("TARIH")) {
         const QString text = tab.value.trimmed();
         QDate d;
         for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {

@@ -9,8 +9,10 @@
 //   FormDefinition def(componentName, caption);       // "FGeneric" is named after its caption
 //   def.path(), def.exists()
 //   def.readKey(section, key, default)                 // single-key access; default written when empty
+//       creation: "Gorunum"/"Ilk Form Buyuklugu (1:Normal,2:Max)"/"1", "Max"/"Açılırken Max Kayıt"/limit
 //   -- show (AlanlariOku) --
-//   if (def.needsColumns()) def.fillColumns(designed); // columns of the grid as designed
+//   if (def.needsColumns()) def.fillColumns(designed); // columns of the grid as designed; a file
+//       without columns (also one that creation made) gets them, so every form has filter boxes
 //   FormSettings s = def.read(caption, detailGridHasSource);
 //       s.columns, s.mandatory, s.listReadOnly, s.dateFilter/dateField/dateFieldHasTime,
 //       s.listTitle/cardTitle/detailTitle, s.tabs (field, width, sql, captions)
@@ -23,6 +25,7 @@
 //   def.saveColumns(section, shownColumns, minWidth)  // "Form Tasarımını Kaydet" (10 list, 20 detail)
 //   def.chooserLists(allFields); def.applyChosenColumns(chosen, gridWidth, labelOf)
 //   columnShares(n, gridWidth)                        // the chooser's width arithmetic
+//   ChooseListColumns(def, allFields, gridWidth, labelOf) // TFAlanSec.h: the whole command on TFKolonD
 //   designFilePath(DesignFile, componentName, caption) // files the design commands open
 //   -- printing --
 //   def.recordPrintChoice()                            // "Raporlar" and "Yazdır"
