@@ -255,6 +255,8 @@ QString TFSDM::embeddedDatabasePath(const QString& databaseName) const {
 
 void TFSDM::ResolveDatabaseSettings() {
     DB.close();
+    // Where a missing database is not to be created, connecting does not create it either.
+    DB.setMustExist(!CreateMissingDatabase);
     const QString defaultFile = QStringLiteral("DB/KESTROM.db");
     if (DatabaseArgs.isEmpty()) {
         IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
