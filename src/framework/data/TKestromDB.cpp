@@ -155,7 +155,8 @@ void TKestromDB::open() {
     QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
     if (m_sqlite) {
         const QString file = sqliteDataSource(m_connectionString);
-        if ((m_mustExist || m_readOnly) && !QFileInfo(file).isFile())
+        // A read-only connection cannot make the file; say what is missing.
+        if (m_readOnly && !QFileInfo(file).isFile())
             throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + file);
         db.setDatabaseName(file);
         // Locks are waited for by busyHandler, with one deadline per operation.

@@ -72,8 +72,6 @@ public:
     // Sees every statement this connection executes or opens (the statement monitor).
     std::function<void(const QString& sql)> willExecute;
 
-    // The embedded database file must exist already: connecting never creates it.
-    void setMustExist(bool mustExist) { m_mustExist = mustExist; }
     // The embedded database opened read-only (a dry run); set before connecting.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
@@ -136,7 +134,6 @@ private:
     int m_timeout = 0;
     qint64 m_deadline = 0;
     bool m_readOnly = false;
-    bool m_mustExist = false;
     int m_lockWait = 120;
     int m_lockScopes = 0;
     qint64 m_lockStart = 0;

@@ -255,8 +255,6 @@ QString TFSDM::embeddedDatabasePath(const QString& databaseName) const {
 
 void TFSDM::ResolveDatabaseSettings() {
     DB.close();
-    // Where a missing database is not to be created, connecting does not create it either.
-    DB.setMustExist(!CreateMissingDatabase);
     const QString defaultFile = QStringLiteral("DB/KESTROM.db");
     if (DatabaseArgs.isEmpty()) {
         IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
@@ -338,6 +336,9 @@ void TFSDM::protectDatabaseFile(const QString& path) {
 
 void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databaseName) {
     if (!IsSqlServer) {
+        // Where a missing database is not to be created, connecting does not create it either.
+        if (!CreateMissingDatabase && !QFileInfo(embeddedDatabasePath(databaseName)).isFile())
+            throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + embeddedDatabasePath(databaseName));
         connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + embeddedDatabasePath(databaseName));
         return;
     }
