@@ -28,7 +28,6 @@ struct Table {
         }
         db.execute(QStringLiteral("CREATE TABLE KB (") + columns + u')');
         qkb.connection = &db;
-        qkb.commandText = QStringLiteral("SELECT * FROM KB");
     }
 };
 
@@ -52,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     t.db.execute(sql + u')', values);
+    t.qkb.commandText = QStringLiteral("SELECT * FROM KB");  // a close forgets it
     t.qkb.open();
     const QByteArray file =
         notification::buildSignedText(t.qkb, QStringLiteral("1234"), QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
