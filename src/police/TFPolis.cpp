@@ -110,6 +110,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_difference->setReadOnly(true);
     m_difference->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_difference->setMaximumHeight(90);
+    // Small enough that the form still fits where the user left it.
+    m_difference->setMinimumHeight(28);
     differenceLayout->addWidget(m_difference);
     statusLayout->addWidget(warningsBox);
     statusLayout->addWidget(differenceBox);
