@@ -249,6 +249,12 @@ TEST_F(FormDefinitionTest, NamesOfFilesAndGenericLists) {
         {"SELECT * FROM [UYRUK] WHERE KODU<>''", true, "UYRUK", "FUYRUK", "FUYRUK"},
         {"select ADI from ACENTA order by ADI", true, "ACENTA", "FACENTA", "FACENTA"},
     };
+    IniFile(path("Tnm/FCRMSORU.Tnm")).writeString("Fonksiyonlar", "Boşları Sil", "DELETE FROM CRMSORU WHERE SORU IS NULL");
+    const auto functions = FormDefinition(genericListNames("CRMSORU").componentName).functions();
+    ASSERT_EQ(functions.size(), 1);
+    EXPECT_EQ(functions[0].caption, "Boşları Sil");
+    EXPECT_EQ(functions[0].statement, "DELETE FROM CRMSORU WHERE SORU IS NULL");
+
     for (const ListCase& c : lists) {
         const GenericListNames n = genericListNames(c.text);
         EXPECT_EQ(n.statement, c.statement) << c.text;
