@@ -387,7 +387,7 @@ QString tabCondition(const QString& field, const TabValue& tab, const SqlDialect
         tab.value.trimmed().toDouble(&number);
         if (number) return field + u'=' + tab.value.trimmed();
     }
-    return field + u'=' + SqlDialect::quote(tab.value);
+    return dialect.textCondition(field, u"=", tab.value);
 }
 
 GenericListNames genericListNames(const QString& tableOrStatement) {
