@@ -9,12 +9,15 @@
 #include "platform/Paths.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
+#include "police/PolicePrint.h"
 #include "police/PoliceReport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -72,8 +75,7 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     QPushButton* closeButton = button(this, "BitBtn1", QStringLiteral("&Çıkış"));
     QPushButton* printButton = button(this, "PrintRec", QStringLiteral("Ya&z"));
     printButton->setToolTip(QStringLiteral("Seçili kaydı yazdırır"));
-    // Printing the list comes with the report engine.
-    printButton->setEnabled(false);
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { PrintPoliceList(*m_list, *m_grid); }); });
     for (QPushButton* b : {prepareButton, saveButton, sendButton, closeButton, printButton})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -90,6 +92,15 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_warnings->setReadOnly(true);
     m_warnings->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_warnings->setMaximumHeight(140);
+    m_warnings->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_warnings, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this, [this] {
+            QPrinter printer;
+            PrintWarnings(*m_warnings, printer);
+        });
+        menu.exec(m_warnings->mapToGlobal(pos));
+    });
     warningsLayout->addWidget(m_warnings);
     auto* gridBox = new QGroupBox(QStringLiteral("Konaklayan Misafir Bilgileri"), statusPage);
     auto* gridLayout = new QVBoxLayout(gridBox);
