@@ -8,6 +8,8 @@
 #include "framework/forms/ListStatement.h"
 #include "framework/forms/StdFormRules.h"
 #include "framework/forms/StdFormServices.h"
+#include "framework/forms/TFAlanSec.h"
+#include "framework/forms/TFHelp.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -390,6 +392,7 @@ void TFStdAdo::buildLayout() {
         if (stdFormServices().exportDetail) stdFormServices().exportDetail(*this); else notAvailable(QStringLiteral("Excel'e aktarma"));
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
+    connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
     connect(LogImage, &QToolButton::clicked, this, [this] {
         const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) + QStringLiteral(" AND [TABLE]=") +
                                QuoteSQL(tDBG->TableNameFind());
@@ -465,7 +468,20 @@ void TFStdAdo::buildPopupMenu() {
             def.saveColumns(QString::fromLatin1(kListColumns), shown, 10);
         AlanlariOku();
     });
-    item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] { notAvailable(QStringLiteral("Sütun seçimi")); });
+    item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] {
+        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi")))
+            return;
+        FormDefinition def(objectName(), caption());
+        QStringList fields;
+        for (const TField* f : tDBG->fields())
+            fields << f->fieldName();
+        const auto labelOf = [this](const QString& name) {
+            const TField* f = tDBG->findField(name);
+            return f ? f->label() : name;
+        };
+        if (ChooseListColumns(def, fields, DBG->width(), labelOf))
+            AlanlariOku();
+    });
     PupM->addSeparator();
     item(QStringLiteral("Liste Çıktısı Dizaynını Göster"), [openDesignFile] { openDesignFile(DesignFile::ListLayout); });
     item(QStringLiteral("Kayıt Yaz Formu Dizaynı"), [openDesignFile] { openDesignFile(DesignFile::RecordLayout); });
