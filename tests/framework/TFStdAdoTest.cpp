@@ -4,12 +4,16 @@
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/GenericList.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QDir>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -274,6 +278,31 @@ TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndLaterCommandsSayTheyAreNotThere
     ASSERT_GE(info.size(), 2);
     EXPECT_EQ(info[info.size() - 2], QStringLiteral("Kayıt yazdırma bu sürümde henüz kullanılamıyor."));
     EXPECT_EQ(info.last(), QStringLiteral("Liste yazdırma bu sürümde henüz kullanılamıyor."));
+}
+
+TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
+    exec(QStringLiteral("INSERT INTO CRMSORU (CRMSORUID, SORU) VALUES (1, 'Memnun musunuz?'), (2, 'Tekrar gelir misiniz?')"));
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm")))
+        .writeString(QStringLiteral("Fonksiyonlar"), QStringLiteral("İkinciyi Sil"),
+                     QStringLiteral("DELETE FROM CRMSORU WHERE CRMSORUID=2"));
+    ui.answerDialog([&](QDialog& d) {
+        auto& f = static_cast<TFStdAdo&>(d);
+        EXPECT_EQ(f.objectName(), QStringLiteral("FCRMSORU"));
+        EXPECT_EQ(f.caption(), QStringLiteral("CRMSORU Listesi"));
+        f.show();
+        EXPECT_EQ(f.tDBG->recordCount(), 2);
+        const auto actions = f.StdMenu->actions();
+        EXPECT_EQ(actions.size(), 1);
+        if (!actions.isEmpty()) {
+            EXPECT_EQ(actions[0]->text(), QStringLiteral("İkinciyi Sil"));
+            actions[0]->trigger();
+        }
+        EXPECT_EQ(f.tDBG->recordCount(), 1);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(OpenGenericList(QStringLiteral("CRMSORU")), int(QDialog::Accepted));
+    EXPECT_TRUE(IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm"))).hasKey(QStringLiteral("Alanlar"), QStringLiteral("SORU")));
 }
 
 } // namespace

@@ -833,6 +833,14 @@ void TFStdAdo::Filitrele() {
             throw Error(QStringLiteral("Kayıt yapılamadı : ") + err.message());
         }
     }
+    if (tDBG->eTableName.isEmpty() && !tDBG->commandText.isEmpty()) {
+        // A list of a statement of its own (the generic list) opens that statement as it is.
+        if (!tDBG->active()) {
+            tDBG->open();
+            RecordNoShow();
+        }
+        return;
+    }
     const QString previousTop = tDBG->eTop;
     const QString previousWhere = ListCondition;
     QString sql;
