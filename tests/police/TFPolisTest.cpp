@@ -45,13 +45,14 @@ TEST_F(PolisForm, PrepareFillsListWarningsAndSignedFile) {
     button("Tamam")->click();
     EXPECT_EQ(form->QKB().recordCount(), 2);
     EXPECT_EQ(form->findChild<TDBGrid*>("DBG")->model()->rowCount(), 2);
-    EXPECT_EQ(form->warnings(), QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;"});
+    EXPECT_EQ(form->warnings(), (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;",
+                                             "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
     const QByteArray expected =
         notification::buildSignedText(form->QKB(), "9999", QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
     EXPECT_EQ(toCp1254(QString(form->fileText() + "\n")).replace("\n", "\r\n"), expected);
     // A second preparation adds its warnings below the first.
     button("Tamam")->click();
-    EXPECT_EQ(form->warnings().size(), 2);
+    EXPECT_EQ(form->warnings().size(), 4);
 }
 
 TEST_F(PolisForm, SaveWritesThePageAsItStands) {
@@ -63,17 +64,20 @@ TEST_F(PolisForm, SaveWritesThePageAsItStands) {
     button("BitBtn2")->click();
     EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366.xml"));
     EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
-    // An edit on the page is saved with it (its digest no longer matches).
+    // An edit on the page is saved with it when it is not to be signed again (its digest no
+    // longer matches).
     auto* memo = form->findChild<QPlainTextEdit*>("MKimlik");
     memo->setPlainText(memo->toPlainText().replace("TesisKodu=\"9999\"", "TesisKodu=\"1234\""));
+    ui.answerNo();
     ui.answerFile(path("XMLPolis/46366.xml"));
     button("BitBtn2")->click();
     EXPECT_EQ(notification::verify(read(path("XMLPolis/46366.xml"))), notification::Check::Differs);
     // Cancelled: nothing written.
+    ui.answerNo();
     ui.answerFile(QString());
     button("BitBtn2")->click();
     EXPECT_FALSE(QFile::exists(path("XMLPolis/46367.xml")));
-    EXPECT_TRUE(ui.unexpected().isEmpty());
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
 }
 
 TEST_F(PolisForm, FailedPreparationKeepsFileText) {
