@@ -330,7 +330,8 @@ void TFStdAdo::buildLayout() {
     connect(DBG, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
-    connect(tDBG, &TDDSet::dataReset, this, [this] { placeFilterBoxes(); });
+    // The row indicator widens with the row count: the boxes follow it.
+    connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
     connect(btnFilitrele, &QPushButton::clicked, this, [this] { guarded([&] { Filitrele(); }); });
     connect(SBEkFilitre, &QToolButton::clicked, this, [this] { guarded([&] { SBEkFilitreClick(); }); });
