@@ -144,6 +144,7 @@ TEST_F(StdFormTest, DefinitionColumnsAndWidthsAreApplied) {
     filter("ADI", QStringLiteral("%"));
     EXPECT_EQ(f.tDBG->recordCount(), 5);
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
+    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(0), 150);  // reopening keeps the widths
     TFStdAdo::ListLimit = QStringLiteral("1000");
 }
 

@@ -115,9 +115,13 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TForm(parent, Kind::Standard) {
 
 TFStdAdo::~TFStdAdo() {
     qApp->removeEventFilter(this);
+    // Nothing of the grid may call back into the form while its members go.
+    DBG->verticalHeader()->disconnect(this);
+    DBG->horizontalHeader()->disconnect(this);
+    DBG->horizontalScrollBar()->disconnect(this);
+    DBG->dataModel()->disconnect(this);
     // The grids stop following the dataset before it goes.
-    if (DBG)
-        DBG->setDataSet(nullptr);
+    DBG->setDataSet(nullptr);
 }
 
 void TFStdAdo::buildLayout() {
@@ -330,6 +334,8 @@ void TFStdAdo::buildLayout() {
     connect(DBG, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
+    // Reopening the list keeps the widths of the definition file.
+    connect(DBG->dataModel(), &TDDSetModel::columnsChanged, this, [this] { applyColumnWidths(); });
     // The row indicator widens with the row count: the boxes follow it.
     connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
@@ -559,9 +565,11 @@ void TFStdAdo::AlanlariOku() {
         }
         columns << col;
     }
+    m_columnWidths.clear();
+    for (const DefinitionColumn& c : s.columns)
+        m_columnWidths << c.width;
     DBG->setColumns(columns);
-    for (int i = 0; i < s.columns.size(); ++i)
-        DBG->horizontalHeader()->resizeSection(i, s.columns[i].width);
+    applyColumnWidths();
     DBG->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:#800000;color:white;font-weight:bold;}"));
     m_sortField.clear();
@@ -588,6 +596,11 @@ void TFStdAdo::AlanlariOku() {
     }
     rebuildTabs(TabField.isEmpty() ? QStringList() : captions, s.tabs.width);
     rebuildFilterBoxes();
+}
+
+void TFStdAdo::applyColumnWidths() {
+    for (int i = 0; i < m_columnWidths.size() && i < DBG->horizontalHeader()->count(); ++i)
+        DBG->horizontalHeader()->resizeSection(i, m_columnWidths[i]);
 }
 
 void TFStdAdo::rebuildTabs(const QStringList& captions, int width) {
