@@ -131,9 +131,11 @@ TEST_F(PolisForm, OpensWideAndWhereTheUserLeftIt) {
     form.reset();
     sdm->UserCode = "AYSE";
     QPointer<TFPolis> polis;
-    ui.answerDialog([](QDialog& d) {
+    QRect left;
+    ui.answerDialog([&left](QDialog& d) {
         d.show();
-        d.setGeometry(12, 34, 700, 500);
+        left = QRect(QPoint(12, 34), QSize(700, 500).expandedTo(d.minimumSizeHint()));
+        d.setGeometry(left);
         d.done(QDialog::Accepted);
         return int(QDialog::Accepted);
     });
@@ -144,5 +146,6 @@ TEST_F(PolisForm, OpensWideAndWhereTheUserLeftIt) {
         return int(QDialog::Rejected);
     });
     OpenForm(polis, 0, true);
-    EXPECT_EQ(seen, QRect(12, 34, 700, 500));
+    EXPECT_EQ(seen, left);
+    EXPECT_LT(left.width(), 1000);
 }
