@@ -1,5 +1,8 @@
 #include "app/BatchModes.h"
 
+#include "framework/reports/DesignedReports.h"
+#include "framework/reports/ExcelExport.h"
+#include "framework/reports/ReportOutput.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
@@ -97,6 +100,35 @@ int notify(const CommandLine& cl) {
     return 0;
 }
 
+// The designed list report of a template as PDF, or its rows as a spreadsheet.
+int designedReport(const CommandLine& cl) {
+    const QString suffix = QFileInfo(cl.out).suffix().toLower();
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("xlsx")) {
+        printErr(QStringLiteral("--report için --out DOSYA.pdf ya da DOSYA.xlsx verilmelidir."));
+        return 2;
+    }
+    if (cl.sql.trimmed().isEmpty()) {
+        printErr(QStringLiteral("--report için raporun satırlarını veren --sql verilmelidir."));
+        return 2;
+    }
+    TFSDM sdm;
+    sdm.start(cl.databaseArgs);
+    if (!sdm.ConnectionReady) {
+        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        return 1;
+    }
+    TDDSet rows;
+    rows.commandText = cl.sql;
+    rows.open();
+    if (suffix == QLatin1String("pdf"))
+        exportReportPdf(LayOutListAsDesignedReport(cl.report, &rows), cl.out);
+    else
+        ExportReportToExcel(&rows, cl.report, cl.out);
+    printErr(QStringLiteral("Rapor yazıldı: ") + cl.out + QStringLiteral(" (") + QString::number(rows.recordCount()) +
+             QStringLiteral(" satır)"));
+    return 0;
+}
+
 int verify(const CommandLine& cl) {
     QFile f(cl.verifyFile);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -130,6 +162,8 @@ int runBatch(const CommandLine& cl) {
         return initDatabase(cl);
     if (cl.notify)
         return notify(cl);
+    if (!cl.report.isEmpty())
+        return designedReport(cl);
     return verify(cl);
 }
 

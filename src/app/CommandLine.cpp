@@ -35,6 +35,10 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.out = value(i, QStringLiteral("--out"));
         } else if (is("--now")) {
             c.now = value(i, QStringLiteral("--now"));
+        } else if (is("--report")) {
+            c.report = value(i, QStringLiteral("--report"));
+        } else if (is("--sql")) {
+            c.sql = value(i, QStringLiteral("--sql"));
         } else if (is("--verify")) {
             c.verifyFile = value(i, QStringLiteral("--verify"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -62,7 +66,9 @@ QString usageText() {
         "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
         "  --notify [--out DOSYA] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
-        "  --verify DOSYA           bildirim dosyasının özetini denetler\n");
+        "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --report ŞABLON --out DOSYA.pdf|DOSYA.xlsx --sql SORGU\n"
+        "                           liste şablonunu tasarımlı rapor (PDF) ya da tablo (xlsx) olarak yazar\n");
 }
 
 } // namespace tavio

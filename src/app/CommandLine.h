@@ -14,10 +14,12 @@ struct CommandLine {
     QString out;                // --out FILE
     QString now;                // --now "YYYY-MM-DD HH:MM:SS"
     QString verifyFile;         // --verify FILE
+    QString report;             // --report NAME (a template under Tsr/)
+    QString sql;                // --sql STATEMENT (the report's rows)
     bool help = false;
     QString error;              // set when the arguments are not understood
 
-    bool batch() const { return initDb || notify || !verifyFile.isEmpty() || help; }
+    bool batch() const { return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help; }
 };
 
 CommandLine parseCommandLine(const QStringList& args);  // args without the program name

@@ -6,6 +6,7 @@
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
 #include "framework/reports/TFRSor.h"
+#include "framework/reports/TFReportDesigner.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
@@ -23,7 +24,11 @@
 namespace tavio {
 
 std::function<bool()> DesignedReportHooks::filterScreenOpen = [] { return false; };
-std::function<void(const QString&)> DesignedReportHooks::openDesigner;
+std::function<void(const QString&)> DesignedReportHooks::openDesigner = [](const QString& path) {
+    TFReportDesigner designer;
+    if (designer.openFile(path))
+        interaction().execDialog(designer);
+};
 std::function<void(const RenderedReport&, const QString&)> DesignedReportHooks::preview =
     [](const RenderedReport& r, const QString& caption) { previewReport(r, caption); };
 std::function<void(const RenderedReport&, bool)> DesignedReportHooks::print =

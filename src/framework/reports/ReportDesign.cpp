@@ -74,7 +74,7 @@ public:
         // Nothing may follow the root element.
         while (!m_xml.atEnd()) {
             m_xml.readNext();
-            if (m_xml.isStartElement() || m_xml.isCharacters() && !m_xml.isWhitespace())
+            if (m_xml.isStartElement() || (m_xml.isCharacters() && !m_xml.isWhitespace()))
                 fail(QStringLiteral("kök öğeden sonra veri var"));
         }
         if (m_xml.hasError())
