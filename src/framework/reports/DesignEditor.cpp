@@ -53,7 +53,7 @@ void DesignEditor::addBand(BandKind kind) {
     checkpoint();
     int n = 1;
     const QString base = QLatin1String(ReportBand::kindName(kind));
-    while (design.findBand(base + QString::number(n)))
+    while (design.findBand(QString(base + QString::number(n))))
         ++n;
     ReportBand b;
     b.kind = kind;
@@ -83,7 +83,7 @@ void DesignEditor::addObject(ObjectKind kind, QPointF at) {
     o.kind = kind;
     int n = 1;
     const QString prefix = objectPrefix(kind);
-    while (design.findObject(prefix + QString::number(n)))
+    while (design.findObject(QString(prefix + QString::number(n))))
         ++n;
     o.name = prefix + QString::number(n);
     switch (kind) {

@@ -125,7 +125,7 @@ void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSh
     check(worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, small), path);
     check(worksheet_set_row(ws, 1, LXW_DEF_ROW_HEIGHT, small), path);
     check(worksheet_set_row(ws, 2, 20, titleFormat), path);
-    const lxw_datetime now = toLxw(sheet.now);
+    lxw_datetime now = toLxw(sheet.now);
     if (last > 0)
         check(worksheet_write_string(ws, 0, 0, "Kestrom", small), path);
     check(worksheet_write_datetime(ws, 0, lxw_col_t(last), &now, smallDate), path);
@@ -147,7 +147,7 @@ void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSh
         widths[size_t(c)] = int(t.size());
         check(worksheet_write_string(ws, titleRow, lxw_col_t(c), t.toUtf8().constData(), columnTitle), path);
     }
-    std::vector<FieldType> types(size_t(columns));
+    std::vector<FieldType> types(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c)
         types[size_t(c)] = rows.columnType(c);
     const int count = rows.rowCount();
@@ -171,7 +171,7 @@ void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSh
                 const QDateTime dt = variantDateTime(v);
                 if (!dt.isValid())
                     continue;
-                const lxw_datetime x = toLxw(dt);
+                lxw_datetime x = toLxw(dt);
                 lxw_format* f = t == FieldType::Time      ? timeCell
                                 : dt.time() == QTime(0, 0) ? dateCell
                                                            : dateTimeCell;

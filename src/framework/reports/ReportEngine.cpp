@@ -34,7 +34,8 @@ bool parseFieldRef(QString s, QString* dataSet, QString* field) {
     s = s.trimmed();
     if (s.startsWith(u'<') && s.endsWith(u'>'))
         s = s.mid(1, s.size() - 2).trimmed();
-    static const QRegularExpression re(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:"([^"]*)"|([A-Za-z0-9_ÇĞİÖŞÜçğıöşü#]+))$)"));
+    static const QRegularExpression re(QString::fromUtf8(R"re(^([A-Za-z_]\w*)\s*\.\s*(?:"([^"]*)"|([\w#]+))$)re"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = re.match(s);
     if (!m.hasMatch())
         return false;
@@ -95,7 +96,7 @@ struct ReportEngine::Impl {
             x.column = x.cursor->columnOf(field);
             return x;
         }
-        static const QRegularExpression agg(QStringLiteral(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\((.*)\)$)"),
+        static const QRegularExpression agg(QString::fromUtf8(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\((.*)\)$)"),
                                             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = agg.match(s);
         if (m.hasMatch()) {

@@ -1,8 +1,9 @@
 #pragma once
 // Drawing laid-out pages: on any painter, into a PDF file, on a printer, in the print preview.
+#include <QString>
+
 class QPainter;
 class QPrinter;
-class QString;
 class QWidget;
 
 namespace tavio {
