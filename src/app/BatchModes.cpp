@@ -61,6 +61,14 @@ int initDatabase(const CommandLine& cl) {
     return 0;
 }
 
+// Starts the session on the command line's database; false (and says so) without a connection.
+bool startSession(TFSDM& sdm, const CommandLine& cl) {
+    sdm.start(cl.databaseArgs);
+    if (!sdm.ConnectionReady)
+        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+    return sdm.ConnectionReady;
+}
+
 // Prepares, signs and saves the police notification without windows. Check questions are
 // answered no (console interaction); the guests they found go to standard error, the warning
 // lines to standard output.
@@ -74,11 +82,8 @@ int notify(const CommandLine& cl) {
         }
     }
     TFSDM sdm;
-    sdm.start(cl.databaseArgs);
-    if (!sdm.ConnectionReady) {
-        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+    if (!startSession(sdm, cl))
         return 1;
-    }
     NotificationList list(sdm);
     list.checkFound = [](const QString& question, const QList<CheckedGuest>& guests) {
         printErr(question.trimmed());
@@ -112,11 +117,8 @@ int designedReport(const CommandLine& cl) {
         return 2;
     }
     TFSDM sdm;
-    sdm.start(cl.databaseArgs);
-    if (!sdm.ConnectionReady) {
-        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+    if (!startSession(sdm, cl))
         return 1;
-    }
     TDDSet rows;
     rows.commandText = cl.sql;
     rows.open();

@@ -74,9 +74,19 @@ void openDesigner(const QString& path) {
         DesignedReportHooks::openDesigner(path);
 }
 
-int askQuestion() {
+// The question dialog; "&Dizayn Et" needs the design password and opens the designer.
+// Returns the answer.
+int askQuestion(const QString& path, DesignedRun& run) {
     TFRSor dialog;
-    return interaction().execDialog(dialog);
+    const int answer = interaction().execDialog(dialog);
+    if (answer == RSorDesign) {
+        if (!AskSystemPassword(QStringLiteral("FR Rapor Tasarım")))
+            throw Error(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı."));
+        interaction().setBusy(false);
+        openDesigner(path);
+        run.outcome = DesignedOutcome::Designed;
+    }
+    return answer;
 }
 
 RenderedReport layOut(ReportDesign design, const std::vector<std::pair<QString, TDDSet*>>& datasets) {
@@ -142,17 +152,9 @@ DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* datase
     openDetailQuery(design, qFRD);
     const bool ask = d.newer ? !DesignedReportHooks::filterScreenOpen() && FSDM->UserLevel >= 6 : FSDM->UserLevel >= 6;
     if (ask) {
-        const int answer = askQuestion();
-        if (answer == RSorCancel)
+        const int answer = askQuestion(path, run);
+        if (answer == RSorCancel || answer == RSorDesign)
             return run;
-        if (answer == RSorDesign) {
-            if (!AskSystemPassword(QStringLiteral("FR Rapor Tasarım")))
-                throw Error(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı."));
-            interaction().setBusy(false);
-            openDesigner(path);
-            run.outcome = DesignedOutcome::Designed;
-            return run;
-        }
     }
     run.report = prepare(design, d, {{QStringLiteral("frDB"), dataset}, {QStringLiteral("frDB2"), &qFRD}}, false);
     DesignedReportHooks::preview(run.report, reportName);
@@ -175,16 +177,9 @@ DesignedRun runRecord(const Designer& d, const QString& reportName, const std::v
     const ReportDesign design = ReportDesign::load(path);
     bool print = printDirect;
     if (!printDirect && FSDM->UserLevel >= 6) {
-        const int answer = askQuestion();
-        if (answer == RSorCancel)
+        const int answer = askQuestion(path, run);
+        if (answer == RSorCancel || answer == RSorDesign)
             return run;
-        if (answer == RSorDesign) {
-            if (!AskSystemPassword(QStringLiteral("FR Rapor Tasarım")))
-                throw Error(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı."));
-            openDesigner(path);
-            run.outcome = DesignedOutcome::Designed;
-            return run;
-        }
         print = answer == RSorPrint;
     }
     std::vector<std::pair<QString, TDDSet*>> bound;
