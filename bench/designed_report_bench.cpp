@@ -4,10 +4,9 @@
 #include "BenchSupport.h"
 #include "framework/reports/ExcelExport.h"
 #include "framework/reports/ListDesign.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/TableCursor.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportEngine.h"
-#include "framework/reports/ReportFormat.h"
 #include "framework/reports/ReportOutput.h"
 
 #include <QCoreApplication>
@@ -23,12 +22,12 @@ using namespace tavio;
 namespace {
 
 TableCursor makeRows(int n) {
-    TableCursor rows({{QStringLiteral("GRUP"), FieldType::String},
-                      {QStringLiteral("ADI"), FieldType::String},
-                      {QStringLiteral("ODANO"), FieldType::String},
-                      {QStringLiteral("GTARIH"), FieldType::DateTime},
-                      {QStringLiteral("KISI"), FieldType::Integer},
-                      {QStringLiteral("TUTAR"), FieldType::Float}});
+    TableCursor rows({{QStringLiteral("GRUP"), ReportFieldKind::Text},
+                      {QStringLiteral("ADI"), ReportFieldKind::Text},
+                      {QStringLiteral("ODANO"), ReportFieldKind::Text},
+                      {QStringLiteral("GTARIH"), ReportFieldKind::DateTime},
+                      {QStringLiteral("KISI"), ReportFieldKind::Integer},
+                      {QStringLiteral("TUTAR"), ReportFieldKind::Float}});
     const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
     for (int i = 0; i < n; ++i)
         rows.addRow({QStringLiteral("Grup %1").arg(i / 250, 3, 10, QLatin1Char('0')), QStringLiteral("Misafir Adı %1").arg(i),
@@ -48,17 +47,17 @@ ReportDesign listDesign(const ReportCursor& rows) {
     return d;
 }
 
-void writeCsv(const ReportCursor& rows, const QString& path) {
+void writeCsv(ReportCursor& rows, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         std::exit(2);
     QByteArray buffer;
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (rows.first(); !rows.eof(); rows.next()) {
         QString line;
-        for (int c = 0; c < rows.columnCount(); ++c) {
+        for (int c = 0; c < rows.fieldCount(); ++c) {
             if (c)
                 line += u';';
-            line += reportValueText(rows.value(r, c));
+            line += rows.text(c);
         }
         line += u'\n';
         buffer += line.toUtf8();
@@ -70,7 +69,7 @@ void writeCsv(const ReportCursor& rows, const QString& path) {
     f.write(buffer);
 }
 
-void writePdf(const ReportCursor& rows, const QString& path, int* pages) {
+void writePdf(ReportCursor& rows, const QString& path, int* pages) {
     ReportEngine engine(listDesign(rows));
     engine.bind(QStringLiteral("frDB"), &rows);
     const RenderedReport report = engine.run();
@@ -78,15 +77,15 @@ void writePdf(const ReportCursor& rows, const QString& path, int* pages) {
     exportReportPdf(report, path);
 }
 
-void writeXlsx(const ReportCursor& rows, const QString& path) {
+void writeXlsx(ReportCursor& rows, const QString& path) {
     writeExcelFile(path, rows,
                    ExcelSheet{QStringLiteral("Kestrom"), QStringLiteral("Konaklama Listesi"), QStringLiteral("Deneme Otel"),
-                              QDateTime::currentDateTime(), rows.columnCount()});
+                              QDateTime::currentDateTime(), rows.fieldCount()});
 }
 
 // One part alone, for its peak memory.
 int runPart(const QString& part, int n, const QString& out) {
-    const TableCursor rows = makeRows(n);
+    TableCursor rows = makeRows(n);
     int pages = 0;
     if (part == QLatin1String("pdf"))
         writePdf(rows, out, &pages);
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
         return code == 0 ? mib : -1.0;
     };
 
-    const TableCursor pdfSet = makeRows(pdfRows);
+    TableCursor pdfSet = makeRows(pdfRows);
     int pages = 0;
     const double pdfMs = bench::medianMs(runs, [&] { writePdf(pdfSet, file("list.pdf"), &pages); });
     const double pdfCsvMs = bench::medianMs(runs, [&] { writeCsv(pdfSet, file("list.csv")); });
@@ -131,12 +130,12 @@ int main(int argc, char** argv) {
     std::printf("  plain CSV    %9.1f ms  peak %6.1f MiB  ratio PDF/CSV %.1f\n", pdfCsvMs, peak("csv", pdfRows, "p.csv"),
                 pdfMs / pdfCsvMs);
 
-    const TableCursor xlsxSet = makeRows(xlsxRows);
+    TableCursor xlsxSet = makeRows(xlsxRows);
     const double xlsxMs = bench::medianMs(runs, [&] { writeXlsx(xlsxSet, file("list.xlsx")); });
     const double csvMs = bench::medianMs(runs, [&] { writeCsv(xlsxSet, file("big.csv")); });
     const double xlsxPeak = peak("xlsx", xlsxRows, "x.xlsx");
     const double csvPeak = peak("csv", xlsxRows, "x.csv");
-    std::printf("Spreadsheet export, %d rows x %d columns\n", xlsxRows, xlsxSet.columnCount());
+    std::printf("Spreadsheet export, %d rows x %d columns\n", xlsxRows, xlsxSet.fieldCount());
     std::printf("  xlsx      %9.1f ms  peak %6.1f MiB\n", xlsxMs, xlsxPeak);
     std::printf("  plain CSV %9.1f ms  peak %6.1f MiB\n", csvMs, csvPeak);
     std::printf("  ratio xlsx/CSV time %.2f (goal: at most 3)  memory %.2f\n", xlsxMs / csvMs, xlsxPeak / csvPeak);

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/TFDM.h"
 #include "framework/forms/TFDYSec.h"
+#include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/session/TFSDM.h"
@@ -209,6 +210,7 @@ int runProgram(int argc, char** argv) {
     const QString home = resolveHomeFolder(homeArgs);
     ensureFolder(home);
     setHomeFolder(home);
+    installDesignedOutputs();
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).

@@ -1,53 +1,37 @@
 #include "framework/reports/ChartData.h"
 
-#include "framework/reports/ReportCursor.h"
-#include "framework/reports/ReportFormat.h"
 
 #include <QLocale>
 #include <algorithm>
 
 namespace tavio {
 
-bool isChartValueType(FieldType t) {
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::AutoInc:
-    case FieldType::Float:
-    case FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void chartAxisFields(const ReportCursor& rows, QStringList* xFields, QStringList* yFields) {
     xFields->clear();
     yFields->clear();
-    for (int c = 0; c < rows.columnCount(); ++c)
-        (isChartValueType(rows.columnType(c)) ? yFields : xFields)->append(rows.columnName(c));
+    for (int c = 0; c < rows.fieldCount(); ++c)
+        (isNumericKind(rows.fieldKind(c)) ? yFields : xFields)->append(rows.fieldName(c));
 }
 
-ChartData buildChartData(const ReportCursor& rows, const QString& xField, const QString& yField) {
+ChartData buildChartData(ReportCursor& rows, const QString& xField, const QString& yField) {
     ChartData data;
-    const int x = rows.columnOf(xField);
-    const int y = rows.columnOf(yField);
+    const int x = rows.fieldIndex(xField);
+    const int y = rows.fieldIndex(yField);
     if (x < 0 || y < 0)
         return data;
-    data.bars = isDateType(rows.columnType(x));
+    const ReportFieldKind kind = rows.fieldKind(x);
+    data.bars = kind == ReportFieldKind::Date || kind == ReportFieldKind::DateTime || kind == ReportFieldKind::Time;
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (rows.first(); !rows.eof(); rows.next()) {
         ChartPoint p;
-        const QVariant xv = rows.value(r, x);
-        p.value = rows.value(r, y).toDouble();
+        p.value = rows.number(y);
         if (data.bars) {
-            p.when = variantDateTime(xv);
+            p.when = rows.dateTime(x);
             if (!p.when.isValid())
                 continue;
             p.label = turkish.toString(p.when.date(), QStringLiteral("dd MMM"));
         } else {
-            p.label = reportValueText(xv);
+            p.label = rows.text(x);
         }
         data.points.push_back(std::move(p));
     }

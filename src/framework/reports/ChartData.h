@@ -1,7 +1,7 @@
 #pragma once
 // What the chart form draws, worked out without a screen: which fields may stand on each axis,
 // the points of a bar chart over dates or of a pie chart, and the summary statement of "ÖZET".
-#include "framework/data/TField.h"
+#include "platform/ReportCursor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,11 +10,8 @@
 
 namespace tavio {
 
-class ReportCursor;
-
 // Fields for the X axis (not numeric) and the Y axis (numeric), in the cursor's order.
 void chartAxisFields(const ReportCursor& rows, QStringList* xFields, QStringList* yFields);
-bool isChartValueType(FieldType t);
 
 struct ChartPoint {
     QString label;
@@ -28,7 +25,7 @@ struct ChartData {
 };
 
 // Rows whose X or Y field is missing give an empty chart.
-ChartData buildChartData(const ReportCursor& rows, const QString& xField, const QString& yField);
+ChartData buildChartData(ReportCursor& rows, const QString& xField, const QString& yField);
 
 // "SELECT X,SUM(Y) AS Y FROM (<statement before its ORDER BY>) AS TBL1 GROUP BY X".
 QString chartSummarySql(const QString& statement, const QString& xField, const QString& yField);

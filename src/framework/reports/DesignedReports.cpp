@@ -2,14 +2,16 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ListDesign.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/DataSetCursor.h"
+#include "framework/reports/ExcelExport.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFRSor.h"
 #include "framework/reports/TFReportDesigner.h"
+#include "framework/reports/TextReport.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
-#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <memory>
 #include <vector>
 
@@ -51,8 +52,8 @@ QString designPath(const Designer& d, const QString& name) {
 struct RunEnd {
     TDDSet* list;
     ~RunEnd() {
-        FSDM->ReportConditions.clear();
-        FSDM->ReportTitle.clear();
+        reportSession().ReportConditions.clear();
+        reportSession().ReportTitle.clear();
         if (list && list->controlsDisabled())
             list->enableControls();
     }
@@ -65,7 +66,7 @@ struct Binding {
         if (!ds || !ds->active())
             return;
         cursors.push_back(std::make_unique<DataSetCursor>(*ds));
-        engine.bind(name, cursors.back().get(), std::max(0, ds->recNo()));
+        engine.bind(name, cursors.back().get());
     }
 };
 
@@ -196,33 +197,16 @@ DesignedRun runRecord(const Designer& d, const QString& reportName, const std::v
     return run;
 }
 
-QStringList readTemplateLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(path + QStringLiteral(" Form Dosyasi Bulunamadi"));
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = fromCp1254(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text.split(u'\n');
-}
-
 // The list template's design, and the path its generated design is kept under.
-ReportDesign listDesign(const QString& templateName, TDDSet* dataset, const DataSetCursor* cursor, QString* savePath) {
-    const QString path = homePath(QStringLiteral("Tsr/") + templateName);
-    if (!QFileInfo::exists(path))
-        throw Error(homeFolder() + QStringLiteral("/Tsr/") + templateName + QStringLiteral(" Form Dosyasi Bulunamadi"));
-    const ListTemplateInfo info = parseListTemplate(readTemplateLines(path), cursor);
+ReportDesign listDesign(const QString& templateName, const ReportCursor* cursor, QString* savePath) {
+    const ListTemplateInfo info = parseListTemplate(ReadTemplate(templateName), cursor);
     ReportDesign design = LoadBaseDesign();
     applyListTemplate(design, info, cursor,
-                      ListDesignTexts{FSDM->UserCode, FSDM->ReportConditions, FSDM->HotelName});
-    FSDM->ReportConditions.clear();
-    FSDM->ReportTitle.clear();
+                      ListDesignTexts{FSDM->UserCode, reportSession().ReportConditions, FSDM->HotelName});
+    reportSession().ReportConditions.clear();
+    reportSession().ReportTitle.clear();
     const QString stem = QFileInfo(templateName).completeBaseName();
     *savePath = homePath(QStringLiteral("FR3/") + (stem + QStringLiteral(".FR3")).toUpper());
-    Q_UNUSED(dataset);
     return design;
 }
 
@@ -244,10 +228,10 @@ void FillNamedObjects(ReportDesign& design, bool newer) {
         o->text = FSDM->HotelName;
     if (ReportObject* o = design.findObject(u"Unvan2"))
         o->text = FSDM->StandardTitle2;
-    if (ReportObject* o = design.findObject(u"Kosullar"); o && !FSDM->ReportConditions.isEmpty())
-        o->text = FSDM->ReportConditions;
-    if (ReportObject* o = design.findObject(u"Baslik"); o && !FSDM->ReportTitle.isEmpty())
-        o->text = FSDM->ReportTitle;
+    if (ReportObject* o = design.findObject(u"Kosullar"); o && !reportSession().ReportConditions.isEmpty())
+        o->text = reportSession().ReportConditions;
+    if (ReportObject* o = design.findObject(u"Baslik"); o && !reportSession().ReportTitle.isEmpty())
+        o->text = reportSession().ReportTitle;
     if (ReportObject* o = design.findObject(u"YetkiliAdi"); o && newer && !FSDM->UserFullName.isEmpty())
         o->text = FSDM->UserFullName;
 }
@@ -280,7 +264,7 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
     RunEnd end{dataset};
     const std::unique_ptr<DataSetCursor> cursor = dataset ? std::make_unique<DataSetCursor>(*dataset) : nullptr;
     QString savePath;
-    ReportDesign design = listDesign(templateName, dataset, cursor.get(), &savePath);
+    ReportDesign design = listDesign(templateName, cursor.get(), &savePath);
     ReportEngine engine(design);
     engine.setPictureFolder(homeFolder());
     engine.bind(QStringLiteral("frDB"), cursor.get());
@@ -302,6 +286,36 @@ DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dat
     DesignedReportHooks::preview(run.report, templateName);
     run.outcome = DesignedOutcome::Previewed;
     return run;
+}
+
+namespace {
+
+// The outputs the text report engine hands list reports to.
+class Outputs : public DesignedOutputs {
+public:
+    bool previewListAsDesignedReport(const ReportJob& job) override {
+        TDDSet* rows = job.headerDataset ? job.headerDataset : job.lineDataset;
+        if (!job.outputFile.isEmpty())
+            exportReportPdf(LayOutListAsDesignedReport(job.templateName, rows), job.outputFile);
+        else
+            PreviewListAsDesignedReport(job.templateName, rows);
+        return true;
+    }
+    bool runDesignedReport(const QString& reportName, const ReportJob& job) override {
+        RunDesignedReport(reportName, job.lineDataset);
+        return true;
+    }
+    bool exportReportToExcel(const ReportJob& job) override {
+        ExportReportToExcel(job.lineDataset, job.templateName, job.outputFile);
+        return true;
+    }
+};
+
+} // namespace
+
+void installDesignedOutputs() {
+    static Outputs outputs;
+    setDesignedOutputs(&outputs);
 }
 
 } // namespace tavio

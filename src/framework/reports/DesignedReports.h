@@ -53,4 +53,8 @@ void FillNamedObjects(ReportDesign& design, bool newer);
 // "FR3/Sablon.FR3", created from the built-in base design when missing.
 ReportDesign LoadBaseDesign();
 
+// Hands output kinds 1, 2 and 5 of the text report engine to these runners and the
+// spreadsheet export.
+void installDesignedOutputs();
+
 } // namespace tavio

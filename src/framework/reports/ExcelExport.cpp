@@ -1,7 +1,7 @@
 #include "framework/reports/ExcelExport.h"
 
 #include "framework/data/TDDSet.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/DataSetCursor.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -77,7 +77,8 @@ struct Workbook {
 
 } // namespace
 
-void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSheet& sheet) {
+void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet, std::vector<int> fields,
+                    const QStringList& titles) {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     const QByteArray partialName = QFile::encodeName(partial);
@@ -139,48 +140,60 @@ void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSh
         check(worksheet_write_string(ws, 2, 0, title.constData(), titleFormat), path);
 
     // Column titles and rows.
-    const int columns = rows.columnCount();
-    std::vector<int> widths(size_t(columns), 0);
+    if (fields.empty())
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            fields.push_back(f);
+    const int columns = int(fields.size());
+    std::vector<int> widths(fields.size(), 0);
+    std::vector<ReportFieldKind> kinds;
     const lxw_row_t titleRow = ExcelTitleRow - 1;
     for (int c = 0; c < columns; ++c) {
-        const QString t = rows.columnTitle(c);
+        const QString t = c < titles.size() ? titles[c] : rows.fieldName(fields[size_t(c)]);
         widths[size_t(c)] = int(t.size());
+        kinds.push_back(rows.fieldKind(fields[size_t(c)]));
         check(worksheet_write_string(ws, titleRow, lxw_col_t(c), t.toUtf8().constData(), columnTitle), path);
     }
-    std::vector<FieldType> types(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c)
-        types[size_t(c)] = rows.columnType(c);
-    const int count = rows.rowCount();
-    for (int r = 0; r < count; ++r) {
-        const lxw_row_t row = titleRow + 1 + lxw_row_t(r);
+    rows.disableControls();
+    struct Enable {
+        ReportCursor& rows;
+        ~Enable() { rows.enableControls(); }
+    } enable{rows};
+    lxw_row_t row = titleRow;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        ++row;
         for (int c = 0; c < columns; ++c) {
-            const QVariant v = rows.value(r, c);
-            if (v.isNull())
+            const int f = fields[size_t(c)];
+            if (rows.isNull(f))
                 continue;
-            const FieldType t = types[size_t(c)];
+            const ReportFieldKind k = kinds[size_t(c)];
             int width = 0;
             lxw_error e = LXW_NO_ERROR;
-            if (isNumericType(t) && t != FieldType::Boolean) {
-                const double d = v.toDouble();
+            if (isNumericKind(k)) {
+                const double d = rows.number(f);
                 e = worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
-                width = int(QString::number(d, 'f', isIntegerType(t) ? 0 : 2).size());
-            } else if (t == FieldType::Boolean) {
-                e = worksheet_write_boolean(ws, row, lxw_col_t(c), variantBool(v), nullptr);
+                const bool whole = k != ReportFieldKind::Float && k != ReportFieldKind::Currency;
+                width = int(QString::number(d, 'f', whole ? 0 : 2).size());
+            } else if (k == ReportFieldKind::Boolean) {
+                const QString t = rows.text(f);
+                e = worksheet_write_boolean(ws, row, lxw_col_t(c),
+                                            t == QLatin1String("1") || t == QLatin1String("-1") ||
+                                                t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
+                                            nullptr);
                 width = 5;
-            } else if (isDateType(t)) {
-                const QDateTime dt = variantDateTime(v);
+            } else if (k == ReportFieldKind::Date || k == ReportFieldKind::DateTime || k == ReportFieldKind::Time) {
+                const QDateTime dt = rows.dateTime(f);
                 if (!dt.isValid())
                     continue;
                 lxw_datetime x = toLxw(dt);
-                lxw_format* f = t == FieldType::Time      ? timeCell
-                                : dt.time() == QTime(0, 0) ? dateCell
-                                                           : dateTimeCell;
-                e = worksheet_write_datetime(ws, row, lxw_col_t(c), &x, f);
-                width = f == dateTimeCell ? 19 : 10;
+                lxw_format* fmt = k == ReportFieldKind::Time       ? timeCell
+                                  : dt.time() == QTime(0, 0)       ? dateCell
+                                                                   : dateTimeCell;
+                e = worksheet_write_datetime(ws, row, lxw_col_t(c), &x, fmt);
+                width = fmt == dateTimeCell ? 19 : 10;
             } else {
-                const QString s = v.toString();
-                e = worksheet_write_string(ws, row, lxw_col_t(c), s.toUtf8().constData(), nullptr);
-                width = int(s.size());
+                const QString t = rows.text(f);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), t.toUtf8().constData(), nullptr);
+                width = int(t.size());
             }
             check(e, path);
             if (width > widths[size_t(c)])
@@ -217,11 +230,19 @@ QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const 
     BusyScope busy;
     if (!dataset)
         throw Error(QStringLiteral("Aktarılacak liste yok."));
-    const DataSetCursor rows(*dataset, true);
+    DataSetCursor rows(*dataset);
+    std::vector<int> visible;
+    QStringList titles;
+    for (const TField* f : dataset->fields())
+        if (f->visible) {
+            visible.push_back(f->index());
+            titles << f->label();
+        }
     const QString file = path.isEmpty() ? defaultPath(templateName) : path;
     writeExcelFile(file, rows,
                    ExcelSheet{templateName.left(30), templateName, FSDM->HotelName, QDateTime::currentDateTime(),
-                              rows.columnCount()});
+                              int(visible.size())},
+                   visible, titles);
     if (path.isEmpty())
         openSpreadsheet(file);
     return file;
@@ -234,11 +255,15 @@ QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& 
     struct CloseShared {
         ~CloseShared() { FSDM->q.close(); }
     } closeShared;
-    const DataSetCursor rows(*dataset, false);
+    DataSetCursor rows(*dataset);
+    QStringList titles;
+    for (const TField* f : dataset->fields())
+        titles << f->label();
     const QString file = path.isEmpty() ? defaultPath(title) : path;
     writeExcelFile(file, rows,
                    ExcelSheet{QStringLiteral("Kestrom"), title, FSDM->HotelName, QDateTime::currentDateTime(),
-                              dataset->fieldCount()});
+                              dataset->fieldCount()},
+                   {}, titles);
     if (FSDM->ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"), QStringLiteral("0")) ==
         QLatin1String("0"))
         openSpreadsheet(file);

@@ -5,7 +5,9 @@
 // desktop's handler.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace tavio {
 
@@ -26,8 +28,10 @@ struct ExcelSheet {
 // First row of the column titles (1-based); the data follow.
 constexpr int ExcelTitleRow = 5;
 
-// Writes the rows of the cursor; throws Error and leaves no file on failure.
-void writeExcelFile(const QString& path, const ReportCursor& rows, const ExcelSheet& sheet);
+// Writes the rows of the cursor (the fields given, else all) under column titles (else the field
+// names); throws Error and leaves no file on failure.
+void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet, std::vector<int> fields = {},
+                    const QStringList& titles = {});
 
 // Output kind 2: the report's dataset (visible fields) with the template name as title.
 // Returns the file written.

@@ -1,7 +1,7 @@
 #include "framework/reports/ListDesign.h"
 
-#include "framework/reports/ReportCursor.h"
 #include "framework/reports/ReportDesign.h"
+#include "platform/ReportCursor.h"
 #include "platform/TurkishText.h"
 
 namespace tavio {
@@ -54,9 +54,9 @@ QString tokenField(const QString& token, const ReportCursor* cursor) {
     if (s.startsWith(u'.')) {
         bool ok = false;
         const int n = s.mid(1, 2).toInt(&ok);
-        if (!ok || !cursor || n < 0 || n >= cursor->columnCount())
+        if (!ok || !cursor || n < 0 || n >= cursor->fieldCount())
             return {};
-        return cursor->columnName(n);
+        return cursor->fieldName(n);
     }
     return s;
 }
@@ -133,7 +133,7 @@ ListTemplateInfo parseListTemplate(const QStringList& lines, const ReportCursor*
                     if (end < 0)
                         break;
                     const QString token = part.mid(i, end - i + 1);
-                    ListColumn col;
+                    DesignColumn col;
                     col.width = int(token.size());
                     // Title: from the start of the word standing at the token's first column.
                     qsizetype start = i;
@@ -228,7 +228,7 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
     ReportBand* groupFooter = d.findBand(u"GroupFooter1");
 
     int sum = 0;
-    for (const ListColumn& c : info.columns)
+    for (const DesignColumn& c : info.columns)
         if (!c.field.isEmpty())
             sum += c.width;
     if (sum > 139)
@@ -236,13 +236,15 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
     const int count = int(info.columns.size());
     const double k = sum > 0 ? ((sum < 140 ? 718.0 : 1060.0) - 3.0 * (count - 1)) / sum : 0;
     double x = 0;
-    for (const ListColumn& c : info.columns) {
+    for (const DesignColumn& c : info.columns) {
         if (c.field.isEmpty())
             continue;
         const double a = std::round(k * c.width);
-        const int col = cursor ? cursor->columnOf(c.field) : -1;
-        const FieldType type = col >= 0 ? cursor->columnType(col) : FieldType::Unknown;
-        const bool isFloat = type == FieldType::Float || type == FieldType::Currency;
+        const int col = cursor ? cursor->fieldIndex(c.field) : -1;
+        const ReportFieldKind kind = col >= 0 ? cursor->fieldKind(col) : ReportFieldKind::Other;
+        const bool isFloat = kind == ReportFieldKind::Float || kind == ReportFieldKind::Currency;
+        const bool isDate =
+            kind == ReportFieldKind::Date || kind == ReportFieldKind::Time || kind == ReportFieldKind::DateTime;
         const Qt::Alignment align = (c.rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
         ReportObject title = memo(QString(), QRectF(x, 1, a, 16), c.title);
@@ -254,7 +256,7 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         ReportObject cell = memo(QString(), QRectF(x, 2, a, 15),
                                  c.field == QLatin1String("#") ? QString() : u'[' + fieldExpr(c.field) + u']');
         cell.align = align;
-        if (isDateType(type)) {
+        if (isDate) {
             cell.formatKind = QStringLiteral("datetime");
             const bool timeOnly = (c.field.contains(QLatin1String("TIME")) || c.field.contains(QLatin1String("Time")) ||
                                    c.field.contains(QLatin1String("SAAT"))) &&

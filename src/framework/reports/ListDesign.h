@@ -11,7 +11,7 @@ namespace tavio {
 class ReportCursor;
 class ReportDesign;
 
-struct ListColumn {
+struct DesignColumn {
     QString title;
     QString field;          // empty: the token named no field
     bool rightAlign = false;
@@ -23,7 +23,7 @@ struct ListColumn {
 
 struct ListTemplateInfo {
     QString title;
-    std::vector<ListColumn> columns;
+    std::vector<DesignColumn> columns;
     QString groupField;     // the last "^" column's field
 };
 

@@ -1,10 +1,12 @@
 #include "framework/reports/ReportEngine.h"
 
-#include "framework/reports/ReportCursor.h"
 #include "framework/reports/ReportFormat.h"
+#include "platform/ReportCursor.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <map>
 #include <unordered_map>
 
 namespace tavio {
@@ -14,13 +16,67 @@ namespace {
 // Stands for the page count until the last page is known.
 const QChar TotalPagesMark(0xE000);
 
+// The values a report reads from one bound dataset: every record of a walked dataset, else its
+// current record; only the fields the design refers to are read.
+struct Source {
+    ReportCursor* cursor = nullptr;
+    bool walk = false;
+    std::vector<int> fields;             // fields to read
+    std::vector<std::vector<QVariant>> rows;
+
+    void need(int field) {
+        if (field >= 0 && std::find(fields.begin(), fields.end(), field) == fields.end())
+            fields.push_back(field);
+    }
+    QVariant read(int field) const {
+        if (cursor->isNull(field))
+            return {};
+        switch (cursor->fieldKind(field)) {
+        case ReportFieldKind::SmallInt:
+        case ReportFieldKind::Integer:
+        case ReportFieldKind::LargeInt:
+            return qint64(cursor->number(field));
+        case ReportFieldKind::Float:
+        case ReportFieldKind::Currency:
+            return cursor->number(field);
+        case ReportFieldKind::Date:
+        case ReportFieldKind::DateTime: {
+            const QDateTime dt = cursor->dateTime(field);
+            return dt.isValid() ? QVariant(dt) : QVariant(cursor->text(field));
+        }
+        default:
+            return cursor->text(field);
+        }
+    }
+    void readRow() {
+        std::vector<QVariant> row(size_t(cursor->fieldCount()));
+        for (int f : fields)
+            row[size_t(f)] = read(f);
+        rows.push_back(std::move(row));
+    }
+    void load() {
+        if (!walk) {
+            if (!cursor->eof())
+                readRow();
+            return;
+        }
+        cursor->disableControls();
+        rows.reserve(size_t(cursor->recordCount()));
+        for (cursor->first(); !cursor->eof(); cursor->next())
+            readRow();
+        cursor->enableControls();
+    }
+    QVariant value(int row, int field) const {
+        return row >= 0 && row < int(rows.size()) && field >= 0 ? rows[size_t(row)][size_t(field)] : QVariant();
+    }
+};
+
 struct Expr {
     enum Kind { Literal, Field, Aggregate, Page, TotalPages, Date, Time, Line };
     enum Fn { Sum, Count, Avg, Min, Max };
     Kind kind = Literal;
-    QString text;                          // literal text
-    const ReportCursor* cursor = nullptr;  // field, aggregate
-    int currentRow = 0;
+    QString text;               // literal text
+    Source* source = nullptr;   // field, aggregate
     int column = -1;
     Fn fn = Sum;
 };
@@ -67,7 +123,8 @@ struct ReportEngine::Impl {
     QHash<const ReportObject*, QImage> pictures;
     std::vector<std::pair<size_t, size_t>> totalPageItems;
 
-    const ReportCursor* master = nullptr;
+    std::map<QString, Source> sources;
+    Source* master = nullptr;
     int rows = 0;
     const ReportBand *title = nullptr, *pageHeader = nullptr, *header = nullptr, *masterBand = nullptr,
                      *footer = nullptr, *summary = nullptr, *pageFooter = nullptr;
@@ -87,13 +144,13 @@ struct ReportEngine::Impl {
         const QString s = raw.trimmed();
         QString ds, field;
         if (parseFieldRef(s, &ds, &field)) {
-            const auto it = e.m_cursors.constFind(ds);
-            if (it == e.m_cursors.cend() || !it->first)
+            Source* src = sourceOf(ds);
+            if (!src)
                 return x;  // an unbound dataset: empty
             x.kind = Expr::Field;
-            x.cursor = it->first;
-            x.currentRow = it->second;
-            x.column = x.cursor->columnOf(field);
+            x.source = src;
+            x.column = src->cursor->fieldIndex(field);
+            src->need(x.column);
             return x;
         }
         static const QRegularExpression agg(QString::fromUtf8(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\((.*)\)$)"),
@@ -113,9 +170,12 @@ struct ReportEngine::Impl {
                     x.text = u'[' + raw + u']';
                     return x;
                 }
-                const auto it = e.m_cursors.constFind(ds);
-                x.cursor = it == e.m_cursors.cend() ? nullptr : it->first;
-                x.column = x.cursor ? x.cursor->columnOf(field) : -1;
+                x.source = sourceOf(ds);
+                if (x.source) {
+                    x.column = x.source->cursor->fieldIndex(field);
+                    x.source->need(x.column);
+                    x.source->walk = true;
+                }
             }
             return x;
         }
@@ -137,6 +197,18 @@ struct ReportEngine::Impl {
         else
             x.text = u'[' + raw + u']';
         return x;
+    }
+
+    Source* sourceOf(const QString& name) {
+        auto it = sources.find(name);
+        if (it != sources.end())
+            return &it->second;
+        const auto c = e.m_cursors.constFind(name);
+        if (c == e.m_cursors.cend() || !*c)
+            return nullptr;
+        Source src;
+        src.cursor = *c;
+        return &sources.emplace(name, std::move(src)).first->second;
     }
 
     Compiled compileText(const QString& text) {
@@ -178,18 +250,18 @@ struct ReportEngine::Impl {
 
     QVariant aggregate(const Expr& x, const Ctx& ctx) const {
         int begin = ctx.begin, end = ctx.end;
-        if (x.cursor && x.cursor != master) {
+        if (x.source && x.source != master) {
             begin = 0;
-            end = x.cursor->rowCount();
+            end = int(x.source->rows.size());
         }
         if (x.fn == Expr::Count)
             return end - begin;
-        if (!x.cursor || x.column < 0)
+        if (!x.source || x.column < 0)
             return QVariant();
         double total = 0, best = 0;
         int n = 0;
         for (int r = begin; r < end; ++r) {
-            const QVariant v = x.cursor->value(r, x.column);
+            const QVariant& v = x.source->rows[size_t(r)][size_t(x.column)];
             if (v.isNull())
                 continue;
             const double d = v.toDouble();
@@ -213,8 +285,7 @@ struct ReportEngine::Impl {
         case Expr::Field: {
             if (x.column < 0)
                 return QVariant();
-            const int row = x.cursor == master && ctx.row >= 0 ? ctx.row : x.currentRow;
-            return row >= 0 && row < x.cursor->rowCount() ? x.cursor->value(row, x.column) : QVariant();
+            return x.source->value(x.source == master && ctx.row >= 0 ? ctx.row : 0, x.column);
         }
         case Expr::Aggregate:
             return aggregate(x, ctx);
@@ -370,16 +441,24 @@ struct ReportEngine::Impl {
             }
         }
         if (masterBand) {
-            const auto it = e.m_cursors.constFind(masterBand->dataSet);
-            master = it == e.m_cursors.cend() ? nullptr : it->first;
+            master = sourceOf(masterBand->dataSet);
+            if (master)
+                master->walk = true;
         }
-        rows = master ? master->rowCount() : 0;
         for (const ReportBand* g : groupHeaders) {
             QString cond = g->condition.trimmed();
             if (!cond.startsWith(u'['))
                 cond = u'[' + cond + u']';
             groupConditions.push_back(compileText(cond));
         }
+        // Every text is compiled first, so the fields to read are known before the data is read.
+        for (const ReportBand& b : page.bands)
+            for (const ReportObject& o : b.objects)
+                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::CheckBox)
+                    compiledOf(o);
+        for (auto& [name, src] : sources)
+            src.load();
+        rows = master ? int(master->rows.size()) : 0;
         groupStart.assign(groupHeaders.size(), 0);
         left = page.leftMm * UnitsPerMm;
         top = page.topMm * UnitsPerMm;
@@ -445,9 +524,7 @@ ReportEngine::ReportEngine(ReportDesign design) : m_design(std::make_shared<Repo
 
 ReportEngine::~ReportEngine() = default;
 
-void ReportEngine::bind(const QString& name, const ReportCursor* cursor, int currentRow) {
-    m_cursors.insert(name, {cursor, currentRow});
-}
+void ReportEngine::bind(const QString& name, ReportCursor* cursor) { m_cursors.insert(name, cursor); }
 
 void ReportEngine::setValue(const QString& name, const QString& value) { m_values.insert(name, value); }
 

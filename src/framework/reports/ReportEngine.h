@@ -47,9 +47,10 @@ public:
     explicit ReportEngine(ReportDesign design);
     ~ReportEngine();
 
-    // Binds a dataset name ("frDB", "frDB2", ...) to rows; not owned. Unbound names give empty
-    // values.
-    void bind(const QString& name, const ReportCursor* cursor, int currentRow = 0);
+    // Binds a dataset name ("frDB", "frDB2", ...) to rows; not owned. The master band's dataset
+    // (and one summed over) is walked from its first record; any other is read at its current
+    // record. Unbound names give empty values.
+    void bind(const QString& name, ReportCursor* cursor);
     // A value shown by [name]; overrides a design variable of the same name.
     void setValue(const QString& name, const QString& value);
     void setNow(const QDateTime& now) { m_now = now; }
@@ -62,7 +63,7 @@ public:
 private:
     struct Impl;
     std::shared_ptr<ReportDesign> m_design;
-    QHash<QString, std::pair<const ReportCursor*, int>> m_cursors;
+    QHash<QString, ReportCursor*> m_cursors;
     QHash<QString, QString> m_values;
     QDateTime m_now = QDateTime::currentDateTime();
     QString m_pictureFolder;

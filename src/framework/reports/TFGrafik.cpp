@@ -2,7 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/DataSetCursor.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 
@@ -111,7 +111,8 @@ void TFGrafik::DrawChart() {
         qOzet->open();
         source = qOzet.get();
     }
-    *m_data = buildChartData(DataSetCursor(*source), x, y);
+    DataSetCursor rows(*source);
+    *m_data = buildChartData(rows, x, y);
     if (m_data->bars) {
         auto* set = new QBarSet(QStringLiteral("Bar"));
         set->setColor(QColor(0x00, 0x80, 0xFF));

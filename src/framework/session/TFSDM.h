@@ -48,8 +48,6 @@ public:
     QString UserMenuFile;
     QString LocalCurrencyCode, MainCurrency;
     QString HotelName;
-    // Heading texts for the next report; every report runner clears them.
-    QString ReportConditions, ReportTitle;
     int DefaultOutputKind = 0;
     QString ListRecordLimit = QStringLiteral("1000");
     bool SecurityOn = false;

@@ -1,7 +1,7 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/TableCursor.h"
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TFRaporTas.h"
 #include "framework/reports/Workbench.h"
@@ -20,11 +20,11 @@ using namespace tavio;
 namespace {
 
 TEST(ChartData, AxisFieldsBarsOverDatesAndPiesByValue) {
-    TableCursor rows({{QStringLiteral("ODANO"), FieldType::String},
-                      {QStringLiteral("GTARIH"), FieldType::DateTime},
-                      {QStringLiteral("KISI"), FieldType::Integer},
-                      {QStringLiteral("TUTAR"), FieldType::Float},
-                      {QStringLiteral("VIP"), FieldType::Boolean}});
+    TableCursor rows({{QStringLiteral("ODANO"), ReportFieldKind::Text},
+                      {QStringLiteral("GTARIH"), ReportFieldKind::DateTime},
+                      {QStringLiteral("KISI"), ReportFieldKind::Integer},
+                      {QStringLiteral("TUTAR"), ReportFieldKind::Float},
+                      {QStringLiteral("VIP"), ReportFieldKind::Boolean}});
     rows.addRow({QStringLiteral("101"), QStringLiteral("2026-12-12"), 2, 300.0, 1});
     rows.addRow({QStringLiteral("102"), QStringLiteral("2026-12-10"), 1, 100.0, 0});
     rows.addRow({QStringLiteral("103"), QStringLiteral("2026-12-11"), 3, 200.5, 0});

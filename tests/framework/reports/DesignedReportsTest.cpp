@@ -1,10 +1,12 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/DesignedReports.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/ListDesign.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/TableCursor.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/TFRSor.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -32,12 +34,12 @@ QStringList templateLines(const QStringList& tokens, const QStringList& titles, 
 }
 
 TableCursor listRows() {
-    return TableCursor({{QStringLiteral("GRUP"), FieldType::String},
-                        {QStringLiteral("AD"), FieldType::String},
-                        {QStringLiteral("TUTAR"), FieldType::Float},
-                        {QStringLiteral("ADET"), FieldType::Integer},
-                        {QStringLiteral("GTARIH"), FieldType::DateTime},
-                        {QStringLiteral("GSAAT"), FieldType::DateTime}});
+    return TableCursor({{QStringLiteral("GRUP"), ReportFieldKind::Text},
+                        {QStringLiteral("AD"), ReportFieldKind::Text},
+                        {QStringLiteral("TUTAR"), ReportFieldKind::Float},
+                        {QStringLiteral("ADET"), ReportFieldKind::Integer},
+                        {QStringLiteral("GTARIH"), ReportFieldKind::DateTime},
+                        {QStringLiteral("GSAAT"), ReportFieldKind::DateTime}});
 }
 
 TEST(ListTemplate, ColumnsTitleAndGroup) {
@@ -71,7 +73,7 @@ TEST(ListTemplate, ColumnsTitleAndGroup) {
     };
     ASSERT_EQ(info.columns.size(), std::size(expected));
     for (size_t i = 0; i < info.columns.size(); ++i) {
-        const ListColumn& c = info.columns[i];
+        const DesignColumn& c = info.columns[i];
         EXPECT_EQ(c.title, QString::fromUtf8(expected[i].title)) << i;
         EXPECT_EQ(c.field, QLatin1String(expected[i].field)) << i;
         EXPECT_EQ(c.rightAlign, expected[i].right) << i;
@@ -217,12 +219,11 @@ protected:
         QDir().mkpath(path(QStringLiteral("Tsr")));
         QFile f(path(QStringLiteral("Tsr/") + name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(templateLines({QStringLiteral("[^GRUP ]"), QStringLiteral("[AD        ]"), QStringLiteral("[$TUTAR   ]"),
+        f.write(toCp1254(templateLines({QStringLiteral("[^GRUP ]"), QStringLiteral("[AD        ]"), QStringLiteral("[$TUTAR   ]"),
                                QStringLiteral("[+ADET]")},
                               {QStringLiteral("Grup"), QStringLiteral("Adı"), QStringLiteral("Tutar"), QStringLiteral("Adet")},
                               QStringLiteral("MİSAFİR LİSTESİ"))
-                    .join(QStringLiteral("\r\n"))
-                    .toUtf8());
+                    .join(QStringLiteral("\r\n")));
     }
 
     TDDSet list;
@@ -235,7 +236,7 @@ protected:
 
 TEST_F(DesignedSession, ListAsDesignedReportShowsColumnsGroupsAndSums) {
     writeTemplate(QStringLiteral("Misafir.Lst"));
-    sdm->ReportConditions = QStringLiteral("Grup A veya B");
+    reportSession().ReportConditions = QStringLiteral("Grup A veya B");
     const DesignedRun run = PreviewListAsDesignedReport(QStringLiteral("Misafir.Lst"), &list);
     EXPECT_EQ(run.outcome, DesignedOutcome::Previewed);
     ASSERT_EQ(shown.size(), 1u);
@@ -246,7 +247,7 @@ TEST_F(DesignedSession, ListAsDesignedReportShowsColumnsGroupsAndSums) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/Sablon.FR3"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/MISAFIR.FR3"))));
-    EXPECT_TRUE(sdm->ReportConditions.isEmpty());
+    EXPECT_TRUE(reportSession().ReportConditions.isEmpty());
     // The generated design is kept, not overwritten.
     const QDateTime written = QFileInfo(path(QStringLiteral("FR3/MISAFIR.FR3"))).lastModified();
     PreviewListAsDesignedReport(QStringLiteral("Misafir.Lst"), &list);
@@ -271,8 +272,8 @@ TEST_F(DesignedSession, LowerLevelsSeeThePreviewAtOnceAndNamedObjectsAreFilled) 
     ASSERT_TRUE(logo.save(path(QStringLiteral("LOGO/LOGO.JPG")), "JPG"));
     sdm->UserLevel = 5;
     sdm->StandardTitle2 = QStringLiteral("İkinci Başlık");
-    sdm->ReportTitle = QStringLiteral("Misafirler");
-    sdm->ReportConditions = QStringLiteral("koşul");  // the design has no "Kosullar": nothing changes
+    reportSession().ReportTitle = QStringLiteral("Misafirler");
+    reportSession().ReportConditions = QStringLiteral("koşul");  // the design has no "Kosullar": nothing changes
     const DesignedRun run = RunDesignedReport(QStringLiteral("Liste.FR3"), &list);
     EXPECT_EQ(run.outcome, DesignedOutcome::Previewed);
     EXPECT_TRUE(ui.records().empty());
@@ -281,8 +282,8 @@ TEST_F(DesignedSession, LowerLevelsSeeThePreviewAtOnceAndNamedObjectsAreFilled) 
               QStringLiteral("Deneme Otel\nİkinci Başlık\nMisafirler\nSistem Yöneticisi\nAli\nCan\nEce"));
     const RenderedItem& picture = shown[0].pages[0].items[4];
     EXPECT_EQ(picture.picture.size(), QSize(4, 4));
-    EXPECT_TRUE(sdm->ReportTitle.isEmpty());
-    EXPECT_TRUE(sdm->ReportConditions.isEmpty());
+    EXPECT_TRUE(reportSession().ReportTitle.isEmpty());
+    EXPECT_TRUE(reportSession().ReportConditions.isEmpty());
 
     // The older designer does not fill "YetkiliAdi".
     writeDesign(QStringLiteral("FRF/Liste.FRF"));

@@ -2,7 +2,7 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ExcelExport.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/TableCursor.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -42,10 +42,10 @@ for col in 'ABCD':
 
 TEST(ExcelExport, HeadingBlockTypedCellsAndWidths) {
     QTemporaryDir dir;
-    TableCursor rows({{QStringLiteral("ADI"), FieldType::String},
-                      {QStringLiteral("ADET"), FieldType::Integer},
-                      {QStringLiteral("TUTAR"), FieldType::Float},
-                      {QStringLiteral("GTARIH"), FieldType::DateTime}});
+    TableCursor rows({{QStringLiteral("ADI"), ReportFieldKind::Text},
+                      {QStringLiteral("ADET"), ReportFieldKind::Integer},
+                      {QStringLiteral("TUTAR"), ReportFieldKind::Float},
+                      {QStringLiteral("GTARIH"), ReportFieldKind::DateTime}});
     rows.addRow({QStringLiteral("Ayşe Yılmaz"), 3, 1250.5, QStringLiteral("2026-12-10")});
     rows.addRow({QStringLiteral("Uzun bir misafir adı, tam otuz üç"), 12, 0.25, QStringLiteral("2026-12-11 14:30:00")});
     rows.addRow({QStringLiteral("Boş"), QVariant(), QVariant(), QVariant()});
@@ -88,7 +88,7 @@ TEST(ExcelExport, WideListPutsTheDateInItsLastColumn) {
     QTemporaryDir dir;
     std::vector<TableCursor::Column> cols;
     for (int i = 1; i <= 28; ++i)
-        cols.push_back({QStringLiteral("K") + QString::number(i), FieldType::Integer});
+        cols.push_back({QStringLiteral("K") + QString::number(i), ReportFieldKind::Integer});
     TableCursor rows(cols);
     QVariantList row;
     for (int i = 1; i <= 28; ++i)
@@ -104,7 +104,7 @@ TEST(ExcelExport, WideListPutsTheDateInItsLastColumn) {
 
 TEST(ExcelExport, UnwritableFileLeavesNothing) {
     QTemporaryDir dir;
-    TableCursor rows({{QStringLiteral("A"), FieldType::String}});
+    TableCursor rows({{QStringLiteral("A"), ReportFieldKind::Text}});
     const QString path = dir.filePath(QStringLiteral("yok/x.xlsx"));
     EXPECT_THROW(writeExcelFile(path, rows, ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(), QDateTime::currentDateTime(), 1}),
                  Error);

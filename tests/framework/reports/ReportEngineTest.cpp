@@ -1,5 +1,5 @@
 #include "ReportFiles.h"
-#include "framework/reports/ReportCursor.h"
+#include "framework/reports/TableCursor.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportEngine.h"
 #include "framework/reports/ReportFormat.h"
@@ -65,9 +65,9 @@ ReportDesign groupedDesign() {
 }
 
 TableCursor groupedRows() {
-    TableCursor rows({{QStringLiteral("GRUP"), FieldType::String},
-                      {QStringLiteral("AD"), FieldType::String},
-                      {QStringLiteral("TUTAR"), FieldType::Float}});
+    TableCursor rows({{QStringLiteral("GRUP"), ReportFieldKind::Text},
+                      {QStringLiteral("AD"), ReportFieldKind::Text},
+                      {QStringLiteral("TUTAR"), ReportFieldKind::Float}});
     for (int i = 1; i <= 17; ++i) {
         const QString group = i <= 12 ? QStringLiteral("A") : QStringLiteral("B");
         const int n = i <= 12 ? i : i - 12;
@@ -77,7 +77,7 @@ TableCursor groupedRows() {
 }
 
 TEST(ReportEngine, GroupsSumsAndPageBreaks) {
-    const TableCursor rows = groupedRows();
+    TableCursor rows = groupedRows();
     ReportEngine engine(groupedDesign());
     engine.bind(QStringLiteral("frDB"), &rows);
     const RenderedReport r = engine.run();
@@ -100,7 +100,7 @@ TEST(ReportEngine, GroupsSumsAndPageBreaks) {
 
 TEST(ReportEngine, PdfHoldsThePagesAndTheirText) {
     QTemporaryDir dir;
-    const TableCursor rows = groupedRows();
+    TableCursor rows = groupedRows();
     ReportEngine engine(groupedDesign());
     engine.bind(QStringLiteral("frDB"), &rows);
     const QString pdf = dir.filePath(QStringLiteral("rapor.pdf"));

@@ -3,9 +3,11 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/DesignedReports.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/ReportOutput.h"
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TFReportDesigner.h"
+#include "platform/CodePage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,17 +49,16 @@ protected:
         QDir().mkpath(path(QStringLiteral("Tsr")));
         QFile t(path(QStringLiteral("Tsr/KONAK.LST")));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write(QStringLiteral("Kestrom\n\n                 KONAKLAMA LİSTESİ\n\n"
+        t.write(toCp1254(QStringLiteral("Kestrom\n\n                 KONAKLAMA LİSTESİ\n\n"
                                " Oda    Adı Soyadı           Giriş        Kişi    Tutar      \n"
                                " ------ -------------------- ------------ ------- -----------\n"
-                               "{[^ODANO] [ADI               ] [GTARIH    ] [+KISI] [$TUTAR   ]}\n>>>>>>>>>\n")
-                    .toUtf8());
+                               "{[^ODANO] [ADI               ] [GTARIH    ] [+KISI] [$TUTAR   ]}\n>>>>>>>>>\n")));
     }
     TDDSet rows;
 };
 
 TEST_F(ReportScreens, DesignerPreviewAndChart) {
-    sdm->ReportConditions = QStringLiteral("Giriş Tarihi 01.12.2026 - 12.12.2026");
+    reportSession().ReportConditions = QStringLiteral("Giriş Tarihi 01.12.2026 - 12.12.2026");
     const RenderedReport report = LayOutListAsDesignedReport(QStringLiteral("KONAK.LST"), &rows);
     ASSERT_EQ(report.pages.size(), 2u);
 
