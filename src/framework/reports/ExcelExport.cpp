@@ -123,16 +123,17 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
 
     // The heading block: rows 1 to 3.
     const int last = std::max(1, sheet.lastColumn) - 1;
-    check(worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, small), path);
-    check(worksheet_set_row(ws, 1, LXW_DEF_ROW_HEIGHT, small), path);
-    check(worksheet_set_row(ws, 2, 20, titleFormat), path);
+    // Rows are written in order: the file is streamed row by row.
     lxw_datetime now = toLxw(sheet.now);
+    check(worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, small), path);
     if (last > 0)
         check(worksheet_write_string(ws, 0, 0, "Kestrom", small), path);
     check(worksheet_write_datetime(ws, 0, lxw_col_t(last), &now, smallDate), path);
+    check(worksheet_set_row(ws, 1, LXW_DEF_ROW_HEIGHT, small), path);
     if (last > 0)
         check(worksheet_write_string(ws, 1, 0, sheet.hotelName.toUtf8().constData(), small), path);
     check(worksheet_write_datetime(ws, 1, lxw_col_t(last), &now, smallTime), path);
+    check(worksheet_set_row(ws, 2, 20, titleFormat), path);
     const QByteArray title = sheet.title.trimmed().toUtf8();
     if (last > 0)
         check(worksheet_merge_range(ws, 2, 0, 2, lxw_col_t(last), title.constData(), titleFormat), path);

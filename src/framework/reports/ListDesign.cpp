@@ -212,12 +212,9 @@ ReportDesign builtInBaseDesign() {
 void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const ReportCursor* cursor,
                        const ListDesignTexts& texts) {
     ReportPage& page = d.pages.front();
-    ReportBand& header = ensureBand(d, BandKind::Header, QStringLiteral("Header1"), 20);
-    ReportBand& data = ensureBand(d, BandKind::MasterData, QStringLiteral("MasterData1"), 18);
-    ReportBand& footer = ensureBand(d, BandKind::Footer, QStringLiteral("Footer1"), 22);
+    // Bands are added and removed first: references into the band list are taken afterwards.
     if (!info.groupField.isEmpty()) {
-        ReportBand& gh = ensureBand(d, BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 22);
-        gh.condition = fieldExpr(info.groupField);
+        ensureBand(d, BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 22).condition = fieldExpr(info.groupField);
         ensureBand(d, BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 22);
         if (ReportObject* g = d.findObject(u"GMemo"))
             g->text = u'[' + fieldExpr(info.groupField) + u']';
@@ -225,6 +222,14 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         d.removeBand(u"GroupHeader1");
         d.removeBand(u"GroupFooter1");
     }
+    ensureBand(d, BandKind::Header, QStringLiteral("Header1"), 20);
+    ensureBand(d, BandKind::MasterData, QStringLiteral("MasterData1"), 18);
+    ensureBand(d, BandKind::Footer, QStringLiteral("Footer1"), 22);
+    if (!d.findObject(u"Unvan1"))
+        ensureBand(d, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 84);
+    ReportBand& header = *d.findBand(u"Header1");
+    ReportBand& data = *d.findBand(u"MasterData1");
+    ReportBand& footer = *d.findBand(u"Footer1");
     ReportBand* groupFooter = d.findBand(u"GroupFooter1");
 
     int sum = 0;
@@ -297,7 +302,7 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         o->text = texts.conditions;
     ReportObject* unvan = d.findObject(u"Unvan1");
     if (!unvan) {
-        ReportBand& title = ensureBand(d, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 84);
+        ReportBand& title = *d.findBand(u"ReportTitle1");
         ReportObject o = memo(QStringLiteral("Unvan1"), QRectF(0, 0, 400, 32), QString());
         o.wordWrap = false;
         o.align = Qt::AlignLeft | Qt::AlignTop;

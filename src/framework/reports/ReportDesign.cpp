@@ -161,7 +161,7 @@ private:
         b.height = numAttr(QStringLiteral("height"), 20, true, 0, 5000);
         b.condition = attr(QStringLiteral("condition"));
         b.dataSet = attr(QStringLiteral("dataSet"), b.dataSet);
-        b.reprintOnNewPage = boolAttr(QStringLiteral("reprint"), true);
+        b.reprintOnNewPage = boolAttr(QStringLiteral("reprint"), false);
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("Object"))
                 unexpected();
@@ -314,8 +314,8 @@ QByteArray ReportDesign::toXml() const {
                 w.writeAttribute(QStringLiteral("condition"), b.condition);
             if (b.kind == BandKind::MasterData)
                 w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
-            if (!b.reprintOnNewPage)
-                w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("0"));
+            if (b.reprintOnNewPage)
+                w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("1"));
             for (const ReportObject& o : b.objects) {
                 w.writeStartElement(QStringLiteral("Object"));
                 w.writeAttribute(QStringLiteral("kind"), QLatin1String(ReportObject::kindName(o.kind)));

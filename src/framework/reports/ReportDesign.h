@@ -45,7 +45,7 @@ struct ReportBand {
     double height = 20;
     QString condition;       // group header: the expression whose change starts a group
     QString dataSet = QStringLiteral("frDB");  // master data
-    bool reprintOnNewPage = true;              // header, group header
+    bool reprintOnNewPage = false;             // header, group header: again on each new page
     std::vector<ReportObject> objects;
 
     static const char* kindName(BandKind k);

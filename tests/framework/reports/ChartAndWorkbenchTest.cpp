@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QTabBar>

@@ -159,6 +159,8 @@ TEST(ListTemplate, WideListTurnsLandscapeAndNoGroupDropsGroupBands) {
     EXPECT_DOUBLE_EQ(d.findBand(u"Header1")->objects[0].rect.width(), std::round((1060.0 - 3) / 144 * 72));
     EXPECT_EQ(d.findBand(u"GroupHeader1"), nullptr);
     EXPECT_EQ(d.findBand(u"GroupFooter1"), nullptr);
+    EXPECT_EQ(d.findBand(u"MasterData1")->objects.size(), 2u);
+    EXPECT_EQ(d.findBand(u"Footer1")->objects.size(), 1u);
     EXPECT_EQ(d.findObject(u"Kosullar")->text, QString());
 }
 
@@ -223,7 +225,7 @@ protected:
                                QStringLiteral("[+ADET]")},
                               {QStringLiteral("Grup"), QStringLiteral("Adı"), QStringLiteral("Tutar"), QStringLiteral("Adet")},
                               QStringLiteral("MİSAFİR LİSTESİ"))
-                    .join(QStringLiteral("\r\n")));
+                    .join(QStringLiteral("\r\n"))));
     }
 
     TDDSet list;

@@ -71,7 +71,7 @@ TableCursor groupedRows() {
     for (int i = 1; i <= 17; ++i) {
         const QString group = i <= 12 ? QStringLiteral("A") : QStringLiteral("B");
         const int n = i <= 12 ? i : i - 12;
-        rows.addRow({group, group + QString::number(n).rightJustified(2, u'0'), double(i)});
+        rows.addRow({group, QString(group + QString::number(n).rightJustified(2, u'0')), double(i)});
     }
     return rows;
 }
@@ -172,7 +172,7 @@ TEST(ReportDesignFile, SavedDesignReadsBackTheSame) {
     EXPECT_EQ(back.variables.value(QStringLiteral("SQLD")), d.variables.value(QStringLiteral("SQLD")));
     EXPECT_EQ(back.findObject(u"Picture1")->pictureData, pic.pictureData);
     EXPECT_TRUE(back.pages.front().landscape);
-    EXPECT_EQ(back.findBand(u"GroupHeader1")->condition, QStringLiteral("frDB.\"GRUP\""));
+    EXPECT_EQ(back.pages.front().bands[1].condition, QStringLiteral("frDB.\"GRUP\""));
 }
 
 TEST(ReportDesignFile, ForeignAndDamagedFilesAreRefused) {

@@ -2,6 +2,7 @@
 // preview and the chart form. With TAVIO_SCREENSHOT_DIR set, each is saved there as a picture.
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
+#include "framework/reports/ChartData.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/ReportOutput.h"
