@@ -7,6 +7,10 @@
 
 namespace tavio {
 
+void setRawPrintServer(const QString& server) {
+    cupsSetServer(server.isEmpty() ? nullptr : QFile::encodeName(server).constData());
+}
+
 QStringList rawPrinterNames() {
     QStringList names;
     cups_dest_t* dests = nullptr;

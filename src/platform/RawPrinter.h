@@ -7,6 +7,9 @@
 
 namespace tavio {
 
+// The CUPS scheduler to talk to (a host, host:port or a socket path); empty: CUPS's default.
+void setRawPrintServer(const QString& server);
+
 // Names of the CUPS destinations, and the default one (empty when there is none).
 QStringList rawPrinterNames();
 QString defaultRawPrinter();

@@ -47,7 +47,9 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
-QString sqliteError(sqlite3* h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+QString sqliteError(sqlite3* h) {
+    return TKestromDB::sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+}
 
 FieldType typeOfQtField(const QSqlField& f, int* size) {
     *size = f.length() > 0 ? f.length() : 0;
@@ -149,10 +151,12 @@ TField& TDDSet::defineField(const QString& name, FieldType type, int size) {
             if (type != FieldType::Unknown) {
                 f->m_type = type;
                 f->m_size = size;
+                f->m_declaredType = type;
             }
             return *f;
         }
     m_owned.push_back(std::make_unique<TField>(this, name, type, size, FieldKind::Data));
+    m_owned.back()->m_declaredType = type;
     return *m_owned.back();
 }
 
@@ -401,6 +405,15 @@ void TDDSet::runSqliteQuery() {
     for (int c = 0; c < n; ++c) {
         if (types[c].first != FieldType::Unknown)
             continue;
+        // A field declared with a type before opening gives it to an expression of its name.
+        const auto declared = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& f) {
+            return f->isData() && f->m_declaredType != FieldType::Unknown &&
+                   f->fieldName().compare(names[c], Qt::CaseInsensitive) == 0;
+        });
+        if (declared != m_owned.end()) {
+            types[c] = {(*declared)->m_declaredType, (*declared)->size()};
+            continue;
+        }
         types[c].first = FieldType::String;
         for (int r = 0; r < m_store.size(); ++r) {
             const RowStore::Tag t = m_store.tag(r, c);
@@ -425,8 +438,7 @@ void TDDSet::runQtQuery() {
             q.bindValue(u':' + it.key(), it.value());
     ok = ok && q.exec();
     if (!ok) {
-        const QSqlError e = q.lastError();
-        throw Error(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        throw Error(TKestromDB::errorText(q.lastError()));
     }
     const QSqlRecord rec = q.record();
     const int n = rec.count();

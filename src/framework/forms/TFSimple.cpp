@@ -1,5 +1,6 @@
 #include "framework/forms/TFSimple.h"
 
+#include "framework/forms/TFHelp.h"
 #include "framework/session/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 
@@ -13,7 +14,7 @@
 
 namespace tavio {
 
-std::function<void(const QString&)> TFSimple::openHelp;
+std::function<void(const QString&)> TFSimple::openHelp = ShowHelp;
 
 namespace {
 const char* kEditTriggers = "tavioEditTriggers";

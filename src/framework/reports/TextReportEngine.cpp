@@ -653,9 +653,12 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
         out << QStringLiteral(" ") << QStringLiteral(" _______________")
             << m_session.Translate(QStringLiteral(" Listelenen")) + QString::number(sectionCount).rightJustified(5);
     }
-    for (qsizetype k = 0; k < out.size(); ++k)
-        lines.insert(i + k, out[k]);
+    // The section's lines stand where the detail line stood, in front of its " ".
+    QStringList spliced;
+    spliced.reserve(lines.size() + out.size());
+    spliced << lines.mid(0, i) << out << lines.mid(i);
     i += int(out.size());
+    lines = std::move(spliced);
 }
 
 QStringList TextReportEngine::fill(const QString& templateName, QStringList lines, ReportCursor* header,

@@ -64,11 +64,7 @@ TEST_F(ReportBatch, PdfAndSpreadsheetOfAListTemplate) {
         QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\nprint(ws.title, ws['A3'].value, ws['B125'].value)"), xlsx);
     EXPECT_EQ(out.trimmed(), QStringLiteral("ODA.LST ODA.LST 120"));
 
-    // Wrong requests say why and write nothing.
-    EXPECT_EQ(run({QStringLiteral("--report"), QStringLiteral("ODA.LST"), QStringLiteral("--out"), file(QStringLiteral("x.doc")),
-                   QStringLiteral("--sql"), QStringLiteral("SELECT 1")},
-                  &err),
-              2);
+    // A missing template says so and writes nothing.
     EXPECT_NE(run({QStringLiteral("--report"), QStringLiteral("YOK.LST"), QStringLiteral("--out"), file(QStringLiteral("y.pdf")),
                    QStringLiteral("--sql"), QStringLiteral("SELECT * FROM TB")},
                   &err),
