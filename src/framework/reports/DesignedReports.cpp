@@ -1,6 +1,7 @@
 #include "framework/reports/DesignedReports.h"
 
 #include "framework/data/TDDSet.h"
+#include "framework/forms/StdFormServices.h"
 #include "framework/reports/ListDesign.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/ExcelExport.h"
@@ -8,6 +9,7 @@
 #include "framework/reports/ReportOutput.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFRSor.h"
+#include "framework/reports/TFRaporTas.h"
 #include "framework/reports/TFReportDesigner.h"
 #include "framework/reports/TextReport.h"
 #include "framework/rights/Rights.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <memory>
 #include <vector>
 
@@ -316,6 +319,14 @@ public:
 void installDesignedOutputs() {
     static Outputs outputs;
     setDesignedOutputs(&outputs);
+    // The standard form's "Rapor Tasarımı": the workbench on the list's statement.
+    stdFormServices().openReportDesigner = [](const QString& sql) {
+        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+            return;
+        TFRaporTas workbench;
+        workbench.MM->setPlainText(sql);
+        interaction().execDialog(workbench);
+    };
 }
 
 } // namespace tavio

@@ -54,7 +54,7 @@ void FillNamedObjects(ReportDesign& design, bool newer);
 ReportDesign LoadBaseDesign();
 
 // Hands output kinds 1, 2 and 5 of the text report engine to these runners and the
-// spreadsheet export.
+// spreadsheet export, and the standard form's "Rapor Tasarımı" to the report workbench.
 void installDesignedOutputs();
 
 } // namespace tavio
