@@ -119,7 +119,12 @@ void TFGrafik::DrawChart() {
         QStringList labels;
         for (const ChartPoint& p : m_data->points) {
             *set << p.value;
-            labels << p.label;
+            // The category axis keeps one category per text: rows of the same day get their own
+            // bar through invisible marks.
+            QString label = p.label;
+            while (labels.contains(label))
+                label += QChar(0x200B);
+            labels << label;
         }
         auto* series = new QBarSeries;
         series->append(set);

@@ -51,8 +51,8 @@ protected:
         QFile t(path(QStringLiteral("Tsr/KONAK.LST")));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write(toCp1254(QStringLiteral("Kestrom\n\n                 KONAKLAMA LİSTESİ\n\n"
-                               " Oda    Adı Soyadı           Giriş        Kişi    Tutar      \n"
-                               " ------ -------------------- ------------ ------- -----------\n"
+                               " Oda      Adı Soyadı           Giriş        Kişi    Tutar\n"
+                               " -------- -------------------- ------------ ------- -----------\n"
                                "{[^ODANO] [ADI               ] [GTARIH    ] [+KISI] [$TUTAR   ]}\n>>>>>>>>>\n")));
     }
     TDDSet rows;
