@@ -198,6 +198,21 @@ TEST(CountLine, Texts) {
     EXPECT_EQ(countLineText(12, {}, true), QStringLiteral("Total : 12 Records"));
 }
 
+TEST(StdFormRules, DeleteFailureTexts) {
+    const char* cases[][2] = {
+        {"DELETE statement conflicted with COLUMN REFERENCE constraint 'FK_CIN_MISAFIR'. The conflict occurred in "
+         "database 'KESTROM', table 'CIN', column 'MID1'.",
+         "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: CIN"},
+        {"The DELETE statement conflicted with the REFERENCE constraint \"FK_X\". The conflict occurred in database "
+         "\"K\", table 'dbo.REZKISI', column 'MID'.",
+         "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: dbo.REZKISI"},
+        {"FOREIGN KEY constraint failed", "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor!"},
+        {"disk I/O error", "disk I/O error"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deleteFailureText(QString::fromUtf8(c[0])).toStdString(), std::string(c[1]));
+}
+
 TEST(StdFormRules, DateSteppingAndDetailTitle) {
     const QDate today(2024, 3, 1);
     EXPECT_EQ(stepDateText(QStringLiteral("01.03.2024"), -1, today), QStringLiteral("29.02.2024"));

@@ -4,12 +4,17 @@
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/GenericList.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +144,7 @@ TEST_F(StdFormTest, DefinitionColumnsAndWidthsAreApplied) {
     filter("ADI", QStringLiteral("%"));
     EXPECT_EQ(f.tDBG->recordCount(), 5);
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
+    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(0), 150);  // reopening keeps the widths
     TFStdAdo::ListLimit = QStringLiteral("1000");
 }
 
@@ -274,6 +280,86 @@ TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndLaterCommandsSayTheyAreNotThere
     ASSERT_GE(info.size(), 2);
     EXPECT_EQ(info[info.size() - 2], QStringLiteral("Kayıt yazdırma bu sürümde henüz kullanılamıyor."));
     EXPECT_EQ(info.last(), QStringLiteral("Liste yazdırma bu sürümde henüz kullanılamıyor."));
+}
+
+TEST_F(StdFormTest, DateFilterOpensOnTodayAndStepsByDay) {
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    {
+        IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
+        ini.writeString(QStringLiteral("Genel"), QStringLiteral("Tarih Filitresi Aktif"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Genel"), QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"),
+                        QStringLiteral("1"));
+    }
+    exec(QStringLiteral("UPDATE KISI SET TARIH=date('now','localtime') || ' 09:30:00' WHERE KID=4"));
+    TFKisi& f = show();
+    QLineEdit* box = f.filterBox(QStringLiteral("TARIH"));
+    ASSERT_NE(box, nullptr);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(box->text(), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("dtpTARIH")), nullptr);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("İSMAİL")});  // a date-time compared by its date part
+    // Up: the day before, in the box; Enter lists it.
+    box->setText(QStringLiteral("02.03.2024"));
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->text(), QStringLiteral("01.03.2024"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("ŞENOL"), QStringLiteral("Şen")}));
+    // Clearing the check box lifts the date filter.
+    f.cbTarihFiltreVar->click();
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(f.tDBG->recordCount(), 5);
+}
+
+TEST_F(StdFormTest, QuickSearchAndExtraFilter) {
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    {
+        IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
+        ini.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), QStringLiteral("Adı,120"));
+        ini.writeString(QStringLiteral("Alanlar"), QStringLiteral("YAS"), QStringLiteral("Yaş,40"));
+    }
+    TFKisi& f = show();
+    EXPECT_EQ(f.LBul->text(), QStringLiteral("ADI"));
+    EXPECT_EQ(f.BBul->text(), QStringLiteral("&Bul  Adı"));
+    f.EAra->setText(QStringLiteral("AYŞ"));
+    f.Bul();
+    EXPECT_EQ(f.tDBG->fieldByName(u"ADI").asString(), QStringLiteral("ayşe"));
+    EXPECT_EQ(f.DBG->selectedRows(), QList<int>{f.tDBG->recNo()});
+
+    // The extra filter is a condition; a statement separator is refused and the list stays.
+    ui.answerInput(QStringLiteral("YAS > 40"));
+    f.SBEkFilitre->click();
+    EXPECT_EQ(f.tDBG->recordCount(), 2);
+    EXPECT_TRUE(f.EkFilitre->isVisibleTo(&f));
+    ui.answerInput(QStringLiteral("1=1; DELETE FROM KISI"));
+    f.SBEkFilitre->click();
+    EXPECT_EQ(f.tDBG->recordCount(), 2);
+    EXPECT_EQ(f.ExtraFilter, QStringLiteral("YAS > 40"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
+}
+
+TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
+    exec(QStringLiteral("INSERT INTO CRMSORU (CRMSORUID, SORU) VALUES (1, 'Memnun musunuz?'), (2, 'Tekrar gelir misiniz?')"));
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm")))
+        .writeString(QStringLiteral("Fonksiyonlar"), QStringLiteral("İkinciyi Sil"),
+                     QStringLiteral("DELETE FROM CRMSORU WHERE CRMSORUID=2"));
+    ui.answerDialog([&](QDialog& d) {
+        auto& f = static_cast<TFStdAdo&>(d);
+        EXPECT_EQ(f.objectName(), QStringLiteral("FCRMSORU"));
+        EXPECT_EQ(f.caption(), QStringLiteral("CRMSORU Listesi"));
+        f.show();
+        EXPECT_EQ(f.tDBG->recordCount(), 2);
+        const auto actions = f.StdMenu->actions();
+        EXPECT_EQ(actions.size(), 1);
+        if (!actions.isEmpty()) {
+            EXPECT_EQ(actions[0]->text(), QStringLiteral("İkinciyi Sil"));
+            actions[0]->trigger();
+        }
+        EXPECT_EQ(f.tDBG->recordCount(), 1);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(OpenGenericList(QStringLiteral("CRMSORU")), int(QDialog::Accepted));
+    EXPECT_TRUE(IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm"))).hasKey(QStringLiteral("Alanlar"), QStringLiteral("SORU")));
 }
 
 } // namespace

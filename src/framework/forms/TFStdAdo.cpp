@@ -8,6 +8,8 @@
 #include "framework/forms/ListStatement.h"
 #include "framework/forms/StdFormRules.h"
 #include "framework/forms/StdFormServices.h"
+#include "framework/forms/TFAlanSec.h"
+#include "framework/forms/TFHelp.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -113,9 +115,13 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TForm(parent, Kind::Standard) {
 
 TFStdAdo::~TFStdAdo() {
     qApp->removeEventFilter(this);
+    // Nothing of the grid may call back into the form while its members go.
+    DBG->verticalHeader()->disconnect(this);
+    DBG->horizontalHeader()->disconnect(this);
+    DBG->horizontalScrollBar()->disconnect(this);
+    DBG->dataModel()->disconnect(this);
     // The grids stop following the dataset before it goes.
-    if (DBG)
-        DBG->setDataSet(nullptr);
+    DBG->setDataSet(nullptr);
 }
 
 void TFStdAdo::buildLayout() {
@@ -328,7 +334,10 @@ void TFStdAdo::buildLayout() {
     connect(DBG, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
-    connect(tDBG, &TDDSet::dataReset, this, [this] { placeFilterBoxes(); });
+    // Reopening the list keeps the widths of the definition file.
+    connect(DBG->dataModel(), &TDDSetModel::columnsChanged, this, [this] { applyColumnWidths(); });
+    // The row indicator widens with the row count: the boxes follow it.
+    connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
     connect(btnFilitrele, &QPushButton::clicked, this, [this] { guarded([&] { Filitrele(); }); });
     connect(SBEkFilitre, &QToolButton::clicked, this, [this] { guarded([&] { SBEkFilitreClick(); }); });
@@ -390,6 +399,7 @@ void TFStdAdo::buildLayout() {
         if (stdFormServices().exportDetail) stdFormServices().exportDetail(*this); else notAvailable(QStringLiteral("Excel'e aktarma"));
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
+    connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
     connect(LogImage, &QToolButton::clicked, this, [this] {
         const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) + QStringLiteral(" AND [TABLE]=") +
                                QuoteSQL(tDBG->TableNameFind());
@@ -465,7 +475,20 @@ void TFStdAdo::buildPopupMenu() {
             def.saveColumns(QString::fromLatin1(kListColumns), shown, 10);
         AlanlariOku();
     });
-    item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] { notAvailable(QStringLiteral("Sütun seçimi")); });
+    item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] {
+        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi")))
+            return;
+        FormDefinition def(objectName(), caption());
+        QStringList fields;
+        for (const TField* f : tDBG->fields())
+            fields << f->fieldName();
+        const auto labelOf = [this](const QString& name) {
+            const TField* f = tDBG->findField(name);
+            return f ? f->label() : name;
+        };
+        if (ChooseListColumns(def, fields, DBG->width(), labelOf))
+            AlanlariOku();
+    });
     PupM->addSeparator();
     item(QStringLiteral("Liste Çıktısı Dizaynını Göster"), [openDesignFile] { openDesignFile(DesignFile::ListLayout); });
     item(QStringLiteral("Kayıt Yaz Formu Dizaynı"), [openDesignFile] { openDesignFile(DesignFile::RecordLayout); });
@@ -542,9 +565,11 @@ void TFStdAdo::AlanlariOku() {
         }
         columns << col;
     }
+    m_columnWidths.clear();
+    for (const DefinitionColumn& c : s.columns)
+        m_columnWidths << c.width;
     DBG->setColumns(columns);
-    for (int i = 0; i < s.columns.size(); ++i)
-        DBG->horizontalHeader()->resizeSection(i, s.columns[i].width);
+    applyColumnWidths();
     DBG->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:#800000;color:white;font-weight:bold;}"));
     m_sortField.clear();
@@ -571,6 +596,11 @@ void TFStdAdo::AlanlariOku() {
     }
     rebuildTabs(TabField.isEmpty() ? QStringList() : captions, s.tabs.width);
     rebuildFilterBoxes();
+}
+
+void TFStdAdo::applyColumnWidths() {
+    for (int i = 0; i < m_columnWidths.size() && i < DBG->horizontalHeader()->count(); ++i)
+        DBG->horizontalHeader()->resizeSection(i, m_columnWidths[i]);
 }
 
 void TFStdAdo::rebuildTabs(const QStringList& captions, int width) {
@@ -816,6 +846,14 @@ void TFStdAdo::Filitrele() {
         } catch (const Error& err) {
             throw Error(QStringLiteral("Kayıt yapılamadı : ") + err.message());
         }
+    }
+    if (tDBG->eTableName.isEmpty() && !tDBG->commandText.isEmpty()) {
+        // A list of a statement of its own (the generic list) opens that statement as it is.
+        if (!tDBG->active()) {
+            tDBG->open();
+            RecordNoShow();
+        }
+        return;
     }
     const QString previousTop = tDBG->eTop;
     const QString previousWhere = ListCondition;

@@ -143,6 +143,7 @@ private:
     void buildPopupMenu();
     void rebuildFilterBoxes();
     void placeFilterBoxes();
+    void applyColumnWidths();
     void rebuildTabs(const QStringList& captions, int width);
     void showPageTitle();
     void centreRecordPanel();
@@ -156,6 +157,7 @@ private:
 
     std::unique_ptr<ListStatement> m_builder;
     QList<QLineEdit*> m_filterBoxes;
+    QList<int> m_columnWidths;  // pixels, from the definition file
     QDateEdit* m_datePicker = nullptr;
     QString m_sortField;
     bool m_shown = false;

@@ -1,0 +1,130 @@
+// The guest list on the standard form over a register of 1,000,000 guests: the list opened with
+// its default statement, and "ŞEN" typed into the name filter box, each measured from Filitrele
+// to the first page painted in the grid, against the same statement stepped through SQLite's C
+// interface in the same run. Also prints the query plan of the filtered statement.
+#include "BenchSupport.h"
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/forms/TFStdAdo.h"
+#include "framework/session/Schema.h"
+#include "framework/session/TFSDM.h"
+#include "hotel/DemoHotel.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace tavio;
+
+namespace {
+
+class GuestList : public TFStdAdo {
+public:
+    GuestList() {
+        setCaption(QStringLiteral("Misafir Listesi"));
+        setObjectName(QStringLiteral("FMisafir"));
+        tDBG->eTableName = QStringLiteral("MISAFIR");
+    }
+};
+
+QString planOf(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    QStringList lines;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            lines << QStringLiteral("    ") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const bool small = bench::smoke(argc, argv);
+    const int guests = small ? 20000 : 1000000;
+    const int runs = small ? 3 : 9;
+    const QString dbPath = bench::cachedDatabase(QStringLiteral("stdform-%1.db").arg(guests), [&](const QString& p) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(p);
+        db.open();
+        schema::createSqliteSchema(db);
+        generateRegister(db, guests, 0, 1);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
+        q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
+        db.close();
+    });
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+
+    QTemporaryDir home;
+    setHomeFolder(home.path());
+    IniFile(QDir(home.path()).filePath(QStringLiteral("Database.Ini")))
+        .writeString(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), dbPath);
+    ScriptedInteraction ui;
+    ScopedInteraction scope(ui);
+    TFSDM sdm;
+    FSDM = &sdm;
+    sdm.start();
+    sqlite3* raw = sdm.DB.sqliteHandle();
+    if (!sdm.ConnectionReady || !raw) {
+        std::fprintf(stderr, "no session on %s\n", qPrintable(dbPath));
+        return 1;
+    }
+
+    GuestList form;
+    form.resize(1200, 800);
+    form.show();
+    QApplication::processEvents();
+    std::printf("Guest list on the standard form, %d guests (median of %d runs)\n", guests, runs);
+
+    const auto measure = [&](const char* what) {
+        const QString sql = form.buildStatement();
+        const QByteArray utf8 = sql.toUtf8();
+        qint64 rows = 0;
+        const double form_ms = bench::medianMs(runs, [&] {
+            form.tDBG->close();
+            form.Filitrele();
+            (void)form.DBG->viewport()->grab();
+            rows = form.tDBG->recordCount();
+        });
+        const double c_ms = bench::medianMs(runs, [&] { (void)bench::stepAll(raw, utf8); });
+        // Where the time goes: the dataset alone, and painting the first page alone.
+        const double open_ms = bench::medianMs(runs, [&] {
+            form.tDBG->close();
+            form.tDBG->commandText = sql;
+            form.tDBG->open();
+        });
+        const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
+        std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
+        std::printf("  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f (goal: at most 1.5)\n",
+                    what, rows, utf8.constData(), form_ms, c_ms, form_ms / c_ms);
+        return sql;
+    };
+    measure("default statement");
+    QLineEdit* box = form.filterBox(QStringLiteral("ADI"));
+    if (!box) {
+        std::fprintf(stderr, "no ADI filter box\n");
+        return 1;
+    }
+    box->setText(QStringLiteral("ŞEN"));
+    const QString filtered = measure("\"ŞEN\" in the ADI filter box");
+    std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, filtered)));
+    // Four lower-case letters: index probes over the first three, the exact check on the fourth.
+    box->setText(QStringLiteral("şeri"));
+    const QString longer = measure("\"şeri\" in the ADI filter box");
+    std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, longer)));
+    FSDM = nullptr;
+    return 0;
+}
