@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/TFDM.h"
 #include "framework/forms/TFDYSec.h"
+#include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/session/TFSDM.h"
@@ -17,11 +18,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -207,9 +210,18 @@ int runProgram(int argc, char** argv) {
     const QString home = resolveHomeFolder(homeArgs);
     ensureFolder(home);
     setHomeFolder(home);
+    installDesignedOutputs();
     try {
         if (cl.batch()) {
-            QCoreApplication app(argc, argv);
+            // Designed reports lay out text, which needs the GUI application (without a screen).
+            std::unique_ptr<QCoreApplication> app;
+            if (!cl.report.isEmpty()) {
+                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                    qputenv("QT_QPA_PLATFORM", "offscreen");
+                app = std::make_unique<QGuiApplication>(argc, argv);
+            } else {
+                app = std::make_unique<QCoreApplication>(argc, argv);
+            }
             QCoreApplication::setApplicationName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
             return runBatch(cl);
         }

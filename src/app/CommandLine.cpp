@@ -87,7 +87,8 @@ QString usageText() {
         "                           kullanıcı zamanlayıcılarını kurar\n"
         "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
         "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
-        "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF)\n");
+        "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF); .pdf ile\n"
+        "                           tasarımlı liste raporu, .xlsx ile tablo\n");
 }
 
 } // namespace tavio

@@ -1,0 +1,60 @@
+#pragma once
+// Designed reports as the program runs them: finding the design under "FR3/" or "FRF/",
+// binding datasets as frDB ... frDB6, filling the named heading objects, the question to an
+// authorised user (preview, print or redesign), creating an empty design when none exists, and
+// the list template turned into a designed report.
+#include "framework/reports/ReportEngine.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace tavio {
+
+class TDDSet;
+class ReportDesign;
+
+enum class DesignedOutcome { Previewed, Printed, Designed, Cancelled, NotCreated };
+
+struct DesignedRun {
+    DesignedOutcome outcome = DesignedOutcome::Cancelled;
+    RenderedReport report;  // the pages shown or printed
+};
+
+// What the desktop does with a design or a laid-out report; tests replace them.
+struct DesignedReportHooks {
+    // Whether the filter screen is open (no question then).
+    static std::function<bool()> filterScreenOpen;
+    // Opens the designer on a design file (modal).
+    static std::function<void(const QString& path)> openDesigner;
+    static std::function<void(const RenderedReport&, const QString& caption)> preview;
+    // Prints with the print dialog, or at once on the default printer.
+    static std::function<void(const RenderedReport&, bool withDialog)> print;
+};
+
+// Results of the question dialog TFRSor.
+enum RSorResult { RSorPreview = 11, RSorCancel = 12, RSorDesign = 13, RSorPrint = 14 };
+
+DesignedRun RunDesignedReport(const QString& reportName, TDDSet* dataset);
+DesignedRun RunOldDesignedReport(const QString& reportName, TDDSet* dataset);
+DesignedRun RunDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 6>& datasets,
+                                    bool printDirect);
+DesignedRun RunOldDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 4>& datasets,
+                                       bool printDirect);
+// Output kind "Ekran II": the list template "Tsr/<templateName>" as a designed report.
+DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dataset);
+// The same without showing it (batch mode): the laid-out report of the list.
+RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* dataset);
+
+// Fills "Picture1", "Unvan1", "Unvan2", "Kosullar", "Baslik" and, for the newer designer,
+// "YetkiliAdi" from the session, each only when the design has it.
+void FillNamedObjects(ReportDesign& design, bool newer);
+
+// "FR3/Sablon.FR3", created from the built-in base design when missing.
+ReportDesign LoadBaseDesign();
+
+// Hands output kinds 1, 2 and 5 of the text report engine to these runners and the
+// spreadsheet export, and the standard form's "Rapor Tasarımı" to the report workbench.
+void installDesignedOutputs();
+
+} // namespace tavio

@@ -1,0 +1,69 @@
+#include "framework/reports/Workbench.h"
+
+#include "platform/Errors.h"
+#include "platform/TurkishText.h"
+
+namespace tavio {
+
+void checkWorkbenchStatement(const QString& sql) {
+    const QString upper = sql.toUpper();
+    if (upper.contains(QLatin1String("USER")) || upper.contains(QLatin1String("CONFIG")) ||
+        (upper.contains(QLatin1String("FOLYOISL")) &&
+         (upper.contains(QLatin1String("DELETE")) || upper.contains(QLatin1String("UPDATE")))))
+        throw Error(QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+}
+
+QString prepareWorkbenchStatement(const QString& sql, const QString& programDateLiteral) {
+    QString s = sql;
+    return s.replace(QLatin1String("BUGUN"), programDateLiteral);
+}
+
+bool isWorkbenchQuery(const QString& sql) {
+    const QString upper = sql.toUpper();
+    const qsizetype select = upper.indexOf(QLatin1String("SELECT"));
+    const qsizetype transform = upper.indexOf(QLatin1String("TRANSFORM"));
+    return (select >= 0 && select < 4) || (transform >= 0 && transform < 9);
+}
+
+QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns) {
+    const QString margin(78, u' ');
+    QStringList lines;
+    lines << QString() << QStringLiteral("Kestrom") << margin + QStringLiteral("Tarih       : [BUGUN   ]")
+          << margin + QStringLiteral("Saat        :   [BUSAAT]") << margin + QStringLiteral("Alındığı T. : [GTARIH  ]")
+          << QString() << QStringLiteral("                         ............      LİSTESİ  ") << QString() << QString();
+    QString titles, dashes, tokens;
+    for (const WorkbenchColumn& c : columns) {
+        if (c.pixelWidth <= 7)
+            continue;
+        QString name = c.field;
+        switch (c.type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Boolean:
+        case FieldType::AutoInc:
+        case FieldType::LargeInt:
+            name = u'>' + c.field + QStringLiteral(":N");
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+            name = u'$' + c.field + QStringLiteral(":N");
+            break;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            name = c.field + QStringLiteral(":D");
+            break;
+        default:
+            break;
+        }
+        int w = c.pixelWidth >= 168 ? 20 : c.pixelWidth / 8;
+        w = std::max(w, int(name.size()) + 2);
+        titles += u' ' + c.title.leftJustified(w, u' ', true);
+        dashes += u' ' + QString(w, u'-');
+        tokens += QStringLiteral(" [") + name.leftJustified(w - 2, u' ') + u']';
+    }
+    lines << u' ' + titles << u' ' + dashes << u'{' + tokens + u'}';
+    return lines;
+}
+
+} // namespace tavio
