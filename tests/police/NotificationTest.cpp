@@ -1,5 +1,5 @@
 #include "police/PoliceFixture.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"

@@ -1,6 +1,6 @@
 #include "framework/forms/TFSimple.h"
 
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/TurkishText.h"
 

@@ -1,7 +1,7 @@
 // Start-up of the shared data module, the working date, the session line, and the database
 // settings and connection.
 #include "framework/session/Schema.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"

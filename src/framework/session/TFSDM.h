@@ -4,7 +4,7 @@
 // runners, logs, messages and translation.
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QDate>
 #include <QHash>
