@@ -49,27 +49,45 @@ QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
     return s;
 }
 
+namespace {
+
+// The seven checks: the question asked when guests fail one, and the condition a guest fails,
+// written with %1 for the dialect's substring function. A part of the condition may stand in
+// front of the staying-guest condition in the check's own statement.
+struct CheckRule {
+    const char* question;
+    const char* leading;
+    const char* condition;
+};
+
+const CheckRule kCheckRules[] = {
+    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "",
+     "%1(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')"},
+    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL",
+     "%1(MHALI,1,1)  NOT IN ('E','B')"},
+    {"Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "%1(CINSIYETI,1,1)  NOT IN ('E','K')"},
+    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
+    {"Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "DOGUMTARIHI IS NULL "},
+    {"Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKNO IS NULL "},
+    {"Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "ADRES1 IS NULL "},
+};
+
+QString ruleCondition(const CheckRule& rule, const SqlDialect& d) {
+    return QString::fromUtf8(rule.condition).arg(d.substringFunction());
+}
+
+} // namespace
+
 QList<NotificationCheck> NotificationList::checks(const SqlDialect& d) {
-    const QString head = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
-    const QString staying = stayingGuestCondition();
-    const QString sub = d.substringFunction();
-    return {
-        {QStringLiteral("KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ") + sub + QStringLiteral("(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')")},
-        {QStringLiteral("Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND MHALI IS NOT NULL AND ") +
-             staying + QStringLiteral(" AND ") + sub + QStringLiteral("(MHALI,1,1)  NOT IN ('E','B')")},
-        {QStringLiteral("Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ") + sub + QStringLiteral("(CINSIYETI,1,1)  NOT IN ('E','K')")},
-        {QStringLiteral("Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND UYRUK NOT IN (SELECT KODU FROM UYRUK)")},
-        {QStringLiteral("Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND DOGUMTARIHI IS NULL ")},
-        {QStringLiteral("Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND KIMLIKNO IS NULL ")},
-        {QStringLiteral("Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ADRES1 IS NULL ")},
-    };
+    QList<NotificationCheck> list;
+    for (const CheckRule& rule : kCheckRules) {
+        QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
+        if (*rule.leading)
+            sql += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        sql += stayingGuestCondition() + QStringLiteral(" AND ") + ruleCondition(rule, d);
+        list.append({QString::fromUtf8(rule.question), sql});
+    }
+    return list;
 }
 
 QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst) {
@@ -123,14 +141,18 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst) 
 }
 
 QString NotificationList::surveyStatement() {
-    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, "
-           "KIMLIKTURU, CINSIYETI, MHALI, "
-           "(SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')) AS C1, "
-           "(MHALI IS NOT NULL AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')) AS C2, "
-           "(SUBSTRING(CINSIYETI,1,1)  NOT IN ('E','K')) AS C3, "
-           "(UYRUK NOT IN (SELECT KODU FROM UYRUK)) AS C4, "
-           "(DOGUMTARIHI IS NULL) AS C5, (KIMLIKNO IS NULL) AS C6, (ADRES1 IS NULL) AS C7 "
-           "FROM MISAFIR WHERE ") + stayingGuestCondition();
+    QString flags;
+    int number = 0;
+    for (const CheckRule& rule : kCheckRules) {
+        flags += u'(';
+        if (*rule.leading)
+            flags += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        flags += ruleCondition(rule, SqlDialect::sqlite()) + QStringLiteral(") AS C") + QString::number(++number) +
+                 QStringLiteral(", ");
+    }
+    flags.chop(2);
+    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, KIMLIKTURU, CINSIYETI, MHALI, ") +
+           flags + QStringLiteral(" FROM MISAFIR WHERE ") + stayingGuestCondition();
 }
 
 void NotificationList::askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests, bool* opened) {
