@@ -1,14 +1,20 @@
 #include "app/BatchModes.h"
 
+#include "framework/reports/ReportOutputs.h"
+#include "framework/reports/TextReport.h"
+
 #include "framework/session/TFSDM.h"
 #include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "police/NotificationArchive.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
 #include "police/PoliceReport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -58,11 +64,129 @@ int initDatabase(const CommandLine& cl) {
     return 0;
 }
 
-// Prepares, signs and saves the police notification without windows. Check questions are
-// answered no (console interaction); the guests they found go to standard error, the warning
-// lines to standard output.
+// Prepares, signs and saves the police notification without windows, records it in the
+// archive and, with --send, starts the sending client. Check questions are answered no (console
+// interaction); the guests they found go to standard error, the warning lines to standard
+// output. With --check nothing is written and the database is opened read-only: exit 3 when
+// there is something to warn about.
 int notify(const CommandLine& cl) {
     QDateTime now = QDateTime::currentDateTime();
+    if (!cl.now.isEmpty()) {
+        now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!now.isValid()) {
+            printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
+            return 2;
+        }
+    }
+    TFSDM sdm;
+    sdm.CreateMissingDatabase = false;
+    sdm.DB.setReadOnly(cl.check);
+    // One deadline for every lock wait of the run, reported on standard error.
+    TKestromDB::LockWaitScope lockWait(sdm.DB);
+    sdm.DB.lockWaiting = [](int waited, int limit) {
+        if (waited == 1 || waited % 10 == 0)
+            printErr(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
+                     QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"));
+    };
+    sdm.start(cl.databaseArgs);
+    if (!sdm.ConnectionReady) {
+        if (!sdm.IsSqlServer) {
+            const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
+            printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
+        } else {
+            printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+        }
+        return 1;
+    }
+    NotificationList list(sdm);
+    list.dryRun = cl.check;
+    int found = 0;
+    list.checkFound = [&found](const QString& question, const QList<CheckedGuest>& guests) {
+        printErr(question.trimmed());
+        for (const CheckedGuest& g : guests)
+            printErr(QStringLiteral("  ") + QString::number(g.first) + u' ' + g.second);
+        found += int(guests.size());
+    };
+    TDDSet qkb;
+    qkb.setObjectName(QStringLiteral("QKB"));
+    QStringList warnings;
+    list.prepare(qkb, warnings);
+    if (cl.check) {
+        for (const QString& w : warnings)
+            printOut(w);
+        printErr(QStringLiteral("Denetim: ") + QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") +
+                 QString::number(warnings.size()) + QStringLiteral(" uyarı, denetimlere takılan ") + QString::number(found) +
+                 QStringLiteral(" misafir; dosya yazılmadı."));
+        return warnings.isEmpty() && found == 0 ? 0 : 3;
+    }
+    const QByteArray file = notification::buildSignedText(qkb, facilityCode(sdm), now);
+    const QString path = cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
+    notification::save(path, file);
+    for (const QString& w : warnings)
+        printOut(w);
+    printErr(QStringLiteral("Bildirim dosyası kaydedildi: ") + path + QStringLiteral(" (") +
+             QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") + QString::number(warnings.size()) +
+             QStringLiteral(" uyarı)"));
+    NotificationArchive archive(sdm);
+    const int id = archive.record(QFileInfo(path).absoluteFilePath(), file, qkb, int(warnings.size()), QDateTime::currentDateTime());
+    if (cl.send) {
+        if (!startSendingClient(sdm))
+            return 4;
+        archive.markSent(id, QDateTime::currentDateTime());
+        printErr(QStringLiteral("Gönderen program başlatıldı: ") + sendingClientPath(sdm));
+    }
+    return 0;
+}
+
+// Writes the systemd user units of the nightly notification and the evening check for this
+// program and home folder, and says how to enable them.
+int installTimers() {
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    folder += QStringLiteral("/systemd/user");
+    if (!ensureFolder(folder)) {
+        printErr(QStringLiteral("Klasör oluşturulamadı: ") + folder);
+        return 1;
+    }
+    // A value of ExecStart in double quotes: "\" and "\"" escaped, "%" doubled (specifiers).
+    const auto quoted = [](QString v) -> QString {
+        v.replace(u'\\', QStringLiteral("\\\\"));
+        v.replace(u'"', QStringLiteral("\\\""));
+        v.replace(u'%', QStringLiteral("%%"));
+        return u'"' + v + u'"';
+    };
+    const QString program = quoted(QCoreApplication::applicationFilePath());
+    const QString home = quoted(homeFolder());
+    for (const char* name : {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer", "tavio-pdkb-check.service",
+                             "tavio-pdkb-check.timer"}) {
+        QFile unit(QStringLiteral(":/systemd/") + QString::fromLatin1(name));
+        if (!unit.open(QIODevice::ReadOnly)) {
+            printErr(QStringLiteral("Birim dosyası programda yok: ") + QString::fromLatin1(name));
+            return 1;
+        }
+        QString text = QString::fromUtf8(unit.readAll());
+        text.replace(QStringLiteral("@PROGRAM@"), program);
+        text.replace(QStringLiteral("@HOME@"), home);
+        const QString target = folder + u'/' + QString::fromLatin1(name);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0) {
+            printErr(QStringLiteral("Dosya yazılamadı: ") + target);
+            return 1;
+        }
+        printOut(QStringLiteral("Yazıldı: ") + target);
+    }
+    printOut(QStringLiteral("Etkinleştirmek için:\n"
+                            "  systemctl --user daemon-reload\n"
+                            "  systemctl --user enable --now tavio-pdkb-notify.timer tavio-pdkb-check.timer\n"
+                            "Çıktılar günlükte: journalctl --user -u tavio-pdkb-notify -u tavio-pdkb-check"));
+    return 0;
+}
+
+// Runs a text report template into a file: text (output kind 3), or through the designed-report
+// engine a PDF (.pdf) or a spreadsheet (.xlsx). Questions are answered no.
+int report(const CommandLine& cl) {
+    QDateTime now;
     if (!cl.now.isEmpty()) {
         now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!now.isValid()) {
@@ -76,35 +200,51 @@ int notify(const CommandLine& cl) {
         printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
         return 1;
     }
-    NotificationList list(sdm);
-    list.checkFound = [](const QString& question, const QList<CheckedGuest>& guests) {
-        printErr(question.trimmed());
-        for (const CheckedGuest& g : guests)
-            printErr(QStringLiteral("  ") + QString::number(g.first) + u' ' + g.second);
-    };
-    TDDSet qkb;
-    qkb.setObjectName(QStringLiteral("QKB"));
-    QStringList warnings;
-    list.prepare(qkb, warnings);
-    const QByteArray file = notification::buildSignedText(qkb, facilityCode(sdm), now);
-    const QString path = cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
-    notification::save(path, file);
-    for (const QString& w : warnings)
-        printOut(w);
-    printErr(QStringLiteral("Bildirim dosyası kaydedildi: ") + path + QStringLiteral(" (") +
-             QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") + QString::number(warnings.size()) +
-             QStringLiteral(" uyarı)"));
+    const QString out = cl.out.toLower();
+    sdm.DefaultOutputKind = out.endsWith(QLatin1String(".pdf"))    ? okDesignedList
+                            : out.endsWith(QLatin1String(".xlsx")) ? okSpreadsheet
+                                                                   : okTextFile;
+    TDDSet rows;
+    rows.setObjectName(QStringLiteral("qRapor"));
+    if (!cl.sql.isEmpty()) {
+        try {
+            rows.commandText = cl.sql;
+            rows.open();
+        } catch (const Error& e) {
+            printErr(sdm.Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
+            return 1;
+        }
+    }
+    TextReportOptions options;
+    options.outputFile = cl.out;
+    if (now.isValid())
+        options.clock = [now] { return now; };
+    TDDSet* data = cl.sql.isEmpty() ? nullptr : &rows;
+    try {
+        if (!RunTextReport(cl.report, data, data, QString(), options)) {
+            printErr(QStringLiteral("Rapor yazılamadı: ") + cl.out);
+            return 1;
+        }
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 1;
+    } catch (const Abort&) {
+        printErr(QStringLiteral("Rapor durduruldu."));
+        return 1;
+    }
     return 0;
 }
 
 int verify(const CommandLine& cl) {
-    QFile f(cl.verifyFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        printErr(QStringLiteral("Dosya okunamadı: ") + cl.verifyFile);
+    QByteArray stated, computed;
+    notification::Check check;
+    try {
+        check = notification::verifyFile(cl.verifyFile, &stated, &computed);
+    } catch (const Error& e) {
+        printErr(e.message());
         return 2;
     }
-    QByteArray stated, computed;
-    switch (notification::verify(f.readAll(), &stated, &computed)) {
+    switch (check) {
     case notification::Check::Matches:
         printOut(QStringLiteral("Özet doğru: ") + QString::fromLatin1(computed));
         return 0;
@@ -114,6 +254,9 @@ int verify(const CommandLine& cl) {
         return 1;
     case notification::Check::NoDigest:
         printOut(QStringLiteral("Dosyada özet satırı yok."));
+        return 1;
+    case notification::Check::NotNotification:
+        printOut(QStringLiteral("Bildirim dosyası değil: dosya bildirim başlığı ve özet satırıyla başlamıyor."));
         return 1;
     }
     return 1;
@@ -130,6 +273,10 @@ int runBatch(const CommandLine& cl) {
         return initDatabase(cl);
     if (cl.notify)
         return notify(cl);
+    if (cl.installTimers)
+        return installTimers();
+    if (!cl.report.isEmpty())
+        return report(cl);
     return verify(cl);
 }
 

@@ -31,12 +31,22 @@ CommandLine parseCommandLine(const QStringList& args) {
                 c.error = QStringLiteral("--demo bir oda sayısı bekliyor");
         } else if (a == QLatin1String("--notify")) {
             c.notify = true;
+        } else if (a == QLatin1String("--check")) {
+            c.check = true;
+        } else if (a == QLatin1String("--send")) {
+            c.send = true;
+        } else if (a == QLatin1String("--install-timers")) {
+            c.installTimers = true;
         } else if (is("--out")) {
             c.out = value(i, QStringLiteral("--out"));
         } else if (is("--now")) {
             c.now = value(i, QStringLiteral("--now"));
         } else if (is("--verify")) {
             c.verifyFile = value(i, QStringLiteral("--verify"));
+        } else if (is("--report")) {
+            c.report = value(i, QStringLiteral("--report"));
+        } else if (is("--sql")) {
+            c.sql = value(i, QStringLiteral("--sql"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             c.help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -51,6 +61,14 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     if (c.error.isEmpty() && c.demoRooms >= 0 && !c.initDb)
         c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");
+    if (c.error.isEmpty() && (c.check || c.send) && !c.notify)
+        c.error = QStringLiteral("--check ve --send yalnız --notify ile kullanılır");
+    if (c.error.isEmpty() && c.check && (c.send || !c.out.isEmpty()))
+        c.error = QStringLiteral("--check dosya yazmaz; --send ve --out ile birlikte kullanılmaz");
+    if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
+        c.error = QStringLiteral("--report bir --out DOSYA bekliyor");
+    if (c.error.isEmpty() && !c.sql.isEmpty() && c.report.isEmpty())
+        c.error = QStringLiteral("--sql yalnız --report ile kullanılır");
     return c;
 }
 
@@ -62,7 +80,14 @@ QString usageText() {
         "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
         "  --notify [--out DOSYA] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
-        "  --verify DOSYA           bildirim dosyasının özetini denetler\n");
+        "  --notify --check         yalnız denetler: uyarıları yazar, dosya yazmaz, veri tabanını\n"
+        "                           değiştirmez (uyarı varsa çıkış kodu 3)\n"
+        "  --notify --send          kaydettikten sonra gönderen programı başlatır\n"
+        "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
+        "                           kullanıcı zamanlayıcılarını kurar\n"
+        "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF)\n");
 }
 
 } // namespace tavio

@@ -13,11 +13,18 @@ struct CommandLine {
     bool notify = false;        // --notify
     QString out;                // --out FILE
     QString now;                // --now "YYYY-MM-DD HH:MM:SS"
+    bool check = false;         // --notify --check: a dry run
+    bool send = false;          // --notify --send: start the sending client after saving
     QString verifyFile;         // --verify FILE
+    QString report;             // --report NAME (a template of Tsr/)
+    QString sql;                // --sql "STATEMENT"
+    bool installTimers = false; // --install-timers
     bool help = false;
     QString error;              // set when the arguments are not understood
 
-    bool batch() const { return initDb || notify || !verifyFile.isEmpty() || help; }
+    bool batch() const {
+        return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers;
+    }
 };
 
 CommandLine parseCommandLine(const QStringList& args);  // args without the program name

@@ -5,11 +5,14 @@
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/TFUyruk.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -50,6 +53,14 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
     MnMisafir = menuBar()->addAction(QStringLiteral("F2- Misafir Listesi"));
     MnMisafir->setObjectName(QStringLiteral("MnMisafir"));
     MnMisafir->setShortcut(QKeySequence(Qt::Key_F2));
+    QMenu* definitions = menuBar()->addMenu(QStringLiteral("&Tanımlar"));
+    definitions->setObjectName(QStringLiteral("MnTanimlar"));
+    MnUyruk = definitions->addAction(QStringLiteral("&Uyruklar"));
+    MnUyruk->setObjectName(QStringLiteral("MnUyruk"));
+    connect(MnUyruk, &QAction::triggered, this, [] {
+        static QPointer<TFUyruk> form;
+        guarded([] { OpenForm(form, omList); });
+    });
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 

@@ -23,6 +23,7 @@ public:
 
     QAction* MnPolis = nullptr;   // "F1- Polis Kimlik Bildirim Listesi"
     QAction* MnMisafir = nullptr; // "F2- Misafir Listesi"
+    QAction* MnUyruk = nullptr;   // "&Tanımlar" / "&Uyruklar": the nationalities form
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
     QLabel* LBaslik = nullptr; // shown while no form is open as a tab

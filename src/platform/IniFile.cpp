@@ -338,6 +338,56 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     commit(std::move(lines));
 }
 
+void IniFile::replaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries) {
+    if (entries.isEmpty()) {
+        eraseSection(section);
+        return;
+    }
+    checkSectionName(section);
+    for (const auto& [key, value] : entries)
+        checkKeyName(key);
+    prepareChange();
+    const auto keyLines = [&] {
+        std::vector<Line> added;
+        for (const auto& [key, value] : entries)
+            added.push_back(parseLine(normalizedName(key) + QLatin1Char('=') + oneLine(value), m_eol));
+        return added;
+    };
+    const QString f = folded(section);
+    std::vector<Line> lines;
+    lines.reserve(m_lines.size() + size_t(entries.size()));
+    bool inSection = false;
+    bool written = false;
+    for (const Line& line : m_lines) {
+        if (line.kind == Line::Section) {
+            inSection = line.folded == f;
+            if (inSection) {
+                // Later repeats of the section lose their header; their other lines stay.
+                if (written) continue;
+                Line header = line;
+                if (header.eol.isEmpty()) header.eol = m_eol;
+                lines.push_back(header);
+                for (Line& added : keyLines())
+                    lines.push_back(std::move(added));
+                written = true;
+                continue;
+            }
+        }
+        if (inSection && line.kind == Line::Key) continue;
+        lines.push_back(line);
+    }
+    if (!written) {
+        if (!lines.empty()) {
+            if (lines.back().eol.isEmpty()) lines.back().eol = m_eol;
+            if (!lines.back().text.trimmed().isEmpty()) lines.push_back(parseLine(QString(), m_eol));
+        }
+        lines.push_back(parseLine(QLatin1Char('[') + normalizedName(section) + QLatin1Char(']'), m_eol));
+        for (Line& added : keyLines())
+            lines.push_back(std::move(added));
+    }
+    commit(std::move(lines));
+}
+
 QByteArray IniFile::serialize(const std::vector<Line>& lines, Encoding& encoding) const {
     QString text;
     qsizetype size = 0;

@@ -5,8 +5,10 @@
 // survive a rewrite. Files may be UTF-8 or Windows-1254 and keep their encoding and line ends.
 // Every change is written to disk at once, atomically. Not thread-safe.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace tavio {
@@ -42,6 +44,10 @@ public:
     // Remove a section with all its lines, or one key; the file is saved when something went.
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
+    // Gives a section exactly these keys and values, in this order, with one write: the section
+    // keeps its place (a new one goes to the end), its comments and blank lines stay; no entries
+    // remove the section.
+    void replaceSection(const QString& section, const QList<std::pair<QString, QString>>& entries);
 
     enum class Encoding { Utf8, Utf8Bom, Cp1254 };
     Encoding encoding() const { return m_encoding; }

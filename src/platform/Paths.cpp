@@ -3,9 +3,12 @@
 #include "platform/TurkishText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace tavio {
 namespace {
@@ -113,6 +116,45 @@ QString resolvePathCase(const QString& path) {
 
 bool ensureFolder(const QString& path) {
     return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+bool ensurePrivateFolder(const QString& path) {
+    if (!ensureFolder(path))
+        return false;
+    ::chmod(QFile::encodeName(path).constData(), S_IRWXU);
+    return true;
+}
+
+void makePrivateFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != (S_IRUSR | S_IWUSR))
+        ::chmod(native.constData(), S_IRUSR | S_IWUSR);
+}
+
+QString fileErrorText(int errnoValue) {
+    switch (errnoValue) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Diskte yer yok");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Erişim izni yok");
+    case EROFS:
+        return QStringLiteral("Dosya sistemi yalnız okunabilir");
+    case ENOENT:
+        return QStringLiteral("Dosya ya da klasör yok");
+    case EISDIR:
+        return QStringLiteral("Bu bir klasör");
+    case ENXIO:
+        return QStringLiteral("Okuyan bir program yok");
+    case EIO:
+        return QStringLiteral("Giriş/çıkış hatası");
+    case EFBIG:
+        return QStringLiteral("Dosya çok büyük");
+    default:
+        return QStringLiteral("Sistem hatası ") + QString::number(errnoValue);
+    }
 }
 
 } // namespace tavio

@@ -26,4 +26,12 @@ QString resolvePathCase(const QString& path);
 // Creates the folder with its parents when missing; true when it exists afterwards.
 bool ensureFolder(const QString& path);
 
+// Folders and files holding identity data or passwords are the owner's alone, whatever the
+// umask: the folder is created when missing and set to 0700; an existing file is set to 0600.
+bool ensurePrivateFolder(const QString& path);
+void makePrivateFile(const QString& path);
+
+// A Turkish text for an errno value of a failed file operation.
+QString fileErrorText(int errnoValue);
+
 } // namespace tavio

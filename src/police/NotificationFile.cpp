@@ -8,10 +8,18 @@
 #include "platform/Paths.h"
 #include "police/NotificationList.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <openssl/evp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavio::notification {
 
@@ -20,8 +28,34 @@ namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
 
-// Appends UTF-8 text as Windows-1254 bytes ("?" for what the code page cannot hold). Attribute
-// values are escaped so the file stays well-formed XML; with clean, control bytes and the bytes
+// Length of the well-formed UTF-8 sequence at p (0 when it is not one: a stray continuation
+// byte, an overlong form, a surrogate, a value above U+10FFFF or a cut-off sequence) and its
+// code point.
+int decodeUtf8(const unsigned char* p, const unsigned char* e, char32_t* cp) {
+    const unsigned char c = *p;
+    const auto cont = [&](int i) { return e - p > i && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF && cont(1)) {
+        *cp = char32_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
+            return 0;
+        *cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
+            return 0;
+        *cp = 0x10000;  // outside the code page
+        return 4;
+    }
+    return 0;
+}
+
+// Appends UTF-8 text as Windows-1254 bytes ("?" for what the code page cannot hold and for
+// bytes that are not well-formed UTF-8). Attribute values are escaped after decoding so the
+// file stays well-formed XML; with clean, control characters (C0 up to 0x1F, C1) and the bytes
 // 0x81..0x9E become "-".
 void appendValue(QByteArray& out, QByteArrayView text, bool clean) {
     const qsizetype start = out.size();
@@ -51,26 +85,25 @@ void appendValue(QByteArray& out, QByteArrayView text, bool clean) {
                 put("&quot;", 6);
                 continue;
             default:
-                *w++ = char(clean && c < 0x1F ? '-' : c);
+                *w++ = char(clean && c <= 0x1F ? '-' : c);
                 continue;
             }
         }
-        char32_t cp = 0xFFFD;
-        int len = 1;
-        if ((c & 0xE0) == 0xC0 && e - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            cp = char32_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0 && e - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0 && e - p >= 4) {
-            cp = 0x10000;  // outside the code page
-            len = 4;
+        char32_t cp = 0;
+        const int len = decodeUtf8(p, e, &cp);
+        if (len == 0) {
+            ++p;
+            *w++ = '?';
+            continue;
         }
         p += len;
+        if (cp <= 0x9F) {  // C1 control characters
+            *w++ = clean ? '-' : '?';
+            continue;
+        }
         const int b = cp1254ByteOf(cp);
         unsigned char o = b < 0 ? '?' : static_cast<unsigned char>(b);
-        if (clean && (o < 0x1F || (o > 0x80 && o < 0x9F)))
+        if (clean && (o <= 0x1F || (o > 0x80 && o < 0x9F)))
             o = '-';
         *w++ = char(o);
     }
@@ -144,6 +177,19 @@ QDateTime asDateTime(const QVariant& v) {
     return dt.isValid() ? dt : kZeroDate;
 }
 
+// Whether a non-NULL date value of the list is written as it is stored (else the file gets the
+// zero date).
+bool dateWritable(const TDDSet& qkb, int r, int c) {
+    const TField& f = qkb.field(c);
+    QByteArrayView stored;
+    if (qkb.storedText(r, f, &stored)) {
+        QByteArray scratch;
+        if (appendStoredDate(scratch, stored, c != colDogumTarihi))
+            return true;
+    }
+    return variantDateTime(qkb.valueAt(r, f)).isValid();
+}
+
 QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDateTime& now, bool withDigest) {
     QByteArray out;
     out.reserve(qsizetype(qkb.recordCount()) * 1024 + 512);
@@ -172,7 +218,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
                 if (isDate)
                     appendAttribute(out, 8, name, c == colDogumTarihi ? QByteArrayView("1899-12-30") : QByteArrayView("1899-12-30 00:00:00"), false);
                 else
-                    appendAttribute(out, 8, name, QByteArrayView(), !last, close);
+                    appendAttribute(out, 8, name, QByteArrayView(), true, close);
                 continue;
             }
             const TField& f = qkb.field(c);
@@ -188,9 +234,9 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
                                    .toLatin1());
                 out.append("\"\r\n");
             } else if (text) {
-                appendAttribute(out, 8, name, stored, !last, close);
+                appendAttribute(out, 8, name, stored, true, close);
             } else {
-                appendAttribute(out, 8, name, variantText(qkb.valueAt(r, f)), !last, close);
+                appendAttribute(out, 8, name, variantText(qkb.valueAt(r, f)), true, close);
             }
         }
     }
@@ -203,6 +249,35 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
 }
 
 } // namespace
+
+QStringList valueWarnings(const TDDSet& qkb) {
+    QStringList lines;
+    if (qkb.fieldCount() < 25)
+        return lines;
+    for (int r = 0; r < qkb.recordCount(); ++r) {
+        QString items;
+        const QString first = qkb.valueAt(r, colAdi).toString();
+        const QString last = qkb.valueAt(r, colSoyadi).toString();
+        const QString name = QString(first + u' ' + last).simplified();
+        for (int c : {int(colAdi), int(colSoyadi)})
+            if (!qkb.isNullAt(r, qkb.field(c)) && qkb.valueAt(r, c).toString().trimmed().isEmpty())
+                items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" boş (adı soyadı \"") + name +
+                         QStringLiteral("\") ;");
+        for (int c : {int(colDogumTarihi), int(colGelisTarihi), int(colAyrilisTarihi)})
+            if (!qkb.isNullAt(r, qkb.field(c)) && !dateWritable(qkb, r, c))
+            {
+                QByteArrayView stored;
+                const QString value = qkb.storedText(r, qkb.field(c), &stored) ? QString::fromUtf8(stored)
+                                                                              : variantText(qkb.valueAt(r, c));
+                items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") + value +
+                         QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
+            }
+        if (!items.isEmpty())
+            lines << QStringLiteral("DİKKAT : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
+                         QStringLiteral(" Nolu Odada ") + name + QStringLiteral(" : ") + items;
+    }
+    return lines;
+}
 
 QByteArray buildText(const TDDSet& qkb, const QString& facilityCode, const QDateTime& now) {
     return buildFile(qkb, facilityCode, now, false);
@@ -235,35 +310,177 @@ QByteArray sign(const QByteArray& text) {
 }
 
 Check verify(const QByteArray& file, QByteArray* stated, QByteArray* computed) {
-    const qsizetype hash = file.indexOf("<?hash ");
-    const qsizetype body = file.indexOf("<Konaklama");
-    if (hash < 0 || body < 0 || hash > body)
+    QBuffer buffer(const_cast<QByteArray*>(&file));
+    buffer.open(QIODevice::ReadOnly);
+    return verify(buffer, stated, computed);
+}
+
+Check verify(QIODevice& in, QByteArray* stated, QByteArray* computed) {
+    // Nothing may stand before the body but these two lines: bytes there are not covered by the
+    // digest.
+    static const QByteArray declaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r\n");
+    static const QByteArray body = QByteArrayLiteral("<Konaklama");
+    if (in.read(declaration.size()) != declaration)
+        return Check::NotNotification;
+    QByteArray head = in.read(body.size());
+    if (head == body)
         return Check::NoDigest;
-    const qsizetype end = file.indexOf("?>", hash);
-    if (end < 0 || end > body)
-        return Check::NoDigest;
-    const QByteArray s = file.mid(hash + 7, end - hash - 7).trimmed();
-    const QByteArray c = digest(QByteArrayView(file).sliced(body));
+    head += in.read(7 + 32 + 4 - head.size());
+    if (head.size() != 43 || !head.startsWith("<?hash ") || !head.endsWith("?>\r\n"))
+        return Check::NotNotification;
+    const QByteArray s = head.mid(7, 32);
+    for (char ch : s)
+        if (!std::isxdigit(static_cast<unsigned char>(ch)))
+            return Check::NotNotification;
+    QByteArray chunk = in.read(body.size());
+    if (chunk != body)
+        return Check::NotNotification;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
+        throw Error(QStringLiteral("MD5 özeti hesaplanamadı"));
+    do {
+        EVP_DigestUpdate(ctx.get(), chunk.constData(), size_t(chunk.size()));
+        chunk = in.read(1 << 20);
+    } while (!chunk.isEmpty());
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1)
+        throw Error(QStringLiteral("MD5 özeti hesaplanamadı"));
+    const QByteArray c = QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex().toUpper();
     if (stated)
         *stated = s;
     if (computed)
         *computed = c;
-    return s == c ? Check::Matches : Check::Differs;
+    return s.toUpper() == c ? Check::Matches : Check::Differs;
+}
+
+Check verifyFile(const QString& path, QByteArray* stated, QByteArray* computed) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw Error(QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(" (") + fileErrorText(errno) + u')');
+    if (!S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("Bildirim dosyası olağan bir dosya değil: ") + path);
+    if (st.st_size > maxFileSize)
+        throw Error(QStringLiteral("Dosya bir bildirim için fazla büyük (") + QString::number(st.st_size / (1024 * 1024)) +
+                    QStringLiteral(" MB): ") + path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Dosya okunamadı: ") + path);
+    return verify(f, stated, computed);
 }
 
 QString defaultFileName(const QDate& programDate) {
     return QStringLiteral("XMLPolis/") + QString::number(QDate(1899, 12, 30).daysTo(programDate)) + QStringLiteral(".xml");
 }
 
-void save(const QString& path, const QByteArray& bytes) {
+namespace {
+
+// Writes all bytes to an open descriptor; false with errno set on failure.
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+Error writeError(const QString& path, int err) {
+    return Error(QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + fileErrorText(err) + u')');
+}
+
+// A device or a FIFO takes the bytes as they are; a FIFO that nobody reads is refused rather
+// than waited for.
+void writeInPlace(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw writeError(path, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool ok = writeAll(fd, bytes);
+    const int err = errno;
+    ::close(fd);
+    if (!ok)
+        throw writeError(path, err);
+}
+
+const QLatin1String kTempMark(".tavio-");
+
+// Temporary files of saves whose process is gone: ".<name>.tavio-<pid>-XXXXXX".
+void removeStrayTemporaries(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*") + kTempMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : names) {
+        const qsizetype at = n.lastIndexOf(kTempMark);
+        const qsizetype dash = n.indexOf(u'-', at + kTempMark.size());
+        if (dash < 0 || n.size() - dash - 1 != 6)
+            continue;
+        bool ok = false;
+        const qint64 pid = n.mid(at + kTempMark.size(), dash - at - kTempMark.size()).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == qint64(::getpid()))
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QFile::remove(dir.filePath(n));
+    }
+}
+
+} // namespace
+
+void save(const QString& requested, const QByteArray& bytes) {
+    QString path = requested;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw Error(QStringLiteral("Bu ad bir klasörün: ") + path + QStringLiteral("; bir dosya adı seçiniz."));
+        if (!S_ISREG(st.st_mode)) {
+            writeInPlace(path, bytes);
+            return;
+        }
+        // A link is followed, so the file it names is replaced, not the link.
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (!target.isEmpty())
+            path = target;
+    }
     const QFileInfo info(path);
-    if (!ensureFolder(info.absolutePath()))
-        throw Error(QStringLiteral("Klasör oluşturulamadı: ") + info.absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + file.errorString() + u')');
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + file.errorString() + u')');
+    const QString folder = info.absolutePath();
+    const bool existed = QFileInfo(folder).isDir();
+    if (!ensureFolder(folder))
+        throw Error(QStringLiteral("Klasör oluşturulamadı: ") + folder);
+    if (!existed || QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("XMLPolis"))))
+        ensurePrivateFolder(folder);
+    removeStrayTemporaries(folder);
+    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + kTempMark +
+                                        QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw writeError(path, errno);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        throw writeError(path, err);
+    }
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
 }
 
 } // namespace tavio::notification

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+class QIODevice;
 
 namespace tavio {
 
@@ -25,15 +28,31 @@ QByteArray digest(QByteArrayView bytes);
 // the end of the text. A text without "<Konaklama" is returned unchanged.
 QByteArray sign(const QByteArray& text);
 
-enum class Check { Matches, Differs, NoDigest };
-// Recomputes the digest of a signed file; stated and computed receive the two digests.
+// Values the file cannot carry as stored (a date that is not a date, an empty first name or
+// surname): one "DİKKAT : " line per guest naming the room, the guest, the column and the value.
+QStringList valueWarnings(const TDDSet& qkb);
+
+// NoDigest: the header is followed directly by the body (an unsigned text). NotNotification:
+// the file does not begin with the declaration line and the digest line.
+enum class Check { Matches, Differs, NoDigest, NotNotification };
+// Recomputes the digest of a signed file; stated and computed receive the two digests. The
+// stated digest is compared without regard to letter case.
 Check verify(const QByteArray& file, QByteArray* stated = nullptr, QByteArray* computed = nullptr);
+// The same, read from a device in pieces.
+Check verify(QIODevice& in, QByteArray* stated = nullptr, QByteArray* computed = nullptr);
+// Checks a file on disk without loading it whole; throws Error for what is not a regular file,
+// is larger than maxFileSize or cannot be read.
+Check verifyFile(const QString& path, QByteArray* stated = nullptr, QByteArray* computed = nullptr);
+// Far above the notification of a large hotel (100,000 persons are under 100 MB).
+constexpr qint64 maxFileSize = qint64(256) * 1024 * 1024;
 
 // "XMLPolis/" + the working date's day number (days since 30 December 1899) + ".xml".
 QString defaultFileName(const QDate& programDate);
 
 // Writes the bytes through a temporary file in the same folder renamed over the target (the
-// folder is created when missing); throws Error and leaves no partial file on failure.
+// folder is created when missing, owner-only); the file is the owner's alone. A device or a FIFO
+// is written in place, a folder refused. Throws Error and leaves no partial file on failure;
+// temporary files of earlier saves that were killed are removed.
 void save(const QString& path, const QByteArray& bytes);
 
 } // namespace notification

@@ -5,6 +5,8 @@
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
+#include "police/NotificationFile.h"
+#include "police/PoliceReport.h"
 
 #include <QSet>
 
@@ -21,6 +23,13 @@ namespace {
 
 // Guests of the PKLC group stay out; a guest without a group is checked like any other.
 const QString kGroupTest = QStringLiteral("(MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC')");
+
+// A code column as the checks and the list read it: upper-cased first unless the clean-up has
+// already done so in the database.
+QString code(const char* column, bool asCleaned) {
+    const QString c = QString::fromLatin1(column);
+    return asCleaned ? QStringLiteral("UPPER(") + c + u')' : c;
+}
 
 } // namespace
 
@@ -51,46 +60,49 @@ QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
 
 namespace {
 
-// The seven checks: the question asked when guests fail one, and the condition a guest fails,
-// written with %1 for the dialect's substring function. A part of the condition may stand in
-// front of the staying-guest condition in the check's own statement.
+// The seven checks: the question asked when guests fail one, and the condition a guest fails.
+// A check of a code column reads its first letter (the dialect's substring function of the code,
+// see code()) and lists the letters allowed. A part of the condition may stand in front of the
+// staying-guest condition in the check's own statement.
 struct CheckRule {
     const char* question;
     const char* leading;
+    const char* codeColumn;  // nullptr: condition is the whole condition
     const char* condition;
 };
 
 const CheckRule kCheckRules[] = {
-    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "",
-     "%1(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')"},
-    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL",
-     "%1(MHALI,1,1)  NOT IN ('E','B')"},
-    {"Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "%1(CINSIYETI,1,1)  NOT IN ('E','K')"},
-    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
-    {"Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "DOGUMTARIHI IS NULL "},
-    {"Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKNO IS NULL "},
-    {"Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "ADRES1 IS NULL "},
+    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKTURU", "('P','N','A','D','E')"},
+    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL", "MHALI", "('E','B')"},
+    {"Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "CINSIYETI", "('E','K')"},
+    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
+    {"Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "DOGUMTARIHI IS NULL "},
+    {"Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "KIMLIKNO IS NULL "},
+    {"Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "ADRES1 IS NULL "},
 };
 
-QString ruleCondition(const CheckRule& rule, const SqlDialect& d) {
-    return QString::fromUtf8(rule.condition).arg(d.substringFunction());
+QString ruleCondition(const CheckRule& rule, const SqlDialect& d, bool asCleaned) {
+    if (!rule.codeColumn)
+        return QString::fromUtf8(rule.condition);
+    return d.substringFunction() + u'(' + code(rule.codeColumn, asCleaned) + QStringLiteral(",1,1)  NOT IN ") +
+           QString::fromUtf8(rule.condition);
 }
 
 } // namespace
 
-QList<NotificationCheck> NotificationList::checks(const SqlDialect& d) {
+QList<NotificationCheck> NotificationList::checks(const SqlDialect& d, bool asCleaned) {
     QList<NotificationCheck> list;
     for (const CheckRule& rule : kCheckRules) {
         QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
         if (*rule.leading)
             sql += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
-        sql += stayingGuestCondition() + QStringLiteral(" AND ") + ruleCondition(rule, d);
+        sql += stayingGuestCondition() + QStringLiteral(" AND ") + ruleCondition(rule, d, asCleaned);
         list.append({QString::fromUtf8(rule.question), sql});
     }
     return list;
 }
 
-QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst) {
+QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, bool asCleaned) {
     const QString sub = d.substringFunction();
     // Name split at the first blank of RTRIM(ADI): the part up to and including the blank,
     // and the part after it.
@@ -104,8 +116,13 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst) {
     }
     const QString adi = surnameFirst ? afterBlank : upToBlank;
     const QString soyadi = surnameFirst ? upToBlank : afterBlank;
-    const QString address = d.concat({QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"),
-                                      QStringLiteral(" ALANKODU"), QStringLiteral(" ULKE")});
+    QStringList parts{QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"), QStringLiteral(" ALANKODU"),
+                      QStringLiteral(" ULKE")};
+    // The clean-up blanks the empty parts after ADRES1.
+    if (asCleaned)
+        for (int i = 1; i < parts.size(); ++i)
+            parts[i] = u' ' + d.ifNull(parts[i].trimmed(), QStringLiteral("' '"));
+    const QString address = d.concat(parts);
     const QString arrival = d.isSqlServer()
                                 ? QStringLiteral("CITARIHI+RIGHT(GCISAATI,8) AS GelisTarihi,  ")
                                 : QStringLiteral("substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) AS GelisTarihi,  ");
@@ -113,20 +130,21 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst) {
            QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") + sub +
            QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub + QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
            QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub + QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub +
-           QStringLiteral("(KIMLIKTURU ,1,1) AS KimlikBelgesiTuru,  ") + sub +
+           u'(' + code("KIMLIKTURU", asCleaned) + QStringLiteral(" ,1,1) AS KimlikBelgesiTuru,  ") + sub +
            QStringLiteral("(KIMLIKNO ,1,20) AS KimlikSeriNo,  ") + sub +
            QStringLiteral("(NKOIL ,1,80) AS NufusaKayitliOlduguIl,  ") + sub +
            QStringLiteral("(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  ") + sub +
            QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") + QStringLiteral("NCILT AS NufusCilt,  ") +
            QStringLiteral("NAILESIRA AS NufusAileSira,  ") + QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub +
-           QStringLiteral("(CINSIYETI,1,1) AS Cinsiyet,  ") + sub + QStringLiteral("(MHALI,1,1) AS MedeniHali,  ") + sub +
+           u'(' + code("CINSIYETI", asCleaned) + QStringLiteral(",1,1) AS Cinsiyet,  ") + sub + u'(' + code("MHALI", asCleaned) +
+           QStringLiteral(",1,1) AS MedeniHali,  ") + sub +
            QStringLiteral("(ISI,1,80) AS Isi,  ") + sub + u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") +
            arrival + QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
            QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub + QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo ");
 }
 
-QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst) {
-    const QString list = selectList(d, surnameFirst);
+QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, bool asCleaned) {
+    const QString list = selectList(d, surnameFirst, asCleaned);
     QStringList slots;
     for (int slot = 1; slot <= 5; ++slot) {
         const QString mid = QStringLiteral("MID") + QString::number(slot);
@@ -140,14 +158,14 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst) 
            QStringLiteral(") tbl1 Order By VerilenOdaNo ");
 }
 
-QString NotificationList::surveyStatement() {
+QString NotificationList::surveyStatement(bool asCleaned) {
     QString flags;
     int number = 0;
     for (const CheckRule& rule : kCheckRules) {
         flags += u'(';
         if (*rule.leading)
             flags += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
-        flags += ruleCondition(rule, SqlDialect::sqlite()) + QStringLiteral(") AS C") + QString::number(++number) +
+        flags += ruleCondition(rule, SqlDialect::sqlite(), asCleaned) + QStringLiteral(") AS C") + QString::number(++number) +
                  QStringLiteral(", ");
     }
     flags.chop(2);
@@ -171,7 +189,7 @@ void NotificationList::askAndOpen(const NotificationCheck& check, const QList<Ch
 // The checks as separate statements, each run after the corrections of the one before.
 void NotificationList::runChecks() {
     bool opened = false;
-    for (const NotificationCheck& check : checks(m_session.DB.dialect())) {
+    for (const NotificationCheck& check : checks(m_session.DB.dialect(), dryRun)) {
         // A check that fails is reported by the runner and counts as finding nothing.
         if (!m_session.OpenSQL2(check.sql))
             continue;
@@ -190,8 +208,8 @@ void NotificationList::runChecks() {
 // upper-cased first when any needs it, and the pass is made again after the user corrected
 // guests in the register, so every check sees what its own statement would see.
 void NotificationList::runChecksInOnePass() {
-    const QList<NotificationCheck> list = checks(m_session.DB.dialect());
-    const QString survey = surveyStatement();
+    const QList<NotificationCheck> list = checks(m_session.DB.dialect(), dryRun);
+    const QString survey = surveyStatement(dryRun);
     TDDSet& found = m_session.qRapor2;
     const auto read = [&]() -> bool {
         if (!m_session.OpenSQL2(survey)) {
@@ -222,11 +240,11 @@ void NotificationList::runChecksInOnePass() {
             for (int r = 0; r < found.recordCount() && !upper; ++r)
                 upper = found.storedText(r, f, &text) ? lowerCase(text) : lowerCase(found.valueAt(r, f).toString().toUtf8());
         }
-        if (upper) {
+        if (upper && !dryRun) {
             upperCaseCodes();
             present = read();
         }
-    } else {
+    } else if (!dryRun) {
         // The pass failed (reported by the runner): the codes are still upper-cased.
         upperCaseCodes();
     }
@@ -260,10 +278,11 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     qkb.close();
     const SqlDialect& d = m_session.DB.dialect();
     const QStringList cleanup = cleanupStatements(d);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4 && !dryRun; ++i)
         m_session.DB.execute(cleanup[i]);
     if (d.isSqlServer()) {
-        upperCaseCodes();
+        if (!dryRun)
+            upperCaseCodes();
         runChecks();
     } else {
         runChecksInOnePass();
@@ -272,10 +291,48 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
                                                    QStringLiteral("0")) == QLatin1String("1");
     qkb.connection = &m_session.DB;
     qkb.eTableName.clear();
-    qkb.commandText = listStatement(d, surnameFirst);
+    qkb.commandText = listStatement(d, surnameFirst, dryRun);
+    // The arrival is a date-time like the departure, whatever the database makes of the
+    // joined text.
+    qkb.defineField(QString::fromLatin1(kNotificationColumns[colGelisTarihi]), FieldType::DateTime);
     qkb.open();
     warnings += NotificationList::warnings(qkb);
+    warnings += notification::valueWarnings(qkb);
+    warnings += leftOutWarnings();
+    const QString facility = facilityCode(m_session);
+    if (facility == QLatin1String("9999") || !validFacilityCode(facility))
+        warnings << QStringLiteral("DİKKAT : Tesis kodu \"") + facility +
+                        QStringLiteral("\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;");
     qkb.first();
+}
+
+QString NotificationList::leftOutStatement() {
+    QStringList slots;
+    for (int slot = 1; slot <= 5; ++slot) {
+        const QString mid = QStringLiteral("MID") + QString::number(slot);
+        slots << QStringLiteral("SELECT ODANO, ACENTA, MISAFIR.MID, ADI FROM CIN,MISAFIR WHERE ") + kGroupTest +
+                     QStringLiteral(" AND CIN.") + mid + QStringLiteral("=MISAFIR.MID AND ") + mid +
+                     QStringLiteral("<>0 AND (ACENTA IS NULL OR ODANO LIKE 'G%')");
+    }
+    return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") tbl1 ORDER BY ODANO");
+}
+
+QStringList NotificationList::leftOutWarnings() {
+    QStringList lines;
+    TDDSet& found = m_session.qRapor2;
+    if (!m_session.OpenSQL2(leftOutStatement())) {
+        found.close();
+        return lines;
+    }
+    for (int r = 0; r < found.recordCount(); ++r) {
+        const QString room = found.valueAt(r, 0).toString();
+        const QString reason = room.startsWith(u'G', Qt::CaseInsensitive) ? QStringLiteral("oda numarası G ile başladığı için")
+                                                     : QStringLiteral("konaklamanın acentası olmadığı için");
+        lines << QStringLiteral("DİKKAT : ") + room + QStringLiteral(" Nolu Odada ") + found.valueAt(r, 3).toString().simplified() +
+                     QStringLiteral(" : ") + reason + QStringLiteral(" bildirime alınmadı ;");
+    }
+    found.close();
+    return lines;
 }
 
 QStringList NotificationList::warnings(const TDDSet& qkb) {

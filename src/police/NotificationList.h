@@ -45,6 +45,9 @@ public:
     std::function<void(int mid)> openGuest;
     // Told of every check that found guests, before its question (batch mode lists them).
     std::function<void(const QString& question, const QList<CheckedGuest>& guests)> checkFound;
+    // A dry run changes nothing in the database: the clean-up updates are not run, and the
+    // checks and the list read the values as the clean-up would leave them.
+    bool dryRun = false;
 
     // Cleans up, runs the checks (asking the user through the session), opens the list into
     // qkb positioned on its first row, and appends one warning line per guest with missing
@@ -54,14 +57,19 @@ public:
     // Statements, in the session's dialect. surnameFirst: setting "ADSOYAD Yerine SOYADAD Kullan".
     static QString stayingGuestCondition();
     static QStringList cleanupStatements(const SqlDialect& d);
-    static QList<NotificationCheck> checks(const SqlDialect& d);
-    static QString selectList(const SqlDialect& d, bool surnameFirst);
-    static QString listStatement(const SqlDialect& d, bool surnameFirst);
+    static QList<NotificationCheck> checks(const SqlDialect& d, bool asCleaned = false);
+    static QString selectList(const SqlDialect& d, bool surnameFirst, bool asCleaned = false);
+    static QString listStatement(const SqlDialect& d, bool surnameFirst, bool asCleaned = false);
 
     // The embedded database finds what all seven checks would select in one pass over the
     // staying guests: number, name, whether the guest is checked at all (group), the three codes
     // that are upper-cased first, and one flag per check.
-    static QString surveyStatement();
+    static QString surveyStatement(bool asCleaned = false);
+
+    // Staying guests the list leaves out (stays without an agency, rooms beginning with "G"):
+    // one "DİKKAT : " line each with the reason.
+    static QString leftOutStatement();
+    QStringList leftOutWarnings();
 
     // Warning lines of an open list, in list order.
     static QStringList warnings(const TDDSet& qkb);

@@ -11,6 +11,15 @@ QString facilityCode(TFSDM& session) {
     return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), QStringLiteral("9999"));
 }
 
+bool validFacilityCode(const QString& code) {
+    if (code.isEmpty())
+        return false;
+    for (QChar c : code)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 QString sendingClientPath(TFSDM& session) {
     return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"),
                               QStringLiteral("C:\\AKBS\\AKBSClient.exe"));
@@ -20,7 +29,9 @@ bool startSendingClient(TFSDM& session) {
     const QString path = sendingClientPath(session);
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isExecutable() || !QProcess::startDetached(path, {})) {
-        session.ShowError(QStringLiteral("Gönderen program başlatılamadı: ") + path);
+        session.ShowError(QStringLiteral("Gönderen program başlatılamadı: ") + path +
+                          QStringLiteral("\nProgramın yolunu Polis Raporu / Gönderen Program ayarında düzeltiniz "
+                                         "(bildirim formunda \"Ayarlar\")."));
         return false;
     }
     return true;

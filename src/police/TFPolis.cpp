@@ -2,16 +2,25 @@
 
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
+#include "platform/Errors.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
+#include "police/NotificationArchive.h"
 #include "police/NotificationFile.h"
+#include "police/NotificationHistory.h"
 #include "police/NotificationList.h"
 #include "police/PoliceReport.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,17 +30,6 @@
 #include <QVBoxLayout>
 
 namespace tavio {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFPolis::TFPolis(QWidget* parent) : TFPolis(*FSDM, parent) {}
 
@@ -66,18 +64,26 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     root->addWidget(bp);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* prepareButton = button(this, "Tamam", QStringLiteral("&Hazırla"));
-    QPushButton* saveButton = button(this, "BitBtn2", QStringLiteral("&Kaydet"));
-    QPushButton* sendButton = button(this, "BitBtn3", QStringLiteral("&Gönder"));
-    QPushButton* closeButton = button(this, "BitBtn1", QStringLiteral("&Çıkış"));
-    QPushButton* printButton = button(this, "PrintRec", QStringLiteral("Ya&z"));
+    QPushButton* prepareButton = namedButton(this, "Tamam", QStringLiteral("&Hazırla"));
+    QPushButton* saveButton = namedButton(this, "BitBtn2", QStringLiteral("&Kaydet"));
+    QPushButton* sendButton = namedButton(this, "BitBtn3", QStringLiteral("&Gönder"));
+    QPushButton* closeButton = namedButton(this, "BitBtn1", QStringLiteral("&Çıkış"));
+    QPushButton* printButton = namedButton(this, "PrintRec", QStringLiteral("Ya&z"));
+    QPushButton* historyButton = namedButton(this, "BtnGecmis", QStringLiteral("Geç&miş"));
+    historyButton->setToolTip(QStringLiteral("Kaydedilmiş bildirimler, doğrulama ve yeniden gönderme"));
+    QPushButton* settingsButton = namedButton(this, "BtnAyarlar", QStringLiteral("&Ayarlar"));
+    settingsButton->setToolTip(QStringLiteral("Tesis kodu ve gönderen program"));
     printButton->setToolTip(QStringLiteral("Seçili kaydı yazdırır"));
     // Printing the list comes with the report engine.
     printButton->setEnabled(false);
-    for (QPushButton* b : {prepareButton, saveButton, sendButton, closeButton, printButton})
+    for (QPushButton* b : {prepareButton, saveButton, sendButton, closeButton, printButton, historyButton, settingsButton})
         buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
+    m_result = new QLabel(this);
+    m_result->setObjectName(QStringLiteral("LDurum"));
+    m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    root->addWidget(m_result);
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PC"));
@@ -97,7 +103,16 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("DBG"));
     m_grid->setDataSet(m_list.get());
     gridLayout->addWidget(m_grid);
+    auto* differenceBox = new QGroupBox(QStringLiteral("Son Bildirime Göre Gelen ve Ayrılanlar"), statusPage);
+    auto* differenceLayout = new QVBoxLayout(differenceBox);
+    m_difference = new QPlainTextEdit(differenceBox);
+    m_difference->setObjectName(QStringLiteral("MFark"));
+    m_difference->setReadOnly(true);
+    m_difference->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_difference->setMaximumHeight(90);
+    differenceLayout->addWidget(m_difference);
     statusLayout->addWidget(warningsBox);
+    statusLayout->addWidget(differenceBox);
     statusLayout->addWidget(gridBox, 1);
     pages->addTab(statusPage, QStringLiteral("Statu"));
 
@@ -118,6 +133,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     connect(sendButton, &QPushButton::clicked, this, [this] { guarded([this] { send(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(codeButton, &QToolButton::clicked, this, [this] { guarded([this] { setFacilityCode(); }); });
+    connect(historyButton, &QPushButton::clicked, this, [this] { guarded([this] { showHistory(); }); });
+    connect(settingsButton, &QPushButton::clicked, this, [this] { guarded([this] { editSettings(); }); });
     connect(m_grid, &TDBGrid::rowActivated, this, [this](int row) {
         guarded([this, row] {
             const QVariant mid = m_list->active() ? m_list->valueAt(row, colMNO) : QVariant();
@@ -126,6 +143,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
         });
     });
     refreshStatusPanel();
+    // Wide enough for the list's columns at first; later openings restore the user's size.
+    resize(1000, 640);
 }
 
 TFPolis::~TFPolis() = default;
@@ -136,8 +155,13 @@ void TFPolis::showEvent(QShowEvent* event) {
 }
 
 void TFPolis::refreshStatusPanel() {
-    m_status->setText(QStringLiteral("Tarih : ") + TFSDM::shortDate(m_session.ProgramDate()) +
-                      QStringLiteral("     Tesis Kodu :") + facilityCode(m_session));
+    QString date;
+    try {
+        date = TFSDM::shortDate(m_session.ProgramDate());
+    } catch (const Error&) {
+        date = QStringLiteral("okunamadı");
+    }
+    m_status->setText(QStringLiteral("Tarih : ") + date + QStringLiteral("     Tesis Kodu :") + facilityCode(m_session));
 }
 
 QStringList TFPolis::warnings() const {
@@ -147,8 +171,16 @@ QStringList TFPolis::warnings() const {
 
 QString TFPolis::fileText() const { return m_file->toPlainText(); }
 
+QString TFPolis::statusText() const { return m_result->text(); }
+
+QStringList TFPolis::differenceLines() const {
+    const QString text = m_difference->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
 void TFPolis::prepare() {
     BusyScope busy;
+    TKestromDB::LockWaitScope lockWait(m_session.DB);
     NotificationList list(m_session);
     list.openGuest = openGuest;
     QStringList lines;
@@ -160,15 +192,38 @@ void TFPolis::prepare() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.chop(1);  // the last line's end
     m_file->setPlainText(text);
+    m_prepared = true;
+    m_warningCount = int(lines.size());
+
+    // Who came and who left since the last saved file.
+    QStringList change;
+    NotificationArchive archive(m_session);
+    const NotificationArchive::Difference d = archive.differenceToLast(*m_list);
+    if (d.lastFile.id != 0) {
+        change << QStringLiteral("Son bildirim ") + QFileInfo(d.lastFile.path).fileName() + QStringLiteral(" (") +
+                      TFSDM::shortDate(d.lastFile.savedAt.date()) + u' ' + TFSDM::longTime(d.lastFile.savedAt.time()) +
+                      QStringLiteral("): ") + QString::number(d.arrivals.size()) + QStringLiteral(" gelen, ") +
+                      QString::number(d.departures.size()) + QStringLiteral(" ayrılan");
+        for (const ArchivedPerson& p : d.arrivals)
+            change << QStringLiteral("+ ") + p.room + QStringLiteral(" Nolu Oda ") + p.name;
+        for (const ArchivedPerson& p : d.departures)
+            change << QStringLiteral("- ") + p.room + QStringLiteral(" Nolu Oda ") + p.name.simplified();
+    } else {
+        change << QStringLiteral("Daha önce kaydedilmiş bildirim yok.");
+    }
+    m_difference->setPlainText(change.join(u'\n'));
+
+    const int persons = m_list->recordCount();
+    const QString result = persons == 0 ? QStringLiteral("Konaklayan misafir yok; bildirim boş.")
+                                        : QStringLiteral("Hazırlandı: ") + QString::number(persons) + QStringLiteral(" kişi, ") +
+                                              QString::number(m_warningCount) + QStringLiteral(" uyarı.");
+    m_result->setText(result);
+    m_session.ShowStatus(result, 0);
 }
 
 bool TFPolis::save() {
-    const QString folder = homePath(QStringLiteral("XMLPolis"));
-    ensureFolder(folder);
-    const QString proposed = homePath(notification::defaultFileName(m_session.ProgramDate()));
-    const QString path =
-        interaction().saveFileName(QStringLiteral("Kaydet"), proposed, QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
-    if (path.isEmpty())
+    if (!m_prepared &&
+        !m_session.AskYesNo(QStringLiteral("Bildirim hazırlanmadı; boş bir dosya kaydedilsin mi?")))
         return false;
     // The file is the page's text as it stands, every line ended by CR LF.
     const QString text = m_file->toPlainText();
@@ -179,11 +234,49 @@ bool TFPolis::save() {
         lines += QStringLiteral("\r\n");
         bytes = toCp1254(lines);
     }
+    // A text changed on the "Dosya" page no longer matches its digest.
+    if (!bytes.isEmpty() && notification::verify(bytes) != notification::Check::Matches) {
+        if (m_session.AskYesNo(QStringLiteral("Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"))) {
+            const qsizetype hash = bytes.indexOf("<?hash ");
+            const qsizetype body = bytes.indexOf("<Konaklama");
+            if (hash >= 0 && body > hash)
+                bytes.remove(hash, bytes.indexOf('\n', hash) + 1 - hash);
+            bytes = notification::sign(bytes);
+            QString signedText = fromCp1254(bytes);
+            signedText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            signedText.chop(1);
+            m_file->setPlainText(signedText);
+        } else {
+            m_session.ShowWarning(QStringLiteral("Dosya yazıldığı gibi kaydedilecek. Özeti tutmayan dosya emniyet "
+                                                 "tarafından reddedilir."));
+        }
+    }
+    ensurePrivateFolder(homePath(QStringLiteral("XMLPolis")));
+    QString proposed;
+    try {
+        proposed = homePath(notification::defaultFileName(m_session.ProgramDate()));
+    } catch (const Error&) {
+        proposed = homePath(QStringLiteral("XMLPolis/"));
+    }
+    const QString path =
+        interaction().saveFileName(QStringLiteral("Kaydet"), proposed, QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
+    if (path.isEmpty())
+        return false;
     notification::save(path, bytes);
+    m_result->setText(QStringLiteral("Kaydedildi: ") + path);
+    m_session.ShowStatus(m_result->text(), 0);
+    NotificationArchive archive(m_session);
+    m_lastSaved = archive.record(QFileInfo(path).absoluteFilePath(), bytes, *m_list, m_prepared ? m_warningCount : 0,
+                                 QDateTime::currentDateTime());
     return true;
 }
 
-void TFPolis::send() { startSendingClient(m_session); }
+void TFPolis::send() {
+    if (!startSendingClient(m_session))
+        return;
+    if (m_lastSaved != 0)
+        NotificationArchive(m_session).markSent(m_lastSaved, QDateTime::currentDateTime());
+}
 
 void TFPolis::setFacilityCode() {
     if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu")))
@@ -191,9 +284,52 @@ void TFPolis::setFacilityCode() {
     // Filled with the code in use (the default too), so cancelling never stores an empty code.
     const auto code = interaction().inputText(QStringLiteral("Tesis Kodu"), QStringLiteral("Emniyetten Alınan Tesis Kodunu Giriniz"),
                                               facilityCode(m_session));
-    if (code)
-        m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), *code);
+    if (code) {
+        const QString entered = code->trimmed();
+        if (validFacilityCode(entered))
+            m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), entered);
+        else
+            m_session.ShowWarning(QStringLiteral("Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; kaydedilmedi."));
+    }
     refreshStatusPanel();
+}
+
+void TFPolis::editSettings() {
+    if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu")))
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FPolisAyarlari"));
+    dialog.setWindowTitle(QStringLiteral("Polis Bildirimi Ayarları"));
+    auto* form = new QFormLayout(&dialog);
+    auto* code = new QLineEdit(facilityCode(m_session), &dialog);
+    code->setObjectName(QStringLiteral("ETesisKodu"));
+    auto* client = new QLineEdit(sendingClientPath(m_session), &dialog);
+    client->setObjectName(QStringLiteral("EGonderenProgram"));
+    client->setMinimumWidth(360);
+    form->addRow(QStringLiteral("Tesis Kodu"), code);
+    form->addRow(QStringLiteral("Gönderen Program"), client);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    form->addRow(box);
+    connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (interaction().execDialog(dialog) != QDialog::Accepted)
+        return;
+    const QString newCode = code->text().trimmed();
+    if (!validFacilityCode(newCode)) {
+        m_session.ShowWarning(QStringLiteral("Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; ayarlar kaydedilmedi."));
+        return;
+    }
+    m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), newCode);
+    m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"), client->text().trimmed());
+    refreshStatusPanel();
+}
+
+void TFPolis::showHistory() {
+    const QVariant mid = m_list->active() && !m_list->isEmpty() && m_list->recNo() >= 0 ? m_list->valueAt(m_list->recNo(), colMNO)
+                                                                                          : QVariant();
+    showNotificationHistory(m_session, this, mid.isNull() ? 0 : mid.toInt());
 }
 
 } // namespace tavio

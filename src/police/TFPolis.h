@@ -36,7 +36,14 @@ public:
     bool save();           // "&Kaydet"
     void send();           // "&Gönder"
     void setFacilityCode();  // the button in the status panel
+    void editSettings();   // "Ayarlar": facility code and sending client
+    void showHistory();    // "Geçmiş"
     void refreshStatusPanel();
+
+    // The line under the buttons: what the last operation did.
+    QString statusText() const;
+    // Arrivals and departures since the last saved notification, after "&Hazırla".
+    QStringList differenceLines() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +55,11 @@ private:
     QLabel* m_status = nullptr;
     QPlainTextEdit* m_warnings = nullptr;
     QPlainTextEdit* m_file = nullptr;
+    QPlainTextEdit* m_difference = nullptr;
+    QLabel* m_result = nullptr;
+    bool m_prepared = false;
+    int m_warningCount = 0;
+    int m_lastSaved = 0;  // archive number of the file saved last from this form
 };
 
 } // namespace tavio

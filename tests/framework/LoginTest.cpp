@@ -3,6 +3,8 @@
 #include "framework/rights/TFLogin.h"
 #include "framework/data/SqlDialect.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -171,17 +173,58 @@ TEST_F(Login, EnterMovesFromCodeToPasswordThenLogsIn) {
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(" | ").toStdString();
 }
 
-TEST_F(Login, OnlyTypedCharactersReachTheEdits) {
+// Types text as keys; letters outside ASCII come as keys with their text, as a Turkish keyboard
+// sends them.
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
+    const auto keys = [](std::initializer_list<QKeyCombination> list) {
+        return [list](QLineEdit* e) {
+            for (QKeyCombination k : list)
+                QTest::keyClick(e, k.key(), k.keyboardModifiers());
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* before;
+        std::function<void(QLineEdit*)> keys;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"left arrow", "ab", keys({Qt::Key_Left}), "c", "ACB"},
+        {"home and delete", "abc", keys({Qt::Key_Home, Qt::Key_Delete}), "", "BC"},
+        {"end after moving", "abc", keys({Qt::Key_Home, Qt::Key_End}), "d", "ABCD"},
+        {"shift selection replaced", "abc", keys({Qt::Key_Home, Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End}), "ş",
+         "AŞ"},
+        {"select all", "abc", keys({Qt::ControlModifier | Qt::Key_A}), "i", "İ"},
+        {"typed in the middle", "alı", keys({Qt::Key_Left, Qt::Key_Left}), "ğ", "AĞLI"},
+        {"backspace", "abc", keys({Qt::Key_Left, Qt::Key_Backspace}), "", "AC"},
+        {"function keys discarded", "ab", keys({Qt::Key_F1, Qt::Key_F4, Qt::AltModifier | Qt::Key_F4}), "c", "ABC"},
+    };
     TFLogin login;
     login.show();
-    QTest::keyClicks(login.EUserKodu, "ab");
-    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Delete, Qt::Key_F1, Qt::Key_F4})
-        QTest::keyClick(login.EUserKodu, key);
-    QTest::keyClick(login.EUserKodu, Qt::Key_A, Qt::ControlModifier); // no select-all either
-    QTest::keyClicks(login.EUserKodu, "c");
-    EXPECT_EQ(login.EUserKodu->text(), "ABC");
-    QTest::keyClick(login.EUserKodu, Qt::Key_Backspace);
-    EXPECT_EQ(login.EUserKodu->text(), "AB");
+    for (QLineEdit* edit : {login.EUserKodu, login.ESifre}) {
+        for (const Case& c : cases) {
+            edit->clear();
+            typeText(edit, QString::fromUtf8(c.before));
+            c.keys(edit);
+            typeText(edit, QString::fromUtf8(c.typed));
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected)) << c.name << " in " << edit->objectName().toStdString();
+        }
+    }
+    // Pasted text turns upper case too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("çiğ"));
+    login.EUserKodu->clear();
+    QTest::keyClick(login.EUserKodu, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(login.EUserKodu->text(), QStringLiteral("ÇİĞ"));
+    EXPECT_TRUE(login.isVisible());
 }
 
 TEST_F(Login, CancelAsksAndEndsOnlyOnYes) {

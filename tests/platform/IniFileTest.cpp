@@ -304,3 +304,18 @@ TEST_F(IniFileTest, ChangesMadeBySomeoneElseAreNotLost) {
     first.writeString("S", "d", "4");
     EXPECT_EQ(readBytes(file()), "[S]\r\na=edited\r\nd=4\r\n");
 }
+
+TEST_F(IniFileTest, ReplacingASectionKeepsItsPlaceAndTheOtherLines) {
+    writeBytes(file(), "[Genel]\na=1\n; sütunlar\n[Alanlar]\nMID=No,50\n; not\nADI=Adı,100\n\n[Son]\nx=1\n[alanlar]\nEK=Ek,5\n");
+    IniFile ini(file());
+    ini.replaceSection("ALANLAR", {{"SOYADI", "Soyadı,90"}, {"ADI", "Adı,80"}});
+    EXPECT_EQ(readBytes(file()), "[Genel]\na=1\n; sütunlar\n[Alanlar]\nSOYADI=Soyadı,90\nADI=Adı,80\n; not\n\n"
+                                 "[Son]\nx=1\n");
+    EXPECT_EQ(ini.keys("Alanlar"), QStringList({"SOYADI", "ADI"}));
+    // A new section goes to the end; no entries take the section away.
+    ini.replaceSection("Yeni", {{"k", "v"}});
+    ini.replaceSection("Genel", {});
+    EXPECT_EQ(ini.sections(), QStringList({"Alanlar", "Son", "Yeni"}));
+    EXPECT_THROW(ini.replaceSection("Son", {{"a=b", "v"}}), tavio::Error);
+    EXPECT_EQ(IniFile(file()).readString("Son", "x", ""), "1");
+}

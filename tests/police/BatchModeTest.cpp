@@ -1,4 +1,5 @@
 // The program's batch modes, run as a process on a real home folder.
+#include "platform/IniFile.h"
 #include "police/NotificationFile.h"
 
 #include <QDir>
@@ -6,8 +7,13 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavio;
 
@@ -53,7 +59,7 @@ TEST_F(BatchMode, NotifyWritesSignedFileAndReportsWarningsAndChecks) {
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     for (const QString& l : lines)
-        EXPECT_TRUE(l.startsWith("UYARI : ")) << l.toStdString();
+        EXPECT_TRUE(l.startsWith("UYARI : ") || l.startsWith("DİKKAT : ")) << l.toStdString();
     EXPECT_TRUE(r.err.contains("Kayıtlar Var; Şimdi Düzeltmek İster misiniz ?")) << r.err.toStdString();
     // Default name from the working date's day number.
     QFile saved(file("XMLPolis/45292.xml"));
@@ -93,6 +99,215 @@ TEST_F(BatchMode, FailuresExitNonZeroAndLeaveNoFile) {
     EXPECT_EQ(run({"--notify", "--now", "dün"}).exitCode, 2);
     EXPECT_EQ(run({"--verify", file("yok.xml")}).exitCode, 2);
     EXPECT_EQ(run({"--bilinmeyen"}).exitCode, 2);
+}
+
+TEST_F(BatchMode, MissingDatabaseIsAnErrorNeverCreated) {
+    ASSERT_EQ(run({"--init-db"}).exitCode, 0);
+    ASSERT_TRUE(QFile::remove(file("DB/KESTROM.db")));
+    struct Case {
+        QStringList args;
+        QString named;
+    } cases[] = {{{"--notify"}, file("DB/KESTROM.db")},
+                 {{"--notify", file("DB/YOK.db")}, file("DB/YOK.db")}};
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args + QStringList{"--out", file("bildirim.xml")});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("Veri tabanı dosyası bulunamadı: " + c.named)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(c.named));
+        EXPECT_FALSE(QFile::exists(file("bildirim.xml")));
+    }
+}
+
+TEST_F(BatchMode, PathsReachTheDatabaseWhole) {
+    const QString odd = file("yarı;noktalı");
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QStringList inOdd{"--home", odd};
+    QProcess p;
+    const auto runIn = [&](const QStringList& args) {
+        p.start(QStringLiteral(TAVIO_PDKB_BINARY), inOdd + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return p.exitCode();
+    };
+    ASSERT_EQ(runIn({"--init-db", "--demo", "3"}), 0);
+    EXPECT_EQ(runIn({"--notify", "--out", odd + "/b.xml"}), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(odd + "/DB/KESTROM.db"));
+    EXPECT_TRUE(QFile::exists(odd + "/b.xml"));
+    // Nothing was made beside the home folder under the part before ";".
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"yarı;noktalı"});
+}
+
+TEST_F(BatchMode, LockHeldByAnotherProgramEndsAfterOneDeadlineKeepingTheDate) {
+    ASSERT_EQ(run({"--init-db", "--demo", "3"}).exitCode, 0);
+    sql("UPDATE PTARIH SET TARIH='2024-01-01'");
+    IniFile(file("Database.Ini")).writeString("Database", "Kilit Bekleme Süresi (sn)", "2");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+        db.setDatabaseName(file("DB/KESTROM.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(q.exec("UPDATE OTEL SET OTEL=OTEL"));
+        QElapsedTimer t;
+        t.start();
+        const Outcome r = run({"--notify", "--now", "2026-12-12 00:30:00"});
+        EXPECT_LT(t.elapsed(), 20000);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains("kilitli")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("database is locked")) << r.err.toStdString();
+        q.exec("ROLLBACK");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    EXPECT_TRUE(QDir(file("XMLPolis")).entryList(QDir::Files).isEmpty());
+    // The working date is the hotel's still, and the next run saves under its day number.
+    ASSERT_EQ(run({"--notify"}).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(file("XMLPolis/45292.xml")));
+}
+
+TEST_F(BatchMode, DataFoldersAndFilesAreOwnerOnlyWhateverTheUmask) {
+    const mode_t old = ::umask(0);
+    ASSERT_EQ(run({"--init-db", "--demo", "3"}).exitCode, 0);
+    ASSERT_EQ(run({"--notify"}).exitCode, 0);
+    ::umask(old);
+    const auto mode = [&](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(file(p)).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("DB"), 0700u);
+    EXPECT_EQ(mode("DB/KESTROM.db"), 0600u);
+    EXPECT_EQ(mode("XMLPolis"), 0700u);
+    const QStringList saved = QDir(file("XMLPolis")).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(mode("XMLPolis/" + saved[0]), 0600u);
+    // Loosened by hand: set right again by the next run.
+    ::chmod(QFile::encodeName(file("DB")).constData(), 0755);
+    ::chmod(QFile::encodeName(file("DB/KESTROM.db")).constData(), 0644);
+    ::chmod(QFile::encodeName(file("XMLPolis")).constData(), 0755);
+    ASSERT_EQ(run({"--notify"}).exitCode, 0);
+    EXPECT_EQ(mode("DB"), 0700u);
+    EXPECT_EQ(mode("DB/KESTROM.db"), 0600u);
+    EXPECT_EQ(mode("XMLPolis"), 0700u);
+}
+
+TEST_F(BatchMode, VerifyRefusesFifosAndForeignFiles) {
+    const QString fifo = file("boru");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Outcome r = run({"--verify", fifo});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("olağan bir dosya değil")) << r.err.toStdString();
+    QFile f(file("yabanci.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<a/>");
+    f.close();
+    const Outcome foreign = run({"--verify", file("yabanci.xml")});
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_TRUE(foreign.out.startsWith("Bildirim dosyası değil")) << foreign.out.toStdString();
+}
+
+TEST_F(BatchMode, CheckChangesNothingAndTellsByItsExitCode) {
+    ASSERT_EQ(run({"--init-db", "--demo", "5"}).exitCode, 0);
+    // Values the clean-up would change: the dry run must read them as cleaned, not change them.
+    sql("UPDATE MISAFIR SET ADRES1='Cad. 1' WHERE ADRES1 IS NULL");
+    sql("UPDATE MISAFIR SET ADRES2=NULL, KIMLIKTURU='pasaport' WHERE MID IN (SELECT MID1 FROM CIN)");
+    const auto bytes = [&] {
+        QFile f(file("DB/KESTROM.db"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const Outcome warned = run({"--notify", "--check"});
+    EXPECT_EQ(warned.exitCode, 3) << warned.err.toStdString();
+    EXPECT_FALSE(warned.out.isEmpty());
+    EXPECT_FALSE(warned.out.contains("IkametAdresi Boş")) << warned.out.toStdString();
+    EXPECT_TRUE(warned.err.contains("dosya yazılmadı")) << warned.err.toStdString();
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(QDir(file("XMLPolis")).exists() && !QDir(file("XMLPolis")).isEmpty());
+    // A hotel with nothing to warn about.
+    sql("DELETE FROM CIN");
+    sql("DELETE FROM MISAFIR");
+    sql("INSERT OR IGNORE INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE')");
+    sql("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, ADRES2, SEHIR, "
+        "ALANKODU, ULKE, ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (1, 'AHMET YILMAZ', 'TC', 'E', 'N', 'A1', "
+        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')");
+    sql("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1) VALUES (1, '101', 'ACN', "
+        "'2026-12-11', '22:00:00', '2026-12-14', 1)");
+    sql("DELETE FROM CONFIG WHERE SECTIONSTR='Polis Raporu' AND KEYNAME='Tesis Kodu'");
+    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', 'Tesis Kodu', '1234')");
+    const QByteArray clean = bytes();
+    const Outcome quiet = run({"--notify", "--check"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out.toStdString() << quiet.err.toStdString();
+    EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
+    EXPECT_EQ(bytes(), clean);
+    EXPECT_EQ(run({"--check"}).exitCode, 2);
+    EXPECT_EQ(run({"--notify", "--check", "--out", file("x.xml")}).exitCode, 2);
+}
+
+TEST_F(BatchMode, NotifyRecordsTheFileAndSendStartsTheClient) {
+    ASSERT_EQ(run({"--init-db", "--demo", "3"}).exitCode, 0);
+    // A sending client that leaves a mark.
+    const QString client = file("istemci.sh");
+    {
+        QFile f(client);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\ntouch '") + QFile::encodeName(file("gonderildi")) + "'\n");
+    }
+    QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', "
+        "'Gönderen Program', '" + client + "')");
+    ASSERT_EQ(run({"--notify", "--out", file("a.xml")}).exitCode, 0);
+    const Outcome sent = run({"--notify", "--send", "--out", file("b.xml")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    for (int i = 0; i < 100 && !QFile::exists(file("gonderildi")); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(file("gonderildi")));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("archive"));
+    {
+        db.setDatabaseName(file("DB/KESTROM.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT DOSYA, KISISAYI, GONDERIM, (SELECT COUNT(*) FROM BILDIRIMKISI K WHERE K.BILDIRIMID=B.BILDIRIMID) "
+                           "FROM BILDIRIM B ORDER BY BILDIRIMID"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), file("a.xml"));
+        EXPECT_GT(q.value(1).toInt(), 0);
+        EXPECT_EQ(q.value(3).toInt(), q.value(1).toInt());
+        EXPECT_TRUE(q.value(2).isNull());
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), file("b.xml"));
+        EXPECT_FALSE(q.value(2).isNull());
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("archive"));
+}
+
+TEST_F(BatchMode, InstallsTheTimersForThisHome) {
+    QTemporaryDir config;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TAVIO_PDKB_BINARY), {"--home", home.path(), "--install-timers"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("systemctl --user enable --now"));
+    const QString units = config.path() + "/systemd/user/";
+    QFile notify(units + "tavio-pdkb-notify.service");
+    ASSERT_TRUE(notify.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(notify.readAll());
+    EXPECT_TRUE(text.contains("ExecStart=\"" + QFileInfo(TAVIO_PDKB_BINARY).absoluteFilePath() + "\" --home \"" + home.path() +
+                              "\" --notify\n"))
+        << text.toStdString();
+    QFile check(units + "tavio-pdkb-check.service");
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    const QByteArray checkText = check.readAll();
+    EXPECT_TRUE(checkText.contains("--notify --check\n"));
+    EXPECT_TRUE(checkText.contains("SuccessExitStatus=3"));
+    QFile timer(units + "tavio-pdkb-notify.timer");
+    ASSERT_TRUE(timer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(timer.readAll().contains("OnCalendar=*-*-* 00:30:00"));
+    QFile checkTimer(units + "tavio-pdkb-check.timer");
+    ASSERT_TRUE(checkTimer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(checkTimer.readAll().contains("OnCalendar=*-*-* 23:00:00"));
 }
 
 } // namespace

@@ -49,11 +49,14 @@ TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
     stay(4, "G1", "ACN", {6});            // G room: not reported
     stay(5, "1G2", "ACN", {7, 5});        // kept; the PKLC guest is left out
     stay(6, "104", "ACN", {-1, -1, -1, -1, 8});
+    sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
     EXPECT_EQ(column(colMNO), (QStringList{"1", "2", "3", "1", "8", "7"}));
     EXPECT_EQ(column(colVerilenOdaNo), (QStringList{"101", "101", "102", "102", "104", "1G2"}));
     EXPECT_EQ(qkb.recNo(), 0);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    // No missing data; the guests left out are named.
+    EXPECT_EQ(warnings, (QStringList{"DİKKAT : 103 Nolu Odada MİSAFİR 4 : konaklamanın acentası olmadığı için bildirime alınmadı ;",
+                                     "DİKKAT : G1 Nolu Odada MİSAFİR 6 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
 }
 
 TEST_F(Notification, NameSplitBothWays) {
@@ -71,13 +74,15 @@ TEST_F(Notification, NameSplitBothWays) {
         guest(mid, QString::fromUtf8(c.name));
         stay(mid, QStringLiteral("10%1").arg(mid), "ACN", {mid});
     }
+    sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(qkb.valueAt(i, colAdi).toString(), QString::fromUtf8(cases[i].first)) << cases[i].name;
         EXPECT_EQ(qkb.valueAt(i, colSoyadi).toString(), QString::fromUtf8(cases[i].last)) << cases[i].name;
     }
-    // An empty first name is text, not missing: no warning.
-    EXPECT_TRUE(warnings.isEmpty());
+    // An empty first name is text, not missing: no "UYARI" line, only a note that the file's
+    // first name is empty.
+    EXPECT_EQ(warnings, QStringList{"DİKKAT : 103 Nolu Odada CHER : Adi boş (adı soyadı \"CHER\") ;"});
     sdm->WriteConfig("Misafir", "ADSOYAD Yerine SOYADAD Kullan", "1");
     prepare();
     for (int i = 0; i < 4; ++i) {
@@ -90,6 +95,7 @@ TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
     guest(1, "AHMET YILMAZ", "ANNEADI=NULL, DOGUMTARIHI=NULL");
     guest(2, "HANS MÜLLER", "UYRUK='DE', VATNO=NULL, ANNEADI=NULL, DOGUMTARIHI=NULL");
     stay(1, "101", "ACN", {1, 2});
+    sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
     EXPECT_EQ(warnings, (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
                                      "UYARI : 101 Nolu Odada  HANS  : DogumTarihi Boş ;"}));
@@ -155,14 +161,16 @@ TEST_F(Notification, EachCheckStatementFindsWhatTheSurveyFlags) {
         std::sort(found.begin(), found.end());
         return found;
     };
-    const QList<NotificationCheck> checks = NotificationList::checks(SqlDialect::sqlite());
-    ASSERT_EQ(checks.size(), 7);
-    for (int c = 0; c < checks.size(); ++c) {
-        SCOPED_TRACE(checks[c].question.toStdString());
-        const QList<int> bySurvey = mids("SELECT MID FROM (" + NotificationList::surveyStatement() + ") WHERE CHECKED=1 AND C" +
-                                         QString::number(c + 1) + "=1");
+    for (const bool asCleaned : {false, true}) {
+      const QList<NotificationCheck> checks = NotificationList::checks(SqlDialect::sqlite(), asCleaned);
+      ASSERT_EQ(checks.size(), 7);
+      for (int c = 0; c < checks.size(); ++c) {
+        SCOPED_TRACE(checks[c].question.toStdString() + (asCleaned ? " (as cleaned)" : ""));
+        const QList<int> bySurvey = mids("SELECT MID FROM (" + NotificationList::surveyStatement(asCleaned) +
+                                         ") WHERE CHECKED=1 AND C" + QString::number(c + 1) + "=1");
         EXPECT_FALSE(bySurvey.isEmpty());  // the fixture gives every check a guest to find
         EXPECT_EQ(mids("SELECT MID FROM (" + checks[c].sql + ")"), bySurvey);
+      }
     }
 }
 
@@ -254,7 +262,8 @@ TEST_F(Notification, FacilityCodeAndSendingClient) {
     EXPECT_EQ(facilityCode(*sdm), "9999");
     sdm->WriteConfig("Polis Raporu", "Gönderen Program", path("yok/AKBSClient"));
     EXPECT_FALSE(startSendingClient(*sdm));
-    EXPECT_EQ(ui.messages(MsgIcon::Error), QStringList{"Gönderen program başlatılamadı: " + path("yok/AKBSClient")});
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith("Gönderen program başlatılamadı: " + path("yok/AKBSClient") + "\n"));
 }
 
 TEST(NotificationSql, SqlServerStatementsAsText) {

@@ -1,5 +1,6 @@
 #include "police/PoliceFixture.h"
 #include "framework/data/TDBGrid.h"
+#include "framework/rights/FormOpening.h"
 #include "framework/rights/PasswordHash.h"
 #include "platform/CodePage.h"
 #include "police/NotificationFile.h"
@@ -44,13 +45,14 @@ TEST_F(PolisForm, PrepareFillsListWarningsAndSignedFile) {
     button("Tamam")->click();
     EXPECT_EQ(form->QKB().recordCount(), 2);
     EXPECT_EQ(form->findChild<TDBGrid*>("DBG")->model()->rowCount(), 2);
-    EXPECT_EQ(form->warnings(), QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;"});
+    EXPECT_EQ(form->warnings(), (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;",
+                                             "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
     const QByteArray expected =
         notification::buildSignedText(form->QKB(), "9999", QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
     EXPECT_EQ(toCp1254(QString(form->fileText() + "\n")).replace("\n", "\r\n"), expected);
     // A second preparation adds its warnings below the first.
     button("Tamam")->click();
-    EXPECT_EQ(form->warnings().size(), 2);
+    EXPECT_EQ(form->warnings().size(), 4);
 }
 
 TEST_F(PolisForm, SaveWritesThePageAsItStands) {
@@ -62,17 +64,20 @@ TEST_F(PolisForm, SaveWritesThePageAsItStands) {
     button("BitBtn2")->click();
     EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366.xml"));
     EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
-    // An edit on the page is saved with it (its digest no longer matches).
+    // An edit on the page is saved with it when it is not to be signed again (its digest no
+    // longer matches).
     auto* memo = form->findChild<QPlainTextEdit*>("MKimlik");
     memo->setPlainText(memo->toPlainText().replace("TesisKodu=\"9999\"", "TesisKodu=\"1234\""));
+    ui.answerNo();
     ui.answerFile(path("XMLPolis/46366.xml"));
     button("BitBtn2")->click();
     EXPECT_EQ(notification::verify(read(path("XMLPolis/46366.xml"))), notification::Check::Differs);
     // Cancelled: nothing written.
+    ui.answerNo();
     ui.answerFile(QString());
     button("BitBtn2")->click();
     EXPECT_FALSE(QFile::exists(path("XMLPolis/46367.xml")));
-    EXPECT_TRUE(ui.unexpected().isEmpty());
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
 }
 
 TEST_F(PolisForm, FailedPreparationKeepsFileText) {
@@ -120,3 +125,24 @@ TEST_F(PolisForm, DoubleClickOpensGuestOfRow) {
 }
 
 } // namespace
+
+TEST_F(PolisForm, OpensWideAndWhereTheUserLeftIt) {
+    EXPECT_GE(form->width(), 1000);
+    form.reset();
+    sdm->UserCode = "AYSE";
+    QPointer<TFPolis> polis;
+    ui.answerDialog([](QDialog& d) {
+        d.show();
+        d.setGeometry(12, 34, 700, 500);
+        d.done(QDialog::Accepted);
+        return int(QDialog::Accepted);
+    });
+    OpenForm(polis, 0, true);
+    QRect seen;
+    ui.answerDialog([&seen](QDialog& d) {
+        seen = d.geometry();
+        return int(QDialog::Rejected);
+    });
+    OpenForm(polis, 0, true);
+    EXPECT_EQ(seen, QRect(12, 34, 700, 500));
+}

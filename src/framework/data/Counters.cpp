@@ -1,6 +1,7 @@
 #include "framework/data/Counters.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "platform/Errors.h"
 
@@ -17,7 +18,7 @@ std::optional<QVariant> firstValue(TKestromDB& db, const QString& sql) {
     db.notify(sql);
     QSqlQuery q(db.database());
     if (!q.exec(sql))
-        throw Error(q.lastError().text());
+        throw Error(TKestromDB::errorText(q.lastError()));
     if (!q.next())
         return std::nullopt;
     return q.value(0);
@@ -65,6 +66,16 @@ int nextAfterLargest(TKestromDB& db, const QString& table, const QString& column
         firstValue(db, QStringLiteral("SELECT MAX(") + SqlDialect::bracketed(column) + QStringLiteral(") FROM ") +
                            SqlDialect::bracketed(table));
     return (largest ? largest->toInt() : 0) + 1;
+}
+
+int TDDSet::nextRecordNumber(TKestromDB& db, const QString& table, const QString& firstColumn) {
+    try {
+        return takeCounter(db, db.dialect(), table, [&] { return nextAfterLargest(db, table, firstColumn); });
+    } catch (const Error& e) {
+        if (TDDSet::showMessage)
+            TDDSet::showMessage(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
+        return 0;
+    }
 }
 
 } // namespace tavio

@@ -52,6 +52,10 @@ void addColumn(QList<ResultColumn>& columns, const QString& name, FieldType type
     columns.append({unique, type, size});
 }
 
+QString sqliteError(sqlite3* h) {
+    return TKestromDB::sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
 void bindSqlite(sqlite3_stmt* st, const QHash<QString, QVariant>& params) {
     const int count = sqlite3_bind_parameter_count(st);
     for (int i = 1; i <= count; ++i) {
@@ -94,7 +98,7 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString msg = sqliteError(h);
         sqlite3_finalize(st);
         throw Error(msg);
     }
@@ -147,26 +151,9 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
     }
     if (rc != SQLITE_DONE) {
         const QString msg = rc == SQLITE_INTERRUPT ? QStringLiteral("Zaman aşımı: sorgu süresi doldu")
-                                                   : QString::fromUtf8(sqlite3_errmsg(h));
+                                                   : sqliteError(h);
         store.reset(0);
         throw Error(msg);
-    }
-    // Expressions have no declared type: take it from the first value present.
-    for (int c = 0; c < n; ++c) {
-        ResultColumn& col = columns[c];
-        if (col.type != FieldType::Unknown)
-            continue;
-        col.type = FieldType::String;
-        for (int r = 0; r < store.size(); ++r) {
-            const RowStore::Tag t = store.tag(r, c);
-            if (t == RowStore::Null)
-                continue;
-            col.type = t == RowStore::Int     ? FieldType::LargeInt
-                       : t == RowStore::Float ? FieldType::Float
-                       : t == RowStore::Blob  ? FieldType::Blob
-                                              : FieldType::String;
-            break;
-        }
     }
     return columns;
 }
@@ -180,10 +167,8 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
         if (sql.contains(u':' + it.key(), Qt::CaseInsensitive))
             q.bindValue(u':' + it.key(), it.value());
     ok = ok && q.exec();
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        throw Error(e.databaseText().isEmpty() ? e.text() : e.databaseText());
-    }
+    if (!ok)
+        throw Error(TKestromDB::errorText(q.lastError()));
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     if (n == 0)

@@ -208,6 +208,24 @@ QVariant RowStore::value(int row, int c, FieldType type) const {
     return {};
 }
 
+FieldType RowStore::typeOfFirstValue(int col) const {
+    for (int r = 0; r < size(); ++r) {
+        switch (tag(r, col)) {
+        case Null:
+            continue;
+        case Int:
+            return FieldType::LargeInt;
+        case Float:
+            return FieldType::Float;
+        case Blob:
+            return FieldType::Blob;
+        case Text:
+            return FieldType::String;
+        }
+    }
+    return FieldType::String;
+}
+
 std::vector<int> RowStore::sortedOrder(const std::vector<QVariant>& keys, bool ascending) {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);

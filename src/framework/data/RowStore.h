@@ -44,6 +44,8 @@ public:
     // A cell as a value of a field of the given type (text converted to numbers, dates and flags
     // where the type asks for them); NULL for NULL.
     QVariant value(int row, int col, FieldType type) const;
+    // Type of a column without a declared one, from its first value present (text when none).
+    FieldType typeOfFirstValue(int col) const;
 
     // Row order that sorts keys (one per row): NULL first, text by Turkish collation ignoring case
     // with numbers in numeric order, other values by value; equal keys keep their order.

@@ -1,6 +1,7 @@
 #include "framework/data/RowWriter.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
 #include "framework/data/TKestromDB.h"
 #include "platform/Errors.h"
@@ -150,6 +151,31 @@ void RowWriter::remove(const std::vector<Column>& columns) {
     QVariantList binds;
     const QString where = whereByKey(columns, binds);
     m_db.execute(QStringLiteral("DELETE FROM ") + SqlDialect::bracketed(m_table) + where, binds);
+}
+
+// --- the dataset's record --------------------------------------------------------------
+
+std::vector<RecordColumn> TDDSet::recordColumns() const {
+    std::vector<RecordColumn> columns;
+    columns.reserve(m_dataFields.size());
+    const bool inserting = m_state == State::Insert;
+    for (TField* f : m_dataFields) {
+        const QVariant stored = inserting ? QVariant() : decode(m_cur, *f);
+        columns.push_back({f, stored, editing() ? m_buffer[f->m_slot] : stored});
+    }
+    return columns;
+}
+
+void TDDSet::writeRow() {
+    RowWriter writer(*connection, TableNameFind());
+    if (m_state == State::Insert) {
+        const TField* made = nullptr;
+        const QVariant key = writer.insert(recordColumns(), &made);
+        if (made)
+            m_buffer[made->m_slot] = made->convert(key);
+    } else {
+        writer.update(recordColumns());
+    }
 }
 
 } // namespace tavio

@@ -115,6 +115,139 @@ QString SqlDialect::charIndex(const QString& needle, const QString& haystack) co
     return QStringLiteral("instr(") + haystack + u',' + needle + u')';
 }
 
+QString SqlDialect::datePart(const QString& expr) const {
+    if (isSqlServer())
+        return QStringLiteral("CAST(CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",126) AS DATETIME)");
+    return QStringLiteral("substr(") + expr + QStringLiteral(",1,10)");
+}
+
+// --- Turkish-aware text conditions ----------------------------------------------------------
+
+namespace {
+
+// Lower- and upper-case letters that SQLite's upper() leaves alone, in the order the folding
+// expression replaces them; 'i' must come before upper() turns it into a plain I.
+constexpr char16_t kLower[] = {u'i', u'\u0131', u'\u015F', u'\u011F', u'\u00FC', u'\u00F6', u'\u00E7', u'\u00E2', u'\u00EE', u'\u00FB'};
+constexpr char16_t kUpper[] = {u'\u0130', u'I', u'\u015E', u'\u011E', u'\u00DC', u'\u00D6', u'\u00C7', u'\u00C2', u'\u00CE', u'\u00DB'};
+constexpr int kSpecial = int(sizeof kLower / sizeof kLower[0]);
+// Letters of the value whose case variants are probed through the index.
+constexpr int kProbedLetters = 3;
+
+char16_t foldChar(char16_t c) {
+    for (int i = 0; i < kSpecial; ++i)
+        if (c == kLower[i])
+            return kUpper[i];
+    if (c >= u'a' && c <= u'z')
+        return char16_t(c - 32);
+    return c;
+}
+
+// Every character that folds to the same letter as c.
+QString caseVariants(char16_t c) {
+    const char16_t f = foldChar(c);
+    QString r(QChar{f});
+    for (int i = 0; i < kSpecial; ++i)
+        if (kUpper[i] == f && kLower[i] != f)
+            r += QChar(kLower[i]);
+    if (f >= u'A' && f <= u'Z' && f != u'I')
+        r += QChar(char16_t(f + 32));
+    return r;
+}
+
+// Smallest text above every text that starts with prefix (binary order of UTF-8).
+QString prefixEnd(const QString& prefix) {
+    QString r = prefix;
+    const char16_t last = r.back().unicode();
+    if (last < 0xD7FF || (last >= 0xE000 && last < 0xFFFF)) {
+        r.back() = QChar(char16_t(last + 1));
+        return r;
+    }
+    return r + QString::fromUcs4(U"\U0010FFFF");
+}
+
+// Column folded with built-in functions only: replace() for the letters upper() misses.
+QString foldExpression(const QString& expr) {
+    QString e = expr;
+    for (int i = 0; i < kSpecial; ++i)
+        e = QStringLiteral("replace(") + e + u',' + SqlDialect::quote(QStringView(&kLower[i], 1)) + u',' +
+            SqlDialect::quote(QStringView(&kUpper[i], 1)) + u')';
+    return QStringLiteral("upper(") + e + u')';
+}
+
+// "(c>='ab' AND c<'ac') OR ..." over the case variants of the prefix's letters.
+QString rangeProbes(const QString& column, QStringView prefix) {
+    QStringList texts{QString()};
+    for (QChar ch : prefix) {
+        const QString vars = caseVariants(ch.unicode());
+        QStringList next;
+        for (const QString& t : texts)
+            for (QChar v : vars)
+                next << t + v;
+        texts = next;
+    }
+    QStringList probes;
+    for (const QString& t : texts)
+        probes << u'(' + column + QStringLiteral(">=") + SqlDialect::quote(t) + QStringLiteral(" AND ") + column +
+                      u'<' + SqlDialect::quote(prefixEnd(t)) + u')';
+    return probes.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+QString SqlDialect::foldText(QStringView text) {
+    QString r;
+    r.reserve(text.size());
+    for (QChar c : text)
+        r += QChar(foldChar(c.unicode()));
+    return r;
+}
+
+QString SqlDialect::textCondition(QStringView column, QStringView op, QStringView value) const {
+    const QStringView opWord = op.trimmed();
+    const bool like = opWord.compare(u"LIKE", Qt::CaseInsensitive) == 0;
+    if (isSqlServer()) {
+        if (!like)
+            return column + op + quote(value);
+        // A bracket would open a character class of SQL Server's LIKE: match it literally.
+        QString pattern = value.toString();
+        pattern.replace(u'[', QStringLiteral("[[]"));
+        return column + op + quote(pattern);
+    }
+
+    const QString col = column.trimmed().toString();
+    const QString folded = foldText(value);
+    if (like) {
+        const qsizetype wild = [&] {
+            for (qsizetype i = 0; i < value.size(); ++i)
+                if (value[i] == u'%' || value[i] == u'_')
+                    return i;
+            return value.size();
+        }();
+        const QStringView prefix = value.left(wild);
+        const bool plainPrefix = !prefix.isEmpty() && wild == value.size() - 1 && value.back() == u'%';
+        QString check;
+        if (!plainPrefix)
+            check = foldExpression(col) + QStringLiteral(" LIKE ") + quote(folded);
+        else if (prefix.size() > kProbedLetters)
+            check = foldExpression(QStringLiteral("substr(") + col + QStringLiteral(",1,") +
+                                   QString::number(prefix.size()) + u')') +
+                    u'=' + quote(folded.left(prefix.size()));
+        if (prefix.isEmpty())
+            return check;
+        const QString probes = rangeProbes(col, prefix.left(kProbedLetters));
+        if (check.isEmpty())
+            return u'(' + probes + u')';
+        return QStringLiteral("((") + probes + QStringLiteral(") AND ") + check + u')';
+    }
+    if (opWord == u"=") {
+        if (value.isEmpty())
+            return col + QStringLiteral("=''");
+        return QStringLiteral("((") + rangeProbes(col, value.left(kProbedLetters)) + QStringLiteral(") AND ") +
+               foldExpression(col) + u'=' + quote(folded) + u')';
+    }
+    return foldExpression(col) + u' ' + opWord + u' ' + quote(folded);
+}
+
 const SqlDialect& currentDialect() { return g_current ? *g_current : SqlDialect::sqlite(); }
 void setCurrentDialect(const SqlDialect& d) { g_current = &d; }
 

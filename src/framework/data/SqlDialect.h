@@ -51,6 +51,21 @@ public:
     QString charIndex(const QString& needle, const QString& haystack) const;
     // Expression replacing NULL: ISNULL(e,v) / IFNULL(e,v).
     QString ifNull(const QString& expr, const QString& alt) const;
+    // The date part of a date-time column, comparable with date(): on SQLite the first ten
+    // characters of the stored text.
+    QString datePart(const QString& expr) const;
+
+    // A condition comparing a text column with a value, case-insensitively with Turkish letter
+    // rules (i/İ, ı/I, ç/Ç, ğ/Ğ, ö/Ö, ş/Ş, ü/Ü), as SQL Server's Turkish collation does.
+    // column is the column reference as it stands before the operator; op is the operator text
+    // (" LIKE ", " = ", "=", " <> ", " < " ...); with LIKE the value is the pattern with its "%"
+    // and "_" wildcards. The value is always quoted. SQL Server: column + op + 'value'. SQLite:
+    // index range probes over the case variants of the first letters, plus an exact check on the
+    // column folded by built-in functions, so plain sqlite3 reads the same statement.
+    QString textCondition(QStringView column, QStringView op, QStringView value) const;
+    // Text folded the way the SQLite conditions fold a column: the Turkish lower-case letters
+    // and a-z to upper case, everything else kept.
+    static QString foldText(QStringView text);
 
 private:
     explicit SqlDialect(Kind k) : m_kind(k) {}

@@ -1,6 +1,5 @@
 #include "framework/data/TDDSet.h"
 
-#include "framework/data/Counters.h"
 #include "framework/data/RowWriter.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
@@ -89,10 +88,12 @@ TField& TDDSet::defineField(const QString& name, FieldType type, int size) {
             if (type != FieldType::Unknown) {
                 f->m_type = type;
                 f->m_size = size;
+                f->m_declaredType = type;
             }
             return *f;
         }
     m_owned.push_back(std::make_unique<TField>(this, name, type, size, FieldKind::Data));
+    m_owned.back()->m_declaredType = type;
     return *m_owned.back();
 }
 
@@ -221,7 +222,26 @@ void TDDSet::open() {
         AfterScroll(*this);
 }
 
-void TDDSet::runQuery() { rebuildFields(connection->readResult(commandText, m_params, m_store, commandTimeout)); }
+void TDDSet::runQuery() {
+    QList<ResultColumn> columns = connection->readResult(commandText, m_params, m_store, commandTimeout);
+    // Expressions have no declared type: a field declared with a type before opening gives it to
+    // an expression of its name, else the first value present tells.
+    for (int c = 0; c < columns.size(); ++c) {
+        ResultColumn& col = columns[c];
+        if (col.type != FieldType::Unknown)
+            continue;
+        const auto declared = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& f) {
+            return f->isData() && f->m_declaredType != FieldType::Unknown && f->fieldName().compare(col.name, Qt::CaseInsensitive) == 0;
+        });
+        if (declared != m_owned.end()) {
+            col.type = (*declared)->m_declaredType;
+            col.size = (*declared)->size();
+        } else {
+            col.type = m_store.typeOfFirstValue(c);
+        }
+    }
+    rebuildFields(columns);
+}
 
 void TDDSet::close() {
     if (!active())
@@ -746,44 +766,12 @@ void TDDSet::deleteRecord() {
         AfterScroll(*this);
 }
 
-std::vector<RecordColumn> TDDSet::recordColumns() const {
-    std::vector<RecordColumn> columns;
-    columns.reserve(m_dataFields.size());
-    const bool inserting = m_state == State::Insert;
-    for (TField* f : m_dataFields) {
-        const QVariant stored = inserting ? QVariant() : decode(m_cur, *f);
-        columns.push_back({f, stored, editing() ? m_buffer[f->m_slot] : stored});
-    }
-    return columns;
-}
-
-void TDDSet::writeRow() {
-    RowWriter writer(*connection, TableNameFind());
-    if (m_state == State::Insert) {
-        const TField* made = nullptr;
-        const QVariant key = writer.insert(recordColumns(), &made);
-        if (made)
-            m_buffer[made->m_slot] = made->convert(key);
-    } else {
-        writer.update(recordColumns());
-    }
-}
-
 void TDDSet::logChange(bool deleting) {
     const ChangeKind kind = deleting ? ChangeKind::Delete : m_state == State::Edit ? ChangeKind::Modify : ChangeKind::Insert;
     try {
         writeChangeLog(*connection, TableNameFind(), kind, recordColumns());
     } catch (const Error& e) {
         message(QStringLiteral("Log Kaydedilemedi; ") + e.message());
-    }
-}
-
-int TDDSet::nextRecordNumber(TKestromDB& db, const QString& table, const QString& firstColumn) {
-    try {
-        return takeCounter(db, db.dialect(), table, [&] { return nextAfterLargest(db, table, firstColumn); });
-    } catch (const Error& e) {
-        message(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
-        return 0;
     }
 }
 

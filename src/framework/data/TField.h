@@ -111,6 +111,7 @@ private:
     QString m_name;
     FieldType m_type;
     int m_size;
+    FieldType m_declaredType = FieldType::Unknown;  // given by defineField, kept across opens
     FieldKind m_kind;
     int m_index = -1;
     int m_slot = -1;  // column in the row store (data) or in the calculated values

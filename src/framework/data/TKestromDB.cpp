@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +22,7 @@ qint64 nowMs() {
         .count();
 }
 
-QString sqliteDataSource(const QString& cs) { return TKestromDB::connectionValue(cs, QStringLiteral("Data Source")); }
+QString sqliteDataSource(const QString& cs) { return TKestromDB::dataSource(cs); }
 
 // --- SQL Server functions for the embedded database -------------------------------------
 // Statements of the suite use a few SQL Server functions; the embedded database gets them as
@@ -146,14 +147,20 @@ void TKestromDB::open() {
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
     if (m_sqlite) {
-        db.setDatabaseName(sqliteDataSource(m_connectionString));
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=45000"));
+        // Opening never creates the file: a missing database is an error, not an empty one.
+        const QString file = sqliteDataSource(m_connectionString);
+        if (file != QLatin1String(":memory:") && !QFileInfo(file).isFile())
+            throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + file);
+        db.setDatabaseName(file);
+        // Locks are waited for by busyHandler, with one deadline per operation.
+        db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     } else {
         db.setDatabaseName(m_connectionString);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=45;SQL_ATTR_CONNECTION_TIMEOUT=45"));
     }
     if (!db.open()) {
-        const QString msg = db.lastError().text();
+        const QString msg = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw Error(msg);
@@ -182,6 +189,7 @@ void TKestromDB::installFunctions() {
     sqlite3_create_function(h, "UPPER", 1, flags, &upperTag, fnCase, nullptr, nullptr);
     sqlite3_create_function(h, "LOWER", 1, flags, nullptr, fnCase, nullptr, nullptr);
     sqlite3_progress_handler(h, 4000, progressHandler, &m_deadline);
+    sqlite3_busy_handler(h, busyHandler, this);
     sqlite3_exec(h, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     // Lists and the police notification read tens of thousands of guest rows spread over the
     // register; a 64 MiB page cache keeps them (and large sorts) in memory.
@@ -216,6 +224,59 @@ QString TKestromDB::connectionValue(const QString& cs, const QString& key) {
     return end < 0 ? cs.mid(from) : cs.mid(from, end - from);
 }
 
+QString TKestromDB::dataSource(const QString& cs) {
+    static const QLatin1String key("Data Source=");
+    const int i = cs.indexOf(key, 0, Qt::CaseInsensitive);
+    return i < 0 ? QString() : cs.mid(i + key.size());
+}
+
+int TKestromDB::busyHandler(void* self, int count) {
+    auto* db = static_cast<TKestromDB*>(self);
+    const qint64 now = nowMs();
+    if (db->m_lockStart == 0 || (count == 0 && db->m_lockScopes == 0)) {
+        db->m_lockStart = now;
+        db->m_lockReported = now;
+    }
+    const qint64 waited = now - db->m_lockStart;
+    if (waited >= qint64(db->m_lockWait) * 1000)
+        return 0;
+    if (now - db->m_lockReported >= 1000) {
+        db->m_lockReported = now;
+        if (db->lockWaiting)
+            db->lockWaiting(int(waited / 1000), db->m_lockWait);
+    }
+    sqlite3_sleep(count < 10 ? 5 : 50);
+    return 1;
+}
+
+QString TKestromDB::errorText(const QSqlError& e) {
+    const QString driver = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? sqliteErrorText(code, driver) : driver;
+}
+
+QString TKestromDB::sqliteErrorText(int code, const QString& driver) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleme süresi doldu. "
+                              "Kilit kalkınca yeniden deneyiniz.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Veri tabanı yalnız okunabilir; değişiklik kaydedilemedi. Dosyanın ve klasörünün yazma "
+                              "iznini denetleyiniz.");
+    case SQLITE_FULL:
+        return QStringLiteral("Diskte yer yok; veri tabanına yazılamadı.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Veri tabanı dosyası açılamadı.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Veri tabanı dosyası bozuk ya da bir veri tabanı değil.");
+    default:
+        return driver;
+    }
+}
+
 TKestromDB::StatementGuard::StatementGuard(TKestromDB& db) : m_db(db) {
     m_deadline = db.m_deadline;
     if (db.m_timeout > 0)
@@ -241,8 +302,7 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
         ok = ok && q.exec();
     }
     if (!ok) {
-        const QSqlError e = q.lastError();
-        QString msg = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        QString msg = errorText(q.lastError());
         if (msg.contains(QStringLiteral("interrupted")))
             msg = QStringLiteral("Zaman aşımı: komut süresi doldu (") + msg + u')';
         throw Error(msg);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+class QSqlError;
 struct sqlite3;
 
 namespace tavio {
@@ -41,11 +42,48 @@ public:
     const QString& connectionString() const { return m_connectionString; }
     // Value of a key of a connection string ("Data Source", "DATABASE"), up to the next ";".
     static QString connectionValue(const QString& connectionString, const QString& key);
+    // The embedded database file of a connection string: the last key, taken whole, so a path
+    // holding ";" reaches SQLite as it is.
+    static QString dataSource(const QString& connectionString);
+
+    // A failed statement's text for the user: SQLite's lock, read-only, disk-full and damage
+    // codes in Turkish, anything else as the driver gives it.
+    static QString errorText(const QSqlError& error);
+    // The same for an SQLite result code and the library's own text.
+    static QString sqliteErrorText(int code, const QString& driverText);
+
+    // Seconds the embedded database waits for a lock held by another program, over a whole
+    // operation (a LockWaitScope) or a single statement outside one.
+    void setLockWait(int seconds) { m_lockWait = seconds; }
+    int lockWait() const { return m_lockWait; }
+    // Told about once a second while a lock is waited for (seconds waited, limit).
+    std::function<void(int waited, int limit)> lockWaiting;
+    // One deadline for every lock wait of an operation.
+    class LockWaitScope {
+    public:
+        explicit LockWaitScope(TKestromDB& db) : m_db(db) {
+            if (m_db.m_lockScopes++ == 0)
+                m_db.m_lockStart = 0;
+        }
+        ~LockWaitScope() {
+            if (--m_db.m_lockScopes == 0)
+                m_db.m_lockStart = 0;
+        }
+        LockWaitScope(const LockWaitScope&) = delete;
+        LockWaitScope& operator=(const LockWaitScope&) = delete;
+
+    private:
+        TKestromDB& m_db;
+    };
 
     // Runs before every connect (settings resolution and connection string).
     std::function<void(TKestromDB&)> beforeConnect;
     // Sees every statement this connection executes or opens (the statement monitor).
     std::function<void(const QString& sql)> willExecute;
+
+    // The embedded database opened read-only (a dry run); set before connecting.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
 
     bool connected() const;
     // Connects when not connected; throws Error with the driver's text.
@@ -63,7 +101,8 @@ public:
 
     // Runs a query and reads every row into store; parameters ":NAME" take the values of params
     // (keys upper-case). timeoutSeconds > 0 replaces the connection's limit for this query.
-    // Returns the result's columns; throws Error.
+    // Returns the result's columns (an SQLite expression has no declared type: Unknown); throws
+    // Error.
     QList<ResultColumn> readResult(const QString& sql, const QHash<QString, QVariant>& params, RowStore& store,
                                    int timeoutSeconds = 0);
 
@@ -101,6 +140,7 @@ public:
 
 private:
     void installFunctions();
+    static int busyHandler(void* self, int count);
     friend class StatementGuard;
 
     QString m_name;
@@ -108,6 +148,11 @@ private:
     bool m_sqlite = true;
     int m_timeout = 0;
     qint64 m_deadline = 0;
+    bool m_readOnly = false;
+    int m_lockWait = 120;
+    int m_lockScopes = 0;
+    qint64 m_lockStart = 0;
+    qint64 m_lockReported = 0;
     QHash<QString, QStringList> m_keys;
 };
 

@@ -1,6 +1,8 @@
 #include "framework/forms/TFSimple.h"
 
 #include "framework/rights/Rights.h"
+#include "framework/forms/TFHelp.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 
 #include <QAbstractItemView>
@@ -13,7 +15,7 @@
 
 namespace tavio {
 
-std::function<void(const QString&)> TFSimple::openHelp;
+std::function<void(const QString&)> TFSimple::openHelp = ShowHelp;
 
 namespace {
 const char* kEditTriggers = "tavioEditTriggers";

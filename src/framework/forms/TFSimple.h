@@ -32,7 +32,7 @@ public:
     virtual void BtnVazgecClick();
     virtual void SBHelpClick();
 
-    // Opens the help window for a form name; the help window sets it.
+    // Opens the help window for a form name (ShowHelp unless a test replaces it).
     static std::function<void(const QString& formName)> openHelp;
 
 protected:

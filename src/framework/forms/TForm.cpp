@@ -1,5 +1,6 @@
 #include "framework/forms/TForm.h"
 
+#include "framework/forms/WindowPlacement.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 
@@ -70,6 +71,7 @@ void TForm::done(int result) {
         leaveTab();
         return;
     }
+    if (RemembersPlacement) RememberPlacement(*this);
     QDialog::done(result);
 }
 

@@ -33,6 +33,8 @@ public:
     TDDSet* tDBG = nullptr;
     // Set by the form opening: the form runs modally (else as a tab of the main window).
     bool RunsModal = true;
+    // Set when the opening restored the form's placement: closing stores it again.
+    bool RemembersPlacement = false;
 
     // The page control: a child named "PC" that is a QTabWidget or a QStackedWidget; nullptr
     // when the form has none.

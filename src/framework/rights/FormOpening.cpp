@@ -2,6 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/TForm.h"
+#include "framework/forms/WindowPlacement.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -140,6 +141,7 @@ int detail::openModal(const FormSlot& slot, int page) {
     }
     form->RunsModal = true;
     parentForModal(form);
+    RestorePlacement(*form);
     return interaction().execDialog(*form);
 }
 
@@ -226,6 +228,7 @@ int detail::openForm(const FormSlot& slot, int mode, bool modal, const QString& 
 
     if (!tabbed) {
         parentForModal(form);
+        RestorePlacement(*form);
         const int result = interaction().execDialog(*form);
         restore();
         return result;
@@ -240,6 +243,7 @@ int detail::openForm(const FormSlot& slot, int mode, bool modal, const QString& 
         bringForward(form);
     } else {
         // Without a main window the form opens as a window of its own.
+        RestorePlacement(*form);
         form->show();
         form->raise();
     }

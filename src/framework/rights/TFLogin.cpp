@@ -4,7 +4,7 @@
 #include "framework/rights/Login.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
-#include "platform/TurkishText.h"
+#include "platform/TypedLetterCase.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,15 +20,26 @@ std::function<void(const QString&)> TFLogin::openMessageList;
 
 namespace {
 
-// Typed letters become upper case (Turkish rules).
-void upperCaseEdit(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = turkishUpper(text);
-        if (upper == text) return;
-        const int pos = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(qMin(pos, int(upper.size())));
-    });
+// Keys that edit text: cursor movement and selection, deleting, and the standard shortcuts.
+bool isEditingKey(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        break;
+    }
+    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key->matches(k)) return true;
+    return false;
 }
 
 } // namespace
@@ -53,8 +64,8 @@ TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
     ESifre->setEchoMode(QLineEdit::Password);
     ESifre->setMaxLength(15);
     ESifre->setMinimumWidth(220);
-    upperCaseEdit(EUserKodu);
-    upperCaseEdit(ESifre);
+    setTypedCase(EUserKodu, TypedCase::Upper);
+    setTypedCase(ESifre, TypedCase::Upper);
     LKodu = new QLabel(QStringLiteral("Kodu"), this);
     LKodu->setObjectName(QStringLiteral("LKodu"));
     LKodu->setBuddy(EUserKodu);
@@ -216,12 +227,12 @@ bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_Escape:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-        case Qt::Key_Backspace:
             return false;
         default:
             break;
         }
-        // Typed characters reach the edits; arrows, Delete, function keys and the rest do not.
+        if (isEditingKey(key)) return false;
+        // Typed characters reach the edits; function keys, Alt combinations and the rest do not.
         const QString text = key->text();
         const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

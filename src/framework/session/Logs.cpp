@@ -102,12 +102,18 @@ void TFSDM::ReportError(const QString& text) {
 
 void TFSDM::AppendErrorLog(const QString& text) {
     const QString folder = homePath(QStringLiteral("Errors"));
-    ensureFolder(folder);
+    ensurePrivateFolder(folder);
     const QString path = homePath(QStringLiteral("Errors/ErrorLog.Txt"));
     const QString day = shortDate(QDate::currentDate());
     try {
         IniFile log(path);
-        log.writeString(day, longTime(QTime::currentTime()) + QStringLiteral(" : ") + UserCode, text);
+        // Entries of the same second and user get a running number, so none replaces another.
+        const QString base = longTime(QTime::currentTime()) + QStringLiteral(" : ") + UserCode;
+        QString key = base;
+        for (int n = 2; log.hasKey(day, key); ++n)
+            key = base + QStringLiteral(" (") + QString::number(n) + u')';
+        log.writeString(day, key, text);
+        makePrivateFile(path);
     } catch (...) {
         // The next entry starts a new file.
         QFile::rename(path, QDir(folder).filePath(day + QStringLiteral("ErrorLog.Txt")));

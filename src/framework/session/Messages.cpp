@@ -28,7 +28,7 @@ QString TFSDM::Translate(const QString& text) {
         query.addBindValue(Language);
         query.addBindValue(text);
         if (!query.exec())
-            throw Error(query.lastError().text());
+            throw Error(TKestromDB::errorText(query.lastError()));
         if (!query.next()) {
             query.finish();
             DB.execute(QStringLiteral("INSERT INTO LANG (LANG,SENTENCE,TRANSLATION) VALUES (?,?,?)"), {Language, text, text});

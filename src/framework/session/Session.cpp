@@ -61,6 +61,11 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent), DB(QStringLiteral("tavio-") + Q
             BuildConnectionString(db, DatabaseName);
     };
     DB.willExecute = [this](const QString& sql) { monitorStatement(sql); };
+    DB.lockWaiting = [this](int waited, int limit) {
+        ShowStatus(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
+                       QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"),
+                   0);
+    };
     TDDSet::defaultConnection = [this] { return &DB; };
     TDDSet::showMessage = [this](const QString& text) { ShowMessage(text); };
 }
@@ -107,7 +112,11 @@ void TFSDM::start(const QStringList& databaseArgs) {
     UserMenuFile = homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
     ensureFolder(homePath(QStringLiteral("MNU")));
     // Working date (from table PTARIH when so set).
-    ProgramDate();
+    try {
+        ProgramDate();
+    } catch (const Error& e) {
+        ShowError(e.message());
+    }
     // Local currency code, and its row in DOVIZ when missing.
     try {
         WriteConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"));
@@ -174,15 +183,30 @@ QDate TFSDM::ProgramDate() {
     if (!ProgramDateFromTable)
         return today;
     const QString read = QStringLiteral("SELECT TARIH FROM PTARIH");
+    // Only a table that answers without a date is set to today. A read that fails (a lock held
+    // by another program, a damaged file) keeps the hotel's working date and is an error.
+    QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (OpenSQLDate(read)) {
-            const QDateTime dt = qRaporTarih.field(0).asDateTime();
-            if (dt.isValid())
-                return dt.date();
+        try {
+            qRaporTarih.close();
+            qRaporTarih.commandText = read;
+            qRaporTarih.open();
+            failure.clear();
+            if (!qRaporTarih.isEmpty()) {
+                const QDateTime dt = qRaporTarih.field(0).asDateTime();
+                if (dt.isValid())
+                    return dt.date();
+            }
+        } catch (const Error& e) {
+            failure = e.message();
         }
-        if (attempt == 0)
+        if (attempt == 0 && failure.isEmpty())
             ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
+        if (!failure.isEmpty())
+            break;
     }
+    if (!failure.isEmpty())
+        throw Error(QStringLiteral("Program tarihi okunamadı: ") + failure);
     const QString t = shortDate(today);
     ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + t + QStringLiteral(" Olarak Ayarlanacak."));
     RunSQL(QStringLiteral("DELETE FROM  PTARIH "));
@@ -194,7 +218,13 @@ QDate TFSDM::ProgramDate() {
 }
 
 QString TFSDM::sessionStatusText() {
-    const QString head = shortDate(ProgramDate()) + QStringLiteral(" : ") + UserCode + QStringLiteral(" (") +
+    QString date;
+    try {
+        date = shortDate(ProgramDate());
+    } catch (const Error&) {
+        date = QStringLiteral("??.??.????");
+    }
+    const QString head = date + QStringLiteral(" : ") + UserCode + QStringLiteral(" (") +
                          QString::number(UserLevel) + QStringLiteral(") Logged In ");
     if (IsSqlServer) {
         QString branch = QStringLiteral(" Tüm Şubeler ");
@@ -202,7 +232,7 @@ QString TFSDM::sessionStatusText() {
             branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
         return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
     }
-    QString file = TKestromDB::connectionValue(DB.connectionString(), QStringLiteral("Data Source"));
+    QString file = TKestromDB::dataSource(DB.connectionString());
     if (DB.connectionString().isEmpty())
         file = QStringLiteral("No Database Selected");
     return head + file + u' ' + MainCurrency + u' ' + Language;
@@ -245,7 +275,8 @@ void TFSDM::ResolveDatabaseSettings() {
         } else {
             DatabaseName = ReadDatabaseIni(QString::fromLatin1(AccessSection), QStringLiteral("Veri Tabanı Dosyası"), defaultFile);
             const QString path = embeddedDatabasePath(DatabaseName);
-            if (!QFileInfo::exists(path) && QDir::cleanPath(QString(DatabaseName).replace(u'\\', u'/')) == defaultFile) {
+            if (!QFileInfo::exists(path) && CreateMissingDatabase &&
+                QDir::cleanPath(QString(DatabaseName).replace(u'\\', u'/')) == defaultFile) {
                 // A fresh home folder works at once on the embedded database.
                 try {
                     CreateEmbeddedDatabase(path);
@@ -254,6 +285,7 @@ void TFSDM::ResolveDatabaseSettings() {
                 }
             }
             if (QFileInfo::exists(path)) {
+                protectDatabaseFile(path);
                 ConnectionReady = true;
             } else if (selectDatabase) {
                 selectDatabase();
@@ -267,9 +299,11 @@ void TFSDM::ResolveDatabaseSettings() {
             upper.contains(QLatin1String(".SQLITE"))) {
             IsSqlServer = false;
             if (QFileInfo::exists(embeddedDatabasePath(first))) {
+                protectDatabaseFile(embeddedDatabasePath(first));
                 DatabaseName = first;
                 ConnectionReady = true;
             } else if (QFileInfo::exists(embeddedDatabasePath(QStringLiteral("DB/") + first))) {
+                protectDatabaseFile(embeddedDatabasePath(QStringLiteral("DB/") + first));
                 DatabaseName = QStringLiteral("DB/") + first;
                 ConnectionReady = true;
             } else {
@@ -284,7 +318,20 @@ void TFSDM::ResolveDatabaseSettings() {
             ConnectionReady = true;
         }
     }
+    // Database.Ini holding a password is the owner's alone.
+    if (!Password.isEmpty())
+        makePrivateFile(homePath(QStringLiteral("Database.Ini")));
+    const int lockWait =
+        ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120")).toInt();
+    DB.setLockWait(lockWait > 0 ? lockWait : 120);
     setCurrentDialect(SqlDialect::of(IsSqlServer));
+}
+
+void TFSDM::protectDatabaseFile(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("DB"))))
+        ensurePrivateFolder(folder);
+    makePrivateFile(path);
 }
 
 void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databaseName) {
@@ -313,7 +360,13 @@ QString TFSDM::ConnectionDatabaseName(const TKestromDB& connection) {
 void TFSDM::CreateEmbeddedDatabase(const QString& path) {
     if (QFileInfo::exists(path))
         throw Error(QStringLiteral("Veri tabanı dosyası zaten var: ") + path);
-    ensureFolder(QFileInfo(path).absolutePath());
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        const bool existed = QFileInfo(folder).isDir();
+        ensureFolder(folder);
+        if (!existed || QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("DB"))))
+            ensurePrivateFolder(folder);
+    }
     // Built under a temporary name and renamed, so a failure leaves no half database.
     const QString temp = path + QStringLiteral(".yeni");
     QFile::remove(temp);
@@ -327,6 +380,7 @@ void TFSDM::CreateEmbeddedDatabase(const QString& path) {
             QSqlDatabase::removeDatabase(name);
             throw Error(QStringLiteral("Veri tabanı dosyası oluşturulamadı: ") + msg);
         }
+        makePrivateFile(temp);
         try {
             schema::createSqliteSchema(db);
         } catch (...) {

@@ -21,11 +21,6 @@ const QString kMissing = QStringLiteral("xyz123");
 
 QString cacheName(const QString& section, const QString& key) { return section + u' ' + key; }
 
-// Database.Ini holds the SQL Server password: only its owner may read it.
-void protectFile(const QString& path) {
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 } // namespace
 
 QString TFSDM::ReadConfig(const QString& section, const QString& key, const QString& def) {
@@ -46,14 +41,14 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
     QSqlQuery query(DB.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"))) {
-        ShowStatus(query.lastError().text(), 0);
+        ShowStatus(TKestromDB::errorText(query.lastError()), 0);
         return def;
     }
     query.addBindValue(QString::fromLatin1(ProgramCode));
     query.addBindValue(section);
     query.addBindValue(key);
     if (!query.exec()) {
-        ShowMessage(query.lastError().text());
+        ShowMessage(TKestromDB::errorText(query.lastError()));
         return {};
     }
     if (query.next()) {
@@ -61,8 +56,10 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
     } else {
         query.finish();
         try {
-            DB.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
-                       {QString::fromLatin1(ProgramCode), section, key, def});
+            // A read-only run (a dry run) leaves the database as it is.
+            if (!DB.readOnly())
+                DB.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+                           {QString::fromLatin1(ProgramCode), section, key, def});
         } catch (const Error& e) {
             ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + e.message(), 0);
         }
@@ -74,6 +71,10 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
 }
 
 void TFSDM::WriteConfig(const QString& section, const QString& key, const QString& value) {
+    if (DB.readOnly()) {
+        m_cache.insert(cacheName(section, key), value);
+        return;
+    }
     try {
         DB.execute(QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
                    {QString::fromLatin1(ProgramCode), section, key});
@@ -113,7 +114,7 @@ QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const 
             const bool fresh = !QFileInfo::exists(path);
             ini.writeString(section, key, def);
             if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-                protectFile(path);
+                makePrivateFile(path);  // it holds the SQL Server password
             value = def;
         }
         if (cached && !m_cache.contains(name))
@@ -135,7 +136,7 @@ void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QS
         IniFile ini(path);
         ini.writeString(section, key, value);
         if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-            protectFile(path);
+            makePrivateFile(path);  // it holds the SQL Server password
     } catch (const Error& e) {
         ShowError(e.message());
     }

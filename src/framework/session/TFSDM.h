@@ -44,6 +44,8 @@ public:
     QString DatabaseName;
     bool ConnectionReady = false;
     bool ProgramDateFromTable = true;
+    // False in batch modes: a missing embedded database is an error, never created empty.
+    bool CreateMissingDatabase = true;
     QString ComputerName, NetUserName, HostName;
     QString UserMenuFile;
     QString LocalCurrencyCode, MainCurrency;
@@ -90,6 +92,7 @@ public:
     std::function<void(const QString& path)> showMainImage;
 
     // --- start-up and working date -------------------------------------------------------
+    // The hotel's working date; throws Error when the date cannot be read (a lock, an error).
     QDate ProgramDate();
     QString sessionStatusText();
     void ShowSessionStatus();
@@ -204,6 +207,7 @@ private:
     bool runOnDataSet(TDDSet& ds, const QString& sql, int kind);
     void readHotelName();
     void readSessionSettings();
+    void protectDatabaseFile(const QString& path);
 
     QHash<QString, QString> m_cache;
     bool m_inReportError = false;

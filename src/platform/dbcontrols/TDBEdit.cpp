@@ -1,6 +1,5 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
-#include "platform/TurkishText.h"
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QKeyEvent>
@@ -35,21 +34,12 @@ bool TDBEdit::commit() { return m_link->commit(); }
 
 void TDBEdit::setCharCase(CharCase c) {
     m_charCase = c;
+    setTypedCase(this, c);
     if (!m_link->modified())
         m_link->reload();
 }
 
-QString TDBEdit::cased(const QString& s) const {
-    switch (m_charCase) {
-    case CharCase::Upper:
-        return turkishUpper(s);
-    case CharCase::Lower:
-        return turkishLower(s);
-    case CharCase::Normal:
-        break;
-    }
-    return s;
-}
+QString TDBEdit::cased(const QString& s) const { return applyLetterCase(s, m_charCase); }
 
 QString TDBEdit::textOfValue() const { return cased(m_link->displayText()); }
 
@@ -61,14 +51,6 @@ QVariant TDBEdit::valueOfText() const {
 void TDBEdit::onTextEdited() {
     if (m_link->loading())
         return;
-    if (m_charCase != CharCase::Normal) {
-        const QString c = cased(text());
-        if (c != text()) {
-            const int pos = cursorPosition();
-            setText(c);
-            setCursorPosition(std::min(pos, int(c.size())));
-        }
-    }
     if (!m_link->modified())
         m_link->beginChange();
 }

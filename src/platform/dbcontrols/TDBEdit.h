@@ -2,6 +2,8 @@
 // Data-aware line edit. Typing puts the record into edit state at once; the text is written
 // into the field when the edit loses focus or Enter is pressed; Esc brings the field's value
 // back.
+#include "platform/TypedLetterCase.h"
+
 #include <QLineEdit>
 
 namespace tavio {
@@ -12,7 +14,7 @@ class FieldLink;
 class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
-    enum class CharCase { Normal, Upper, Lower };
+    using CharCase = TypedCase;
 
     explicit TDBEdit(QWidget* parent = nullptr);
     ~TDBEdit() override;

@@ -1,0 +1,12 @@
+#pragma once
+// A push button known by its component name, that never takes Enter as the dialog's default.
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+namespace tavio {
+
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& text);
+
+} // namespace tavio

@@ -1,0 +1,37 @@
+#pragma once
+// Commands of the standard form that belong to other parts of the program (printing, export,
+// phone book, change-log list, rights forms, report designer). Each is one hook that its part
+// fills in when it starts; while a hook is empty the form says in Turkish that the command is
+// not available yet.
+#include <QString>
+#include <functional>
+
+namespace tavio {
+
+class TFStdAdo;
+
+struct StdFormServices {
+    // "Ya&z": the record print of the current row; layout from "Raporlar", designed report or text.
+    std::function<void(TFStdAdo& form)> printRecord;
+    // "&Listele": the list print through the output dialog.
+    std::function<void(TFStdAdo& form)> printList;
+    // Detail page "Ya&zdır" and "&Excel".
+    std::function<void(TFStdAdo& form)> printDetail;
+    std::function<void(TFStdAdo& form)> exportDetail;
+    // "Telefon Rehberi" and Ctrl+Shift+F11.
+    std::function<void()> openPhoneBook;
+    // Change-log list in list mode with a filter.
+    std::function<void(const QString& filter)> openChangeLog;
+    // Rights form "TFYetkiT" in list mode with a filter.
+    std::function<void(const QString& filter)> openRights;
+    // Report designer with the list's statement added to its statement memo.
+    std::function<void(const QString& sql)> openReportDesigner;
+};
+
+// The hooks in use (one set for the program).
+StdFormServices& stdFormServices();
+
+// The message shown for a command whose part is not built yet.
+QString notAvailableText(const QString& command);
+
+} // namespace tavio

@@ -1,0 +1,166 @@
+#pragma once
+// The standard data form: a list page with a grid whose columns come from the form's definition
+// file, a filter box over every column, quick search, tab, date and extra filters, title-click
+// sorting and a count line; a record page that descendants fill with their controls; a detail
+// page with its own grid. Descendants set tDBG's table (and fields), put controls on Panel3 and
+// call the inherited handlers from their own. The statement itself is built by ListStatement.
+#include "framework/forms/TForm.h"
+
+#include <QStringList>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+class QToolButton;
+class QDateEdit;
+
+namespace tavio {
+
+class TDBGrid;
+class TDataSource;
+class TDDSet;
+class TField;
+class ListStatement;
+
+class TFStdAdo : public TForm {
+    Q_OBJECT
+public:
+    explicit TFStdAdo(QWidget* parent = nullptr);
+    ~TFStdAdo() override;
+
+    // --- components (object names as the members) --------------------------------------
+    QTabWidget* PC = nullptr;
+    QWidget *TSG = nullptr, *TSR = nullptr, *TSD = nullptr;
+    QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr;
+    QLabel* Panel1Caption = nullptr;
+    QToolButton *LOGO = nullptr, *LogImage = nullptr, *GuvenlikImage = nullptr, *RapImg = nullptr, *SBHelp = nullptr;
+    QWidget* PFilter = nullptr;
+    QToolButton* SBSil = nullptr;
+    TDBGrid* DBG = nullptr;
+    QLabel *LBul = nullptr, *LCount = nullptr, *EkFilitre = nullptr;
+    QLineEdit* EAra = nullptr;
+    QCheckBox* cbTarihFiltreVar = nullptr;
+    QPushButton* BBul = nullptr;
+    QToolButton* SBEkFilitre = nullptr;
+    QTabBar* TabG = nullptr;
+    QPushButton *BtnPost = nullptr, *NewRec = nullptr, *EditRec = nullptr, *DeleteRec = nullptr,
+                *SelectRec = nullptr, *CloneRec = nullptr, *PrintRec = nullptr, *Report = nullptr,
+                *BtnDetay = nullptr, *SelectRecBYKCHE = nullptr, *btnFilitrele = nullptr;
+    // Record page.
+    TDBGrid* RDBD = nullptr;
+    QPushButton *BtnVazgec = nullptr, *BtnKaydet = nullptr, *BitBtn10 = nullptr, *BitBtn22 = nullptr,
+                *KYaz = nullptr;
+    // Detail page.
+    TDBGrid* DBD = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BtnAdd = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
+                *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr, *BitBtn9 = nullptr;
+    QLabel *LCountD = nullptr, *DBakiye = nullptr;
+    QLineEdit* EAraD = nullptr;
+    QMenu* PupM = nullptr;
+    QMenuBar* StdMenu = nullptr;
+    TDataSource* dsDBG = nullptr;
+    // Data sources of the detail grids; a descendant sets them to use the grids.
+    TDataSource* dsRDBD = nullptr;
+    TDataSource* dsDBD = nullptr;
+
+    // --- state ----------------------------------------------------------------------------
+    int FormModu = 0;          // page the form was opened on: 0 list, 1 record, 2 detail
+    QString ListCondition;     // WHERE text of the last statement built
+    QString TabCondition;      // condition of the selected tab
+    QString TabField;          // "Tab de kullanilacak Alan"
+    bool DateFilterActive = false;
+    QString DateField = QStringLiteral("TARIH");
+    bool DateFieldHasTime = false;
+    QString ListTitle, CardTitle, DetailTitle;
+    QStringList MandatoryFields;
+    bool DataSetWasOpen = false;
+    bool SaveAndNew = false;
+    QString ExtraFilter;       // raw SQL condition behind its password
+
+    // The current list limit, shared by every standard form (the last one created decides).
+    static QString ListLimit;
+    // First field of the record saved in record mode, for the opener to read.
+    static QString SelectedValue;
+
+    // --- virtual operations -----------------------------------------------------------------
+    virtual void RecordNoShow();
+    virtual void PCChange();
+    virtual void Filitrele();
+
+    // --- handlers (descendants call the inherited one) ------------------------------------
+    virtual void FormShow();
+    virtual void FormClose();
+    void AlanlariOku();
+    void DBGTitleClick(int column);
+    void TabGChange(int index);
+    void cbTarihFiltreVarClick();
+    void SBSilClick();
+    void SBEkFilitreClick();
+    void Bul();
+    void EAraChange();
+    virtual void NewRecClick();
+    virtual void EditRecClick();
+    virtual void CloneRecClick();
+    virtual void KayitSil();
+    virtual void BtnKaydetClick();
+    virtual void BtnVazgecClick();
+    void BitBtn10Click();
+    void KYazClick();
+    virtual void PrintRecClick();
+    virtual void ReportClick();
+    virtual void BtnDetayClick();
+    void BitBtn1Click();
+    void RecordShow();
+    void ZorunluAlanKontrol();
+    void ApplyRights();
+    void LOGOClick();
+
+    // The filter box of a list column's field; nullptr when the column has none.
+    QLineEdit* filterBox(const QString& field) const;
+    // Field of the sort column, empty when none.
+    QString sortField() const { return m_sortField; }
+    // The statement the next Filitrele would open (throws Error when a filter is untranslatable).
+    QString buildStatement();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    // The form's own dataset when the descendant does not bring one.
+    std::unique_ptr<TDDSet> m_ownList;
+
+private:
+    void buildLayout();
+    void buildPopupMenu();
+    void rebuildFilterBoxes();
+    void placeFilterBoxes();
+    void rebuildTabs(const QStringList& captions, int width);
+    void showPageTitle();
+    void centreRecordPanel();
+    void onFilterEnter(QLineEdit* box);
+    bool handleKey(QObject* watched, QKeyEvent* key);
+    void removeEmptyPages();
+    void setRecordButtonsEnabled(bool on);
+    bool hasRecordPage() const;
+    QString firstFieldText() const;
+    void notAvailable(const QString& command);
+
+    std::unique_ptr<ListStatement> m_builder;
+    QList<QLineEdit*> m_filterBoxes;
+    QDateEdit* m_datePicker = nullptr;
+    QString m_sortField;
+    bool m_shown = false;
+    bool m_recordPageRemoved = false;
+    bool m_detailPageRemoved = false;
+};
+
+} // namespace tavio

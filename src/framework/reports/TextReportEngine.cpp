@@ -1,0 +1,691 @@
+#include "framework/reports/TextReportEngine.h"
+
+#include "framework/reports/AmountWords.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
+#include "platform/ReportCursor.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace tavio {
+namespace {
+
+const QLatin1String sqlMarker(">>>>>>>>>>>>>>>");
+constexpr char16_t splitChar = 0x00E9;  // "é" (code 233 of the Windows code page)
+constexpr char16_t euroChar = 0x20AC;   // "€" (code 128)
+constexpr int maxTokens = 201;
+constexpr double groupRounding = 0.00000000001;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Removes every ":" together with the character after it, then all spaces.
+QString nameOf(QString work) {
+    for (int p = work.indexOf(u':'); p >= 0; p = work.indexOf(u':', p))
+        work.remove(p, 2);
+    work.remove(u' ');
+    return work;
+}
+
+// "*M" and "/M" anywhere in the working text: blanked, the scale returned.
+double takeScale(QString& work) {
+    double scale = 1;
+    for (int p = work.indexOf(QLatin1String("*M")); p >= 0; p = work.indexOf(QLatin1String("*M"))) {
+        scale *= 1000000.0;
+        work.replace(p, 2, QStringLiteral("  "));
+    }
+    for (int p = work.indexOf(QLatin1String("/M")); p >= 0; p = work.indexOf(QLatin1String("/M"))) {
+        scale /= 1000000.0;
+        work.replace(p, 2, QStringLiteral("  "));
+    }
+    return scale;
+}
+
+bool containsNoCase(const QString& s, QLatin1String what) { return s.contains(what, Qt::CaseInsensitive); }
+
+bool isTimeName(const QString& name) {
+    return containsNoCase(name, QLatin1String("SAAT")) || containsNoCase(name, QLatin1String("TIME"));
+}
+
+bool isDateTimeKind(ReportFieldKind k) {
+    return k == ReportFieldKind::DateTime || k == ReportFieldKind::Date || k == ReportFieldKind::Time;
+}
+
+// "HH:MM" of a value that reads as a date-time or a time of day; the text unchanged otherwise.
+QString timeText(const ReportCursor& c, int field) {
+    const QString text = c.text(field);
+    if (isDateTimeKind(c.fieldKind(field))) {
+        const QDateTime dt = c.dateTime(field);
+        if (dt.isValid())
+            return dt.toString(QStringLiteral("HH:mm"));
+    }
+    for (const char* format : {"HH:mm:ss", "HH:mm", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (dt.isValid())
+            return dt.toString(QStringLiteral("HH:mm"));
+        const QTime t = QTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid())
+            return t.toString(QStringLiteral("HH:mm"));
+    }
+    return text;
+}
+
+// Cuts a line in two at the first "é".
+void appendSplit(QStringList& out, const QString& line) {
+    const int p = line.indexOf(QChar(splitChar));
+    if (p < 0) {
+        out << line;
+        return;
+    }
+    out << line.left(p) << line.mid(p + 1);
+}
+
+QString debitCreditMark(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(value * scale);
+    return r > 0 ? QStringLiteral(" (B)") : r < 0 ? QStringLiteral(" (A)") : QStringLiteral(" (-)");
+}
+
+} // namespace
+
+QString fitToken(const QString& value, int width, bool right, bool centred) {
+    QString v = value.left(width);
+    if (right && v.size() < width)
+        v.prepend(QString(width - v.size(), u' '));
+    else if (centred && v.size() < width)
+        v.prepend(QString((width - v.size() + 1) / 2, u' '));
+    if (v.size() < width)
+        v.append(QString(width - v.size(), u' '));
+    v.replace(u'[', u' ');
+    v.replace(u']', u' ');
+    return v;
+}
+
+TextReportEngine::TextReportEngine(TFSDM& session) : m_session(session) {}
+TextReportEngine::~TextReportEngine() = default;
+
+QDateTime TextReportEngine::now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+QString TextReportEngine::convertPrinterCodes(QString line) {
+    for (;;) {
+        const int lt = line.indexOf(u'<');
+        const int gt = lt < 0 ? -1 : line.indexOf(u'>', lt);
+        if (lt < 0 || gt < 0)
+            return line;
+        QString code = line.mid(lt + 1, gt - lt - 1);
+        code.remove(u' ');
+        QString control;
+        bool bad = false;
+        for (int k = 0; k < code.size(); k += 3) {
+            const QStringView group = QStringView(code).mid(k, 3);
+            if (group.size() < 3 || !isDigit(group[0]) || !isDigit(group[1]) || !isDigit(group[2])) {
+                bad = true;
+                break;
+            }
+            control += QChar(char16_t(group.toInt()));
+        }
+        if (bad)
+            m_session.ShowInfo(QStringLiteral("Yazıcı Komutları Hatalı; Formatı <027015> Şeklinde Olmalı"));
+        line = line.left(lt) + control + QString(gt - lt + 1, u' ') + line.mid(gt + 1);
+    }
+}
+
+QString TextReportEngine::kestromTitle() {
+    QString name = TFSDM::ConnectionDatabaseName(m_session.DB);
+    if (name.isEmpty()) {
+        const QString cs = m_session.DB.connectionString();
+        const int p = cs.indexOf(QLatin1String("Data Source="), 0, Qt::CaseInsensitive);
+        if (p >= 0) {
+            name = cs.mid(p + 12);
+            name = name.left(name.indexOf(u';') < 0 ? name.size() : name.indexOf(u';'));
+        }
+    }
+    return m_session.ReadConfig(QStringLiteral("Rapor Baslik"), name, name);
+}
+
+QString TextReportEngine::headerValue(const QString& token) {
+    const int width = int(token.size());
+    QString work = token;
+    work[0] = u' ';
+    work[width - 1] = u' ';
+    const double scale = takeScale(work);
+    const QChar first = width > 2 ? work[1] : QChar(u' ');
+    bool words = false, right = false, centred = false;
+    int decimals = 0;
+    if (first == u'%') {
+        words = true;
+        work[1] = u' ';
+    } else if (first == u'$' || first == u'>' || first == u'~' || first == QChar(euroChar)) {
+        right = true;
+        work[1] = u' ';
+        if (first == u'~' && width > 3) {
+            decimals = isDigit(work[2]) ? work[2].digitValue() : 2;
+            work[2] = u' ';
+        } else if (first != u'>') {
+            decimals = 2;
+        }
+    } else if (first == u':') {
+        centred = true;
+        work[1] = u' ';
+    }
+    const QString name = nameOf(work);
+    const auto fit = [&](const QString& v) { return fitToken(v, width, right, centred); };
+
+    if (name == QLatin1String("PYETKILI"))
+        return fit(m_session.UserCode);
+    if (name == QLatin1String("GTARIH"))
+        return fit(TFSDM::shortDate(now().date()));
+    if (name == QLatin1String("BUGUN"))
+        return fit(TFSDM::shortDate(m_session.ProgramDate()));
+    if (name.startsWith(QLatin1String("BUGUN+"))) {
+        bool ok = false;
+        const int days = name.mid(6).toInt(&ok);
+        if (!ok)
+            throw Error(u'\'' + name.mid(6) + QStringLiteral("' geçerli bir tam sayı değil"));
+        return fit(TFSDM::shortDate(m_session.ProgramDate().addDays(days)));
+    }
+    if (name == QLatin1String("FILITRE"))
+        return fit(QString());
+    if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0)
+        return fit(m_session.HotelName);
+    if (name == QLatin1String("UNVAN2"))
+        return fit(m_session.StandardTitle2);
+    if (name == QLatin1String("BUSAAT"))
+        return fit(TFSDM::longTime(now().time()));
+    if (name.compare(QLatin1String("KESTROM"), Qt::CaseInsensitive) == 0)
+        return fit(kestromTitle());
+
+    int field = -1;
+    if (m_header) {
+        bool isIndex = false;
+        const int n = name.startsWith(u'.') ? name.mid(1).toInt(&isIndex) : 0;
+        field = isIndex ? (n >= 0 && n < m_header->fieldCount() ? n : -1) : m_header->fieldIndex(name);
+    }
+    if (field < 0 || m_header->eof())
+        return fit(field < 0 ? QStringLiteral("UNDEFINED") : QString());
+    const ReportCursor& c = *m_header;
+    const ReportFieldKind kind = c.fieldKind(field);
+    if (words)
+        return fit(AmountInWords(c.number(field)));
+    if (isTimeName(c.fieldName(field))) {
+        const QString text = isDateTimeKind(kind) && c.dateTime(field).isValid()
+                                 ? c.dateTime(field).toString(QStringLiteral("HH:mm"))
+                                 : c.text(field);
+        const int colon = text.indexOf(u':');
+        return fit(colon < 0 ? text : text.mid(std::max(0, colon - 2), 5));
+    }
+    if (kind == ReportFieldKind::Float || kind == ReportFieldKind::Currency) {
+        if (c.isNull(field))
+            return fit(QString());
+        const bool currency = kind == ReportFieldKind::Currency || token.contains(u'$') || token.contains(QChar(euroChar));
+        if (decimals == 0 && currency)
+            decimals = 2;
+        return fit(formatNumber(c.number(field) * scale, decimals));
+    }
+    return fit(c.text(field));
+}
+
+QString TextReportEngine::fillFixed(QString line) {
+    int from = 0;
+    for (;;) {
+        const int open = line.indexOf(u'[', from);
+        if (open < 0)
+            return line;
+        const int close = line.indexOf(u']', open);
+        if (close < 0)
+            return line;
+        const QString value = headerValue(line.mid(open, close - open + 1));
+        line.replace(open, close - open + 1, value);
+        from = open + int(value.size());
+    }
+}
+
+QString TextReportEngine::statementOf(QString sql) {
+    sql.replace(QLatin1String("BUGUN"), m_session.SQLProgramDate());
+    if (!filterCondition.isEmpty()) {
+        const QString insert = filterCondition + QStringLiteral(" AND ");
+        for (int p = sql.indexOf(QLatin1String("WHERE")); p >= 0; p = sql.indexOf(QLatin1String("WHERE"), p + 6 + insert.size())) {
+            if (p + 6 > sql.size())
+                sql.append(u' ');
+            sql.insert(p + 6, insert);
+        }
+    }
+    return sql;
+}
+
+// --- detail sections -----------------------------------------------------------------------------
+
+struct TextReportEngine::Token {
+    int start = 0, width = 0;  // in the template
+    bool right = false, centred = false;
+    bool group = false, subgroup = false, rowNumber = false;
+    bool computed = false, running = false, debitCredit = false;
+    bool totalled = false;    // group and subgroup totals
+    bool grandTotal = false;  // grand total
+    bool currencyFlag = false;  // "$" or "€"
+    int rowDecimals = 0, totalDecimals = 0;
+    int a = 0, b = 0;
+    QChar op;
+    QString name;
+    int field = -1;
+    bool numeric = false, currencyField = false, timeField = false;
+    double scale = 1;
+};
+
+namespace {
+
+struct Sums {
+    std::array<double, maxTokens> cur{}, sub{}, group{}, grand{};
+    // Group and subgroup sums as they stood before the current record touched them.
+    std::array<double, maxTokens> savedSub{}, savedGroup{};
+    std::array<int, maxTokens> stamp{};
+    int row = 0;
+
+    void touch(int l) {
+        if (stamp[size_t(l)] != row) {
+            stamp[size_t(l)] = row;
+            savedSub[size_t(l)] = sub[size_t(l)];
+            savedGroup[size_t(l)] = group[size_t(l)];
+        }
+    }
+    void add(int l, double v) {
+        touch(l);
+        sub[size_t(l)] += v;
+        group[size_t(l)] += v;
+        grand[size_t(l)] += v;
+    }
+    // Total of the records before the current one at a level.
+    double before(const std::array<double, maxTokens>& sums, const std::array<double, maxTokens>& saved, int l) const {
+        return stamp[size_t(l)] == row ? saved[size_t(l)] : sums[size_t(l)];
+    }
+    // A new group (subgroup) starts with what the current record has contributed so far.
+    void restart(std::array<double, maxTokens>& sums, std::array<double, maxTokens>& saved) {
+        for (int l = 0; l < maxTokens; ++l) {
+            if (stamp[size_t(l)] == row) {
+                sums[size_t(l)] -= saved[size_t(l)];
+                saved[size_t(l)] = 0;
+            } else {
+                sums[size_t(l)] = 0;
+            }
+        }
+    }
+};
+
+} // namespace
+
+struct TextReportEngine::Section {
+    QString templ;                 // the detail line without braces and section length
+    std::vector<Token> tokens;
+    std::vector<QString> literals;  // text before each token, and after the last one
+    int bracePos = 0;
+    int minRecords = 0;
+    bool hasGroup = false, hasSub = false;
+};
+
+void TextReportEngine::expandDetail(QStringList& lines, int& i) {
+    QString line = lines[i];
+    lines[i] = QStringLiteral(" ");
+    if (!m_lines)
+        return;
+    ReportCursor& data = *m_lines;
+
+    Section s;
+    // Section length: two characters after the first "}".
+    const int close = line.indexOf(u'}');
+    if (line.size() - close - 1 >= 2) {
+        bool ok = false;
+        s.minRecords = line.mid(close + 1, 2).toInt(&ok);
+        if (!ok)
+            s.minRecords = 0;
+    }
+    line.truncate(close + 1);
+
+    pageHeader1 = i >= 2 ? lines[i - 2] : QString();
+    pageHeader2 = i >= 1 ? lines[i - 1] : QString();
+    const bool isList = m_upperName.contains(QLatin1String(".LST")) || m_upperName.contains(QLatin1String(".RPR"));
+    if (isList && !reportConditions.isEmpty()) {
+        const QString text = QString(u' ' + reportConditions.trimmed()).left(std::max<qsizetype>(0, line.size() - 1));
+        const int at = std::max(0, i - 2);
+        lines.insert(at, QString());
+        lines.insert(at, text);
+        i += 2;
+    }
+    s.bracePos = int(line.indexOf(u'{'));
+    line.replace(u'{', u' ');
+    line.replace(u'}', u' ');
+    s.templ = line;
+
+    // Tokens of the template.
+    int from = 0;
+    for (;;) {
+        const int open = line.indexOf(u'[', from);
+        const int end = open < 0 ? -1 : line.indexOf(u']', open);
+        if (open < 0 || end < 0 || int(s.tokens.size()) >= maxTokens - 1)
+            break;
+        s.literals.push_back(line.mid(from, open - from));
+        Token t;
+        t.start = open;
+        t.width = end - open + 1;
+        QString work = line.mid(open, t.width);
+        work[0] = u' ';
+        work[t.width - 1] = u' ';
+        t.scale = takeScale(work);
+        const QString content = work.mid(1, t.width - 2);
+        const QChar first = content.size() > 0 ? content[0] : QChar(u' ');
+        const QChar second = content.size() > 1 ? content[1] : QChar(u' ');
+        t.rowNumber = second == u'#';
+        t.computed = second == u'&';
+        int nameFrom = 0;
+        if (first == u'^') {
+            t.group = true;
+            nameFrom = 1;
+        } else if (first == u'_') {
+            t.subgroup = true;
+            nameFrom = 1;
+        } else if (first == u'~') {
+            t.right = t.totalled = t.grandTotal = true;
+            if (isDigit(second)) {
+                t.rowDecimals = t.totalDecimals = second.digitValue();
+                nameFrom = 2;
+            } else {
+                t.totalDecimals = 2;
+                nameFrom = 1;
+            }
+        } else if (first == u'|') {
+            t.right = true;
+            if (isDigit(second)) {
+                t.rowDecimals = second.digitValue();
+                nameFrom = 2;
+            } else {
+                nameFrom = 1;
+            }
+        } else if (first == u'$' || first == QChar(euroChar)) {
+            t.right = t.totalled = t.currencyFlag = true;
+            t.grandTotal = first == u'$';
+            t.rowDecimals = t.totalDecimals = 2;
+            nameFrom = 1;
+        } else if (first == u'+') {
+            t.right = t.totalled = t.grandTotal = true;
+            nameFrom = 1;
+        } else if (first == u'>') {
+            t.right = true;
+            nameFrom = 1;
+        } else if (first == u':') {
+            t.centred = true;
+            nameFrom = 1;
+        }
+        if (t.computed) {
+            const int at = content.size() > 2 && content[2] == u'&' ? 3 : 2;
+            t.running = at == 3;
+            t.a = content.mid(at, 2).toInt();
+            t.op = at + 2 < content.size() ? content[at + 2] : QChar();
+            t.b = content.mid(at + 3, 2).toInt();
+            t.debitCredit = content.contains(QLatin1String("BA"));
+            t.numeric = true;
+            t.rowDecimals = std::max(t.rowDecimals, 2);
+            if (t.debitCredit)
+                t.totalDecimals = 2;
+        } else if (!t.rowNumber) {
+            t.name = nameOf(content.mid(nameFrom));
+            bool isIndex = false;
+            const int n = t.name.startsWith(u'.') ? t.name.mid(1).toInt(&isIndex) : 0;
+            t.field = isIndex ? (n >= 0 && n < data.fieldCount() ? n : -1) : data.fieldIndex(t.name);
+            if (t.field >= 0) {
+                const ReportFieldKind k = data.fieldKind(t.field);
+                t.numeric = k == ReportFieldKind::SmallInt || k == ReportFieldKind::Integer ||
+                            k == ReportFieldKind::Float || k == ReportFieldKind::Currency;
+                t.currencyField = k == ReportFieldKind::Currency;
+                t.timeField = isTimeName(data.fieldName(t.field));
+                if (t.currencyField) {
+                    t.rowDecimals = std::max(t.rowDecimals, 2);
+                    t.totalDecimals = 2;
+                }
+            }
+        }
+        s.hasGroup = s.hasGroup || t.group;
+        s.hasSub = s.hasSub || t.subgroup;
+        s.tokens.push_back(t);
+        from = end + 1;
+    }
+    s.literals.push_back(line.mid(from));
+
+    const int templLen = int(s.templ.size());
+    const int splitPos = int(s.templ.indexOf(QChar(splitChar)));
+    const bool boldRows = m_session.ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
+                                                      QStringLiteral("0")) == QLatin1String("1");
+    const int fontField = boldRows ? data.fieldIndex(u"Font") : -1;
+    QString boldOn, boldOff;
+    if (fontField >= 0) {
+        boldOn = QChar(27) + QChar(char16_t(m_session.ReadStationConfig(QStringLiteral("Printer"),
+                                                                         QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
+                                                                         QStringLiteral("71")).toInt()));
+        boldOff = QChar(27) + QChar(char16_t(m_session.ReadStationConfig(QStringLiteral("Printer"),
+                                                                          QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
+                                                                          QStringLiteral("72")).toInt()));
+    }
+
+    QStringList out;
+    Sums sums;
+    int sectionCount = 0, groupCount = 0, subCount = 0, rowNo = 0;
+    QString prevGroup, prevSub;
+    bool groupOpen = false, subOpen = false;
+
+    // A totals line from the template: totalled tokens get their sum, all others spaces.
+    enum class Level { Sub, Group, Grand };
+    const auto totalsLine = [&](Level level) {
+        QString t;
+        t.reserve(templLen);
+        for (size_t k = 0; k < s.tokens.size(); ++k) {
+            const Token& tok = s.tokens[k];
+            t += s.literals[k];
+            const bool shown = level == Level::Grand ? tok.grandTotal : tok.totalled;
+            if (!shown) {
+                t += QString(tok.width, u' ');
+                continue;
+            }
+            const int l = int(k) + 1;
+            double v = level == Level::Grand ? sums.grand[size_t(l)]
+                       : level == Level::Group ? sums.before(sums.group, sums.savedGroup, l)
+                                               : sums.before(sums.sub, sums.savedSub, l);
+            const double sign = v;
+            if (level != Level::Grand)
+                v += groupRounding;
+            QString text = formatNumber(v, tok.totalDecimals);
+            if (tok.computed && tok.debitCredit && level != Level::Sub)
+                text += debitCreditMark(sign, tok.totalDecimals);
+            t += fitToken(text, tok.width, true, false);
+        }
+        t += s.literals.back();
+        return t;
+    };
+    const auto atEnd = [&] { return data.eof(); };
+
+    const auto closeSub = [&](bool close, bool open, const QString& key) {
+        if (close && !prevSub.isEmpty()) {
+            out << QStringLiteral("   ") + QString(std::max(0, templLen - 4), u'.');
+            QString totals = totalsLine(Level::Sub);
+            totals.replace(0, 12, QStringLiteral("   Adet:") + QString::number(subCount).rightJustified(4));
+            out << totals << QString();
+        }
+        if (open && !atEnd())
+            out << QString(QStringLiteral("   Alt Grup : ") + key.left(std::max(0, templLen - 12))).leftJustified(templLen - 1, u'.');
+        sums.restart(sums.sub, sums.savedSub);
+        subCount = 0;
+    };
+    const auto closeGroup = [&](const QString& key) {
+        if (!prevGroup.isEmpty()) {
+            out << u' ' + QString(std::max(0, (splitPos >= 0 ? splitPos : templLen - 1) - 1), u'_');
+            QString totals = totalsLine(Level::Group);
+            totals.replace(0, 12, QStringLiteral(" Adet : ") + QString::number(groupCount).rightJustified(4));
+            appendSplit(out, totals);
+            out << QString();
+        }
+        if (!atEnd()) {
+            const QString head = QStringLiteral(" Grup : ") + key.left(std::max(0, templLen - 12));
+            out << head << u' ' + QString(head.size() - 1, u'.');
+        }
+        sums.restart(sums.group, sums.savedGroup);
+        groupCount = 0;
+    };
+
+    struct Restore {
+        ReportCursor& c;
+        ~Restore() {
+            c.first();
+            c.enableControls();
+        }
+    } restore{data};
+    data.disableControls();
+    data.first();
+
+    // Fields the data lacks: asked about once, before the first record.
+    if (!data.eof()) {
+        for (const Token& t : s.tokens) {
+            if (t.computed || t.rowNumber || t.field >= 0 || t.name.startsWith(u'3'))
+                continue;
+            if (!m_session.AskYesNoCancel(t.name + m_session.Translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?"))))
+                throw Error(t.name + QStringLiteral(" alanı bulunamadı"));
+        }
+    }
+
+    QString row;
+    while (!data.eof()) {
+        ++sums.row;
+        std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
+        row.clear();
+        QString subKey;
+        for (size_t k = 0; k < s.tokens.size(); ++k) {
+            const Token& t = s.tokens[k];
+            const int l = int(k) + 1;
+            row += s.literals[k];
+            QString value;
+            if (t.rowNumber) {
+                value = QString::number(rowNo + 1);
+            } else if (t.computed) {
+                const double va = t.a > 0 && t.a < maxTokens ? sums.cur[size_t(t.a)] : 0;
+                const double vb = t.b > 0 && t.b < maxTokens ? sums.cur[size_t(t.b)] : 0;
+                double v = 0;
+                if (t.running) {
+                    sums.touch(l);
+                    const auto diff = [&](const std::array<double, maxTokens>& a) {
+                        return (t.a > 0 && t.a < maxTokens ? a[size_t(t.a)] : 0) - (t.b > 0 && t.b < maxTokens ? a[size_t(t.b)] : 0);
+                    };
+                    sums.sub[size_t(l)] = diff(sums.sub);
+                    sums.group[size_t(l)] = diff(sums.group);
+                    sums.grand[size_t(l)] = diff(sums.grand);
+                    v = s.hasSub ? sums.sub[size_t(l)] : s.hasGroup ? sums.group[size_t(l)] : sums.grand[size_t(l)];
+                } else {
+                    switch (t.op.unicode()) {
+                    case u'+': v = va + vb; break;
+                    case u'-': v = va - vb; break;
+                    case u'*': v = va * vb; break;
+                    case u'/': v = vb == 0 ? 0 : va / vb; break;
+                    default: v = 0;
+                    }
+                    sums.add(l, v);
+                }
+                sums.cur[size_t(l)] = v;
+                value = formatNumber(v * t.scale, t.rowDecimals);
+                if (t.debitCredit)
+                    value += debitCreditMark(v * t.scale, t.rowDecimals);
+            } else if (t.field >= 0) {
+                if (t.numeric) {
+                    if (!data.isNull(t.field)) {
+                        const double v = data.number(t.field);
+                        sums.add(l, v);
+                        sums.cur[size_t(l)] = v;
+                        value = formatNumber(v * t.scale, t.rowDecimals);
+                    }
+                } else if (t.timeField) {
+                    value = timeText(data, t.field);
+                } else {
+                    value = data.text(t.field);
+                }
+            }
+            row += fitToken(value, t.width, t.right, t.centred);
+            if (t.group && (!groupOpen || value != prevGroup)) {
+                if (s.hasSub && subCount > 0)
+                    closeSub(true, false, QString());
+                closeGroup(value);
+                if (s.hasSub) {
+                    prevSub.clear();
+                    subOpen = false;
+                }
+                prevGroup = value;
+                groupOpen = true;
+            }
+            if (t.subgroup)
+                subKey = value;
+        }
+        row += s.literals.back();
+        if (s.hasSub && (!subOpen || subKey != prevSub)) {
+            closeSub(groupCount > 0, true, subKey);
+            prevSub = subKey;
+            subOpen = true;
+        }
+        if (fontField >= 0 && data.number(fontField) == 1)
+            row = boldOn + row + boldOff;
+        appendSplit(out, row);
+        ++sectionCount;
+        ++groupCount;
+        ++subCount;
+        ++rowNo;
+        data.next();
+    }
+
+    // End of the section.
+    ++sums.row;
+    std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
+    if (s.hasSub && subCount > 0)
+        closeSub(true, false, QString());
+    closeGroup(QString());
+    if (splitPos >= 0)
+        out << u' ' + QString(splitPos, u'=');
+    else
+        out << QString(s.bracePos + 1, u' ') + QString(std::max(0, templLen - s.bracePos - 1), u'=');
+    appendSplit(out, totalsLine(Level::Grand));
+    for (int k = sectionCount; k < s.minRecords; ++k)
+        out << QString();
+    if (!m_upperName.contains(QLatin1String(".RPF")) &&
+        m_session.ReadStationConfig(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("1")) ==
+            QLatin1String("1")) {
+        out << QStringLiteral(" ") << QStringLiteral(" _______________")
+            << m_session.Translate(QStringLiteral(" Listelenen")) + QString::number(sectionCount).rightJustified(5);
+    }
+    // The section's lines stand where the detail line stood, in front of its " ".
+    QStringList spliced;
+    spliced.reserve(lines.size() + out.size());
+    spliced << lines.mid(0, i) << out << lines.mid(i);
+    i += int(out.size());
+    lines = std::move(spliced);
+}
+
+QStringList TextReportEngine::fill(const QString& templateName, QStringList lines, ReportCursor* header,
+                                   ReportCursor* lineData) {
+    m_header = header;
+    m_lines = lineData;
+    m_upperName = templateName.toUpper();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(sqlMarker)) {
+            lines.removeAt(i);
+            if (i >= lines.size())
+                break;
+            const QString sql = statementOf(lines[i]);
+            lines.removeAt(i);
+            if (!openStatement)
+                throw Error(QStringLiteral("Rapor şablonundaki SQL satırı çalıştırılamadı."));
+            m_lines = openStatement(sql);
+            --i;
+            continue;
+        }
+        lines[i] = convertPrinterCodes(lines[i]);
+        if (lines[i].contains(u'{') && lines[i].contains(u'}'))
+            expandDetail(lines, i);
+        else
+            lines[i] = fillFixed(lines[i]);
+    }
+    return lines;
+}
+
+} // namespace tavio

@@ -1,0 +1,59 @@
+#pragma once
+// The text report engine's core: fills the lines of a template from a header record and a list
+// of records (group and subgroup headers and totals, computed columns, grand totals) without any
+// window. RunTextReport (TextReport.h) loads the template and delivers the result.
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+namespace tavio {
+
+class ReportCursor;
+class TFSDM;
+
+class TextReportEngine {
+public:
+    explicit TextReportEngine(TFSDM& session);
+    ~TextReportEngine();
+
+    // The computer's clock ("GTARIH", "BUSAAT"); the current time unless set.
+    std::function<QDateTime()> clock;
+    // Runs the statement of an SQL line and gives the cursor over its result, which becomes the
+    // line data; throws Error when the statement fails.
+    std::function<ReportCursor*(const QString& statement)> openStatement;
+    // The filter screen's condition, inserted after every WHERE of an SQL line when not empty.
+    QString filterCondition;
+    QString reportConditions;
+
+    // Fills templateLines; the template name decides the kind (".Lst", ".Rpf", ".Rpr"). Throws
+    // Error (the Turkish message) when the report is aborted.
+    QStringList fill(const QString& templateName, QStringList templateLines, ReportCursor* header,
+                     ReportCursor* lineData);
+
+    // The line data at the end (the result of the last SQL line, else the one given).
+    ReportCursor* lineData() const { return m_lines; }
+    // The two lines above the last detail line: the page header of plain-text printing.
+    QString pageHeader1, pageHeader2;
+
+private:
+    struct Section;
+    struct Token;
+    QString convertPrinterCodes(QString line);
+    QString fillFixed(QString line);
+    QString headerValue(const QString& token);
+    void expandDetail(QStringList& lines, int& i);
+    QString statementOf(QString sql);
+    QDateTime now() const;
+    QString kestromTitle();
+
+    TFSDM& m_session;
+    ReportCursor* m_header = nullptr;
+    ReportCursor* m_lines = nullptr;
+    QString m_upperName;
+};
+
+// Value placed into a token of the given width: cut keeping its beginning, right-aligned or
+// centred when asked, then padded behind; "[" and "]" become spaces.
+QString fitToken(const QString& value, int width, bool right, bool centred);
+
+} // namespace tavio

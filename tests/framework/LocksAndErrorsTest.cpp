@@ -1,0 +1,125 @@
+// The session under a lock held by another program, on a read-only database, and the error log
+// and private files it keeps.
+#include "common/SessionFixture.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <sys/stat.h>
+
+using namespace tavio;
+using tavio::test::SessionFixture;
+
+namespace {
+
+class LocksAndErrors : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        ui.clear();
+    }
+    // Another program's connection holding the write lock for the scope of the object.
+    struct Locker {
+        explicit Locker(const QString& file) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            QSqlQuery(db).exec(QStringLiteral("UPDATE OTEL SET OTEL=OTEL"));
+        }
+        ~Locker() {
+            {
+                QSqlDatabase db = QSqlDatabase::database(QStringLiteral("locker"));
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        }
+    };
+    static mode_t mode(const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 0777;
+    }
+};
+
+TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
+    sdm->DB.setLockWait(1);
+    QList<int> progress;
+    sdm->DB.lockWaiting = [&](int waited, int) { progress << waited; };
+    Locker lock(path("DB/KESTROM.db"));
+    QElapsedTimer t;
+    t.start();
+    TKestromDB::LockWaitScope scope(sdm->DB);
+    for (int i = 0; i < 3; ++i) {
+        try {
+            sdm->DB.execute(QStringLiteral("UPDATE PTARIH SET TARIH='2020-01-01'"));
+            ADD_FAILURE() << "a statement ran under another program's lock";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veri tabanı başka bir program tarafından kilitli")))
+                << e.message().toStdString();
+        }
+    }
+    // Three statements, one deadline of one second, not one each.
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_GE(t.elapsed(), 900);
+}
+
+TEST_F(LocksAndErrors, UnreadableWorkingDateIsAnErrorAndKeepsTheTable) {
+    sdm->DB.setLockWait(1);
+    {
+        Locker lock(path("DB/KESTROM.db"));
+        sdm->DB.close();
+        EXPECT_THROW(sdm->ProgramDate(), Error);
+    }
+    EXPECT_EQ(sdm->ProgramDate(), QDate(2026, 12, 10));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PTARIH").toInt(), 1);
+    // An empty table is still set to today, as before.
+    exec("DELETE FROM PTARIH");
+    EXPECT_EQ(sdm->ProgramDate(), QDate::currentDate());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PTARIH").toInt(), 1);
+}
+
+TEST_F(LocksAndErrors, ReadOnlyDatabaseSaysSoInTurkish) {
+    exec("PRAGMA query_only=1");
+    try {
+        sdm->DB.execute(QStringLiteral("UPDATE PTARIH SET TARIH='2020-01-01'"));
+        ADD_FAILURE() << "a read-only database took a change";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veri tabanı yalnız okunabilir"))) << e.message().toStdString();
+    }
+    exec("PRAGMA query_only=0");
+}
+
+TEST_F(LocksAndErrors, EveryErrorReachesTheLogWhichIsOwnerOnly) {
+    sdm->WriteConfig("Error Handling", "Error Mesajlarini Goster", "0");
+    sdm->UserCode = "S";
+    const mode_t old = ::umask(0);
+    for (const char* text : {"birinci", "ikinci", "üçüncü"})
+        sdm->ReportError(QString::fromUtf8(text));
+    ::umask(old);
+    IniFile log(path("Errors/ErrorLog.Txt"));
+    const QString day = TFSDM::shortDate(QDate::currentDate());
+    QStringList texts;
+    for (const QString& key : log.keys(day))
+        texts << log.readString(day, key, {});
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"birinci", "ikinci", "üçüncü"}));
+    EXPECT_EQ(mode(path("Errors")), 0700u);
+    EXPECT_EQ(mode(path("Errors/ErrorLog.Txt")), 0600u);
+}
+
+TEST_F(LocksAndErrors, DatabaseIniWithAPasswordIsOwnerOnly) {
+    IniFile ini(path("Database.Ini"));
+    ini.writeString("SQL Server Params", "Numeric Pswd Encrypted", "gizli");
+    ::chmod(QFile::encodeName(path("Database.Ini")).constData(), 0644);
+    sdm->ResolveDatabaseSettings();
+    EXPECT_EQ(mode(path("Database.Ini")), 0600u);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The standard form on a real embedded database, shown offscreen.
+#include "common/SessionFixture.h"
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/data/TDataSource.h"
+#include "framework/forms/FormDefinition.h"
+#include "framework/forms/TFStdAdo.h"
+#include "framework/rights/FormOpening.h"
+#include "platform/IniFile.h"
+#include "platform/dbcontrols/TDBEdit.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+using namespace tavio;
+using namespace tavio::test;
+
+namespace tavio {
+
+// A small standard form on table KISI with a nationality lookup.
+class TFKisi : public TFStdAdo {
+    Q_OBJECT
+public:
+    explicit TFKisi(QWidget* parent = nullptr) : TFStdAdo(parent) {
+        setCaption(QStringLiteral("Kişi Listesi"));
+        tDBG->eTableName = QStringLiteral("KISI");
+        tDBG->eOrder = QStringLiteral("KID");
+        tDBG->defineField(QStringLiteral("ADI")).required = true;
+        tDBG->defineField(QStringLiteral("ADI")).displayLabel = QStringLiteral("Adı");
+        nations.eTableName = QStringLiteral("UYRUK");
+        tDBG->addLookupField(QStringLiteral("LUYRUK"), QStringLiteral("UYRUK"), &nations, QStringLiteral("KODU"),
+                             QStringLiteral("ADI"));
+        EAdi = new TDBEdit(Panel3);
+        EAdi->setObjectName(QStringLiteral("EAdi"));
+        EAdi->setDataSource(dsDBG);
+        EAdi->setDataField(QStringLiteral("ADI"));
+        qobject_cast<QBoxLayout*>(Panel3->layout())->insertWidget(0, EAdi);
+    }
+    TDDSet nations;
+    TDBEdit* EAdi;
+};
+
+} // namespace tavio
+
+
+namespace {
+
+class StdFormTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        exec(QStringLiteral("CREATE TABLE KISI (KID INTEGER PRIMARY KEY, ADI NVARCHAR(30), YAS INTEGER, "
+                            "TARIH DATETIME, UYRUK NVARCHAR(5), ID INTEGER, XOTOID INTEGER, REFID INTEGER)"));
+        exec(QStringLiteral("DELETE FROM UYRUK"));
+        exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')"));
+        int id = 0;
+        for (const char* row : {"'ŞENOL', 30, '2024-03-01', 'TC', 5, 6, 7", "'ayşe', 25, '2024-03-02', 'DE', 0, 0, 0",
+                                "'Şen', 41, '2024-03-01 10:00:00', 'TC', 0, 0, 0", "'İSMAİL', 52, NULL, 'DE', 0, 0, 0",
+                                "'ISIK', 19, NULL, NULL, 0, 0, 0"})
+            exec(QStringLiteral("INSERT INTO KISI VALUES (%1, %2)").arg(++id).arg(QString::fromUtf8(row)));
+    }
+
+    void TearDown() override {
+        form.reset();
+        SessionFixture::TearDown();
+    }
+
+    TFKisi& show() {
+        form = std::make_unique<TFKisi>();
+        form->setObjectName(QStringLiteral("FKisi"));
+        form->nations.open();
+        form->show();
+        return *form;
+    }
+
+    void filter(const char* field, const QString& text) {
+        QLineEdit* box = form->filterBox(QString::fromLatin1(field));
+        ASSERT_NE(box, nullptr) << field;
+        box->setText(text);
+        form->Filitrele();
+    }
+
+    QStringList names() const {
+        QStringList r;
+        const TDDSet& ds = *form->tDBG;
+        for (int i = 0; i < ds.recordCount(); ++i)
+            r << ds.valueAt(i, ds.fieldByName(u"ADI")).toString();
+        return r;
+    }
+
+    IniFile tnm() { return IniFile(path(QStringLiteral("Tnm/FKisi.Tnm"))); }
+
+    std::unique_ptr<TFKisi> form;
+};
+
+TEST_F(StdFormTest, FirstOpeningWritesTheDefinitionAndListsWithTheLimit) {
+    TFKisi& f = show();
+    EXPECT_EQ(f.tDBG->commandText.toStdString(), "SELECT  * FROM [KISI] ORDER BY KID  LIMIT 1000");
+    EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
+    IniFile ini = tnm();
+    EXPECT_EQ(ini.keys(QStringLiteral("Alanlar")).first(), QStringLiteral("KID"));
+    EXPECT_TRUE(ini.readString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), {}).startsWith(QStringLiteral("Adı,")));
+    EXPECT_EQ(ini.keys(QStringLiteral("Zorunlu Alanlar")), QStringList{QStringLiteral("ADI")});
+    EXPECT_EQ(ini.readString(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), {}), QStringLiteral("1000"));
+    EXPECT_EQ(f.Panel1Caption->text(), QStringLiteral("Kişi Listesi"));
+    EXPECT_EQ(f.LBul->text(), QStringLiteral("KID"));
+    // A filter box stands over every column, enabled for data and lookup fields.
+    ASSERT_NE(f.filterBox(QStringLiteral("LUYRUK")), nullptr);
+    EXPECT_TRUE(f.filterBox(QStringLiteral("LUYRUK"))->isEnabled());
+
+    // Filitrele with nothing changed leaves the open list alone.
+    QSignalSpy reset(f.tDBG, &TDDSet::dataReset);
+    f.Filitrele();
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(StdFormTest, DefinitionColumnsAndWidthsAreApplied) {
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    {
+        IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
+        ini.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), QStringLiteral("Ad Soyad,150"));
+        ini.writeString(QStringLiteral("Alanlar"), QStringLiteral("YAS"), QStringLiteral("Yaş"));
+        ini.writeString(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), QStringLiteral("3"));
+    }
+    TFKisi& f = show();
+    ASSERT_EQ(f.DBG->dataModel()->columnCount(), 2);
+    EXPECT_EQ(f.DBG->dataModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Ad Soyad"));
+    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(0), 150);
+    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(1), kDefaultColumnWidth);
+    // The limit of 3 cuts the list: the count line says how to see all.
+    EXPECT_EQ(f.LCount->text(), QStringLiteral("İlk 3 Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
+    filter("ADI", QStringLiteral("%"));
+    EXPECT_EQ(f.tDBG->recordCount(), 5);
+    EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
+    TFStdAdo::ListLimit = QStringLiteral("1000");
+}
+
+TEST_F(StdFormTest, FilterBoxesMatchTurkishLettersAndRefuseWhatTheyCannotTranslate) {
+    show();
+    const struct {
+        const char* field;
+        const char* text;
+        QStringList expected;
+    } cases[] = {
+        {"ADI", "şen", {QStringLiteral("ŞENOL"), QStringLiteral("Şen")}},
+        {"ADI", "AYŞ", {QStringLiteral("ayşe")}},
+        {"ADI", "is", {QStringLiteral("İSMAİL")}},
+        {"ADI", "ıs", {QStringLiteral("ISIK")}},
+        {"YAS", ">=41", {QStringLiteral("Şen"), QStringLiteral("İSMAİL")}},
+        {"LUYRUK", "alm", {QStringLiteral("ayşe"), QStringLiteral("İSMAİL")}},
+        {"TARIH", "01.03.2024", {QStringLiteral("ŞENOL")}},
+        {"ADI", "x'); DROP TABLE KISI; --", {}},
+    };
+    for (const auto& c : cases) {
+        form->SBSilClick();
+        filter(c.field, QString::fromUtf8(c.text));
+        EXPECT_EQ(names(), c.expected) << c.field << " " << c.text;
+    }
+    // Letters in a number column: a Turkish message, the list as it was.
+    form->SBSilClick();
+    filter("ADI", QStringLiteral("ş"));
+    const QString before = form->tDBG->commandText;
+    form->filterBox(QStringLiteral("ADI"))->clear();
+    form->filterBox(QStringLiteral("YAS"))->setText(QStringLiteral("otuz"));
+    QTest::keyClick(form->filterBox(QStringLiteral("YAS")), Qt::Key_Return);
+    EXPECT_EQ(form->tDBG->commandText, before);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("ŞENOL"), QStringLiteral("Şen")}));
+    ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
+    EXPECT_TRUE(ui.messages(MsgIcon::Error).last().contains(QStringLiteral("bir sayı değil")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
+}
+
+TEST_F(StdFormTest, TitleClickSortsAndAgainFallsBackToTheOrder) {
+    TFKisi& f = show();
+    const int adi = f.DBG->dataModel()->columnOfField(u"ADI");
+    f.DBGTitleClick(adi);
+    EXPECT_TRUE(f.tDBG->commandText.contains(QStringLiteral(" ORDER BY ADI ")));
+    EXPECT_EQ(f.DBG->dataModel()->column(adi).colour, QColor(0xFF, 0xFF, 0xBB));
+    f.DBGTitleClick(adi);
+    EXPECT_TRUE(f.tDBG->commandText.contains(QStringLiteral(" ORDER BY KID ")));
+    EXPECT_FALSE(f.DBG->dataModel()->column(adi).colour.isValid());
+}
+
+TEST_F(StdFormTest, TabsFilterByValueWithAndWithoutQuotes) {
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    {
+        IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("Tab de kullanilacak Alan"), QStringLiteral("YAS"));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("1"), QStringLiteral("25:: Yirmi beş"));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("2"), QStringLiteral("52: Elli iki"));
+    }
+    TFKisi& f = show();
+    ASSERT_TRUE(f.TabG->isVisible());
+    ASSERT_EQ(f.TabG->count(), 3);
+    EXPECT_EQ(f.TabG->tabText(0), QStringLiteral("&0 HEPSI"));
+    f.TabG->setCurrentIndex(1);
+    EXPECT_EQ(f.TabCondition, QStringLiteral("YAS=25"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("ayşe")});
+    f.TabG->setCurrentIndex(2);
+    EXPECT_TRUE(f.TabCondition.contains(QStringLiteral("'52'")));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("İSMAİL")});
+    f.TabG->setCurrentIndex(0);
+    EXPECT_TRUE(f.TabCondition.isEmpty());
+    EXPECT_EQ(f.tDBG->recordCount(), 5);
+}
+
+TEST_F(StdFormTest, CopyLeavesKeysEmptyAndMandatoryFieldsStopTheSave) {
+    TFKisi& f = show();
+    f.tDBG->first();
+    f.CloneRecClick();
+    ASSERT_EQ(f.tDBG->state(), TDDSet::State::Insert);
+    EXPECT_EQ(f.PC->currentWidget(), f.TSR);
+    EXPECT_NE(f.tDBG->fieldByName(u"KID").asInteger(), 1);  // first field holding "ID": not copied
+    EXPECT_TRUE(f.tDBG->fieldByName(u"ID").isNull());
+    EXPECT_TRUE(f.tDBG->fieldByName(u"XOTOID").isNull());
+    EXPECT_EQ(f.tDBG->fieldByName(u"REFID").asInteger(), 7);
+    EXPECT_EQ(f.tDBG->fieldByName(u"ADI").asString(), QStringLiteral("ŞENOL"));
+    f.tDBG->fieldByName(u"ADI").clear();
+    f.BtnKaydet->click();
+    ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
+    EXPECT_EQ(ui.messages(MsgIcon::Error).last(),
+              QStringLiteral("ADI Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
+    EXPECT_EQ(f.tDBG->state(), TDDSet::State::Insert);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
+    f.tDBG->fieldByName(u"ADI").setValue(QStringLiteral("KOPYA"));
+    f.BtnKaydet->click();
+    EXPECT_EQ(f.PC->currentWidget(), f.TSG);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REFID FROM KISI WHERE ADI='KOPYA'")).toInt(), 7);
+}
+
+TEST_F(StdFormTest, RecordModeReturnsTheFirstFieldAndCloses) {
+    QPointer<TFKisi> ref;
+    int result = -1;
+    ui.answerDialog([&](QDialog& d) {
+        auto& f = static_cast<TFKisi&>(d);
+        f.nations.open();
+        f.show();
+        EXPECT_EQ(f.FormModu, 1);
+        EXPECT_EQ(f.PC->currentWidget(), f.TSR);
+        f.tDBG->fieldByName(u"YAS").setValue(26);
+        f.BtnKaydet->click();
+        result = d.result();
+        return result;
+    });
+    TFStdAdo::SelectedValue.clear();
+    OpenForm(ref, omRecord, true, QStringLiteral("KID=2"));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(TFStdAdo::SelectedValue, QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT YAS FROM KISI WHERE KID=2")).toInt(), 26);
+}
+
+TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndLaterCommandsSayTheyAreNotThereYet) {
+    TFKisi& f = show();
+    f.tDBG->setRecNo(1);
+    ui.answerNo();
+    f.DeleteRec->click();
+    EXPECT_EQ(ui.questions().last(), QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+    EXPECT_EQ(f.tDBG->recordCount(), 5);
+    ui.answerYes();
+    f.DeleteRec->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KID=2")).toInt(), 0);
+    EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 4 Kayıt"));
+
+    f.PrintRec->click();
+    f.Report->click();
+    const QStringList info = ui.messages(MsgIcon::Information);
+    ASSERT_GE(info.size(), 2);
+    EXPECT_EQ(info[info.size() - 2], QStringLiteral("Kayıt yazdırma bu sürümde henüz kullanılamıyor."));
+    EXPECT_EQ(info.last(), QStringLiteral("Liste yazdırma bu sürümde henüz kullanılamıyor."));
+}
+
+} // namespace
+
+#include "TFStdAdoTest.moc"
