@@ -8,20 +8,10 @@
 namespace tavio::demo {
 
 const std::array<const char*, col::Count> kMisafirColumns = {
-    "MID",         "KODU",           "AD",          "SOYAD",        "ADI",         "UNVANI",
-    "CINSIYETI",   "UYRUK",          "GRUBU",       "DIL",          "ADRES1",      "ADRES2",
-    "SEHIR",       "ALANKODU",       "ULKE",        "ISYERI",       "MESLEGI",     "VD",
-    "VDNO",        "TEL1",           "TEL2",        "FAX",          "EMAIL",       "KIMLIKTURU",
-    "KIMLIKNO",    "VERILDIGIYER",   "BABAADI",     "DOGUMYERI",    "DOGUMTARIHI", "ESIADI",
-    "COCUGUNADI",  "BEGENDIGIODA",   "EKISTEKLERI", "SONODA",       "SONFIYAT",    "SONGELIS",
-    "GELISSAYISI", "GECELEMESAYISI", "IPTALSAYISI", "NOSHOWSAYISI", "GELIR",       "KARALISTE",
-    "LISTESEBEB",  "NOTLAR",         "NOTLAR2",     "EK1",          "EK2",         "EK3",
-    "KOLDYER",     "KOLDNO",         "VERNO",       "MUHKODU",      "VATNO",       "ANNEADI",
-    "EVLILIKT",    "KUNVAN",         "MHALI",       "NKOIL",        "NKOILCE",     "NKOMAHALLE",
-    "NCILT",       "NAILESIRA",      "NSIRANO",     "ISI",          "PLAKANO",     "CARIID",
-    "FUNVAN",      "FADRES1",        "FADRES2",     "COCUK2",       "CCK1YAS",     "CCK2YAS",
-    "KARTNO",      "KARTTURU",       "INDORAN",     "GUPCODE",      "TEL3",        "TEL4",
-    "REFERANS",    "AKTARIM",        "AKTARILAN",   "PKLC"};
+#define TAVIO_COLUMN_NAME(name) #name,
+    TAVIO_MISAFIR_COLUMNS(TAVIO_COLUMN_NAME)
+#undef TAVIO_COLUMN_NAME
+};
 
 const std::array<const char*, 5> kIdentityKinds = {"AVRUPA BİRLİĞİ KİMLİĞİ", "DİĞER", "EHLİYET",
                                                    "NÜFUS CUZDANI", "PASAPORT"};
@@ -403,7 +393,7 @@ std::string roomNumber(int index) {
     return s;
 }
 
-void makeGuest(Rng& rng, const PersonSpec& def, GuestRow& row) {
+void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row) {
     using namespace col;
     const Nation& n = nationList[def.nation];
     const bool tc = def.nation == 0;
@@ -689,6 +679,12 @@ void makeGuest(Rng& rng, const PersonSpec& def, GuestRow& row) {
             }
         }
     }
+}
+
+int arrivalSeconds(Rng& rng) {
+    const int r = rng.below(100);
+    const int hour = r < 75 ? rng.range(14, 23) : (r < 90 ? rng.range(8, 13) : rng.range(0, 3));
+    return hour * 3600 + rng.range(0, 59) * 60 + rng.range(0, 59);
 }
 
 } // namespace tavio::demo

@@ -31,91 +31,24 @@ private:
     quint64 m_state;
 };
 
-// Columns of MISAFIR, in the register's order.
+// Columns of MISAFIR, in the register's order: one list gives the column numbers and names.
+#define TAVIO_MISAFIR_COLUMNS(X) \
+    X(MID) X(KODU) X(AD) X(SOYAD) X(ADI) X(UNVANI) X(CINSIYETI) X(UYRUK) X(GRUBU) X(DIL) X(ADRES1) \
+    X(ADRES2) X(SEHIR) X(ALANKODU) X(ULKE) X(ISYERI) X(MESLEGI) X(VD) X(VDNO) X(TEL1) X(TEL2) \
+    X(FAX) X(EMAIL) X(KIMLIKTURU) X(KIMLIKNO) X(VERILDIGIYER) X(BABAADI) X(DOGUMYERI) \
+    X(DOGUMTARIHI) X(ESIADI) X(COCUGUNADI) X(BEGENDIGIODA) X(EKISTEKLERI) X(SONODA) X(SONFIYAT) \
+    X(SONGELIS) X(GELISSAYISI) X(GECELEMESAYISI) X(IPTALSAYISI) X(NOSHOWSAYISI) X(GELIR) \
+    X(KARALISTE) X(LISTESEBEB) X(NOTLAR) X(NOTLAR2) X(EK1) X(EK2) X(EK3) X(KOLDYER) X(KOLDNO) \
+    X(VERNO) X(MUHKODU) X(VATNO) X(ANNEADI) X(EVLILIKT) X(KUNVAN) X(MHALI) X(NKOIL) X(NKOILCE) \
+    X(NKOMAHALLE) X(NCILT) X(NAILESIRA) X(NSIRANO) X(ISI) X(PLAKANO) X(CARIID) X(FUNVAN) X(FADRES1) \
+    X(FADRES2) X(COCUK2) X(CCK1YAS) X(CCK2YAS) X(KARTNO) X(KARTTURU) X(INDORAN) X(GUPCODE) X(TEL3) \
+    X(TEL4) X(REFERANS) X(AKTARIM) X(AKTARILAN) X(PKLC)
+
 namespace col {
 enum MisafirColumn : int {
-    MID,
-    KODU,
-    AD,
-    SOYAD,
-    ADI,
-    UNVANI,
-    CINSIYETI,
-    UYRUK,
-    GRUBU,
-    DIL,
-    ADRES1,
-    ADRES2,
-    SEHIR,
-    ALANKODU,
-    ULKE,
-    ISYERI,
-    MESLEGI,
-    VD,
-    VDNO,
-    TEL1,
-    TEL2,
-    FAX,
-    EMAIL,
-    KIMLIKTURU,
-    KIMLIKNO,
-    VERILDIGIYER,
-    BABAADI,
-    DOGUMYERI,
-    DOGUMTARIHI,
-    ESIADI,
-    COCUGUNADI,
-    BEGENDIGIODA,
-    EKISTEKLERI,
-    SONODA,
-    SONFIYAT,
-    SONGELIS,
-    GELISSAYISI,
-    GECELEMESAYISI,
-    IPTALSAYISI,
-    NOSHOWSAYISI,
-    GELIR,
-    KARALISTE,
-    LISTESEBEB,
-    NOTLAR,
-    NOTLAR2,
-    EK1,
-    EK2,
-    EK3,
-    KOLDYER,
-    KOLDNO,
-    VERNO,
-    MUHKODU,
-    VATNO,
-    ANNEADI,
-    EVLILIKT,
-    KUNVAN,
-    MHALI,
-    NKOIL,
-    NKOILCE,
-    NKOMAHALLE,
-    NCILT,
-    NAILESIRA,
-    NSIRANO,
-    ISI,
-    PLAKANO,
-    CARIID,
-    FUNVAN,
-    FADRES1,
-    FADRES2,
-    COCUK2,
-    CCK1YAS,
-    CCK2YAS,
-    KARTNO,
-    KARTTURU,
-    INDORAN,
-    GUPCODE,
-    TEL3,
-    TEL4,
-    REFERANS,
-    AKTARIM,
-    AKTARILAN,
-    PKLC,
+#define TAVIO_COLUMN_NUMBER(name) name,
+    TAVIO_MISAFIR_COLUMNS(TAVIO_COLUMN_NUMBER)
+#undef TAVIO_COLUMN_NUMBER
     Count
 };
 }
@@ -190,7 +123,7 @@ std::span<const Agency> agencies();
 const Agency& pickAgency(Rng& rng, int nation);
 
 // What the caller decides about one person; makeGuest invents the rest.
-struct PersonSpec {
+struct GuestChoices {
     qint64 mid = 0;
     int nation = 0;
     bool male = true;
@@ -207,7 +140,7 @@ std::string firstNameFor(Rng& rng, int nation, bool male);
 std::string surnameFor(const std::string& base, int nation, bool male);
 std::string randomSurname(Rng& rng, int nation);
 
-void makeGuest(Rng& rng, const PersonSpec& def, GuestRow& row);
+void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row);
 
 // An 11-digit number that passes the T.C. identity number check; foreign residents' numbers
 // begin with 99.
@@ -215,6 +148,9 @@ std::string tcIdentityNumber(Rng& rng, bool foreigner = false);
 
 std::string dateTimeText(int julianDay, int seconds = 0); // 'YYYY-MM-DD HH:MM:SS'
 std::string timeText(int seconds);                        // 'HH:MM:SS'
+// Arrival time in seconds of the day: mostly afternoon and evening, some early arrivals and some
+// after midnight.
+int arrivalSeconds(Rng& rng);
 std::string roomNumber(int index);                        // 101..120, 201..220, ...
 
 } // namespace tavio::demo

@@ -1,7 +1,7 @@
 #include "police/NotificationArchive.h"
 
 #include "framework/data/TDDSet.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"

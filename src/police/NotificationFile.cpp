@@ -2,7 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"

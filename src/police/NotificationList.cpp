@@ -1,7 +1,7 @@
 #include "police/NotificationList.h"
 
 #include "framework/data/TDDSet.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
@@ -58,27 +58,48 @@ QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
     return s;
 }
 
+namespace {
+
+// The seven checks: the question asked when guests fail one, and the condition a guest fails.
+// A check of a code column reads its first letter (the dialect's substring function of the code,
+// see code()) and lists the letters allowed. A part of the condition may stand in front of the
+// staying-guest condition in the check's own statement.
+struct CheckRule {
+    const char* question;
+    const char* leading;
+    const char* codeColumn;  // nullptr: condition is the whole condition
+    const char* condition;
+};
+
+const CheckRule kCheckRules[] = {
+    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKTURU", "('P','N','A','D','E')"},
+    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL", "MHALI", "('E','B')"},
+    {"Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "CINSIYETI", "('E','K')"},
+    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
+    {"Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "DOGUMTARIHI IS NULL "},
+    {"Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "KIMLIKNO IS NULL "},
+    {"Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "ADRES1 IS NULL "},
+};
+
+QString ruleCondition(const CheckRule& rule, const SqlDialect& d, bool asCleaned) {
+    if (!rule.codeColumn)
+        return QString::fromUtf8(rule.condition);
+    return d.substringFunction() + u'(' + code(rule.codeColumn, asCleaned) + QStringLiteral(",1,1)  NOT IN ") +
+           QString::fromUtf8(rule.condition);
+}
+
+} // namespace
+
 QList<NotificationCheck> NotificationList::checks(const SqlDialect& d, bool asCleaned) {
-    const QString head = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
-    const QString staying = stayingGuestCondition();
-    const QString sub = d.substringFunction();
-    return {
-        {QStringLiteral("KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ") + sub + u'(' + code("KIMLIKTURU", asCleaned) + QStringLiteral(",1,1)  NOT IN ('P','N','A','D','E')")},
-        {QStringLiteral("Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND MHALI IS NOT NULL AND ") +
-             staying + QStringLiteral(" AND ") + sub + u'(' + code("MHALI", asCleaned) + QStringLiteral(",1,1)  NOT IN ('E','B')")},
-        {QStringLiteral("Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ") + sub + u'(' + code("CINSIYETI", asCleaned) + QStringLiteral(",1,1)  NOT IN ('E','K')")},
-        {QStringLiteral("Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND UYRUK NOT IN (SELECT KODU FROM UYRUK)")},
-        {QStringLiteral("Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND DOGUMTARIHI IS NULL ")},
-        {QStringLiteral("Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND KIMLIKNO IS NULL ")},
-        {QStringLiteral("Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "),
-         head + staying + QStringLiteral(" AND ADRES1 IS NULL ")},
-    };
+    QList<NotificationCheck> list;
+    for (const CheckRule& rule : kCheckRules) {
+        QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
+        if (*rule.leading)
+            sql += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        sql += stayingGuestCondition() + QStringLiteral(" AND ") + ruleCondition(rule, d, asCleaned);
+        list.append({QString::fromUtf8(rule.question), sql});
+    }
+    return list;
 }
 
 QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, bool asCleaned) {
@@ -138,14 +159,18 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, 
 }
 
 QString NotificationList::surveyStatement(bool asCleaned) {
-    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, "
-           "KIMLIKTURU, CINSIYETI, MHALI, "
-           "(SUBSTRING(") + code("KIMLIKTURU", asCleaned) + QStringLiteral(",1,1)  NOT IN ('P','N','A','D','E')) AS C1, "
-           "(MHALI IS NOT NULL AND SUBSTRING(") + code("MHALI", asCleaned) + QStringLiteral(",1,1)  NOT IN ('E','B')) AS C2, "
-           "(SUBSTRING(") + code("CINSIYETI", asCleaned) + QStringLiteral(",1,1)  NOT IN ('E','K')) AS C3, "
-           "(UYRUK NOT IN (SELECT KODU FROM UYRUK)) AS C4, "
-           "(DOGUMTARIHI IS NULL) AS C5, (KIMLIKNO IS NULL) AS C6, (ADRES1 IS NULL) AS C7 "
-           "FROM MISAFIR WHERE ") + stayingGuestCondition();
+    QString flags;
+    int number = 0;
+    for (const CheckRule& rule : kCheckRules) {
+        flags += u'(';
+        if (*rule.leading)
+            flags += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        flags += ruleCondition(rule, SqlDialect::sqlite(), asCleaned) + QStringLiteral(") AS C") + QString::number(++number) +
+                 QStringLiteral(", ");
+    }
+    flags.chop(2);
+    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, KIMLIKTURU, CINSIYETI, MHALI, ") +
+           flags + QStringLiteral(" FROM MISAFIR WHERE ") + stayingGuestCondition();
 }
 
 void NotificationList::askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests, bool* opened) {

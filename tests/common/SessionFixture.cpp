@@ -1,6 +1,6 @@
 #include "common/SessionFixture.h"
 
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -71,7 +71,32 @@ void SqlServerTextFixture::SetUp() {
     ui.clear();
 }
 
+void expectCompilesOnLiveServer(const QStringList& statements) {
+    const QByteArray cs = qgetenv("TAVIO_TEST_MSSQL");
+    if (cs.isEmpty() || statements.isEmpty())
+        return;
+    TKestromDB live(QStringLiteral("live-text"));
+    live.setConnectionString(QString::fromUtf8(cs));
+    try {
+        live.open();
+        live.execute(QStringLiteral("SET NOEXEC ON"));
+    } catch (const Error& e) {
+        ADD_FAILURE() << "live SQL Server: " << e.message().toStdString();
+        return;
+    }
+    for (const QString& sql : statements) {
+        try {
+            live.execute(sql);
+        } catch (const Error& e) {
+            ADD_FAILURE() << "refused by SQL Server: " << sql.toStdString() << "\n" << e.message().toStdString();
+        }
+    }
+    live.execute(QStringLiteral("SET NOEXEC OFF"));
+}
+
 void SqlServerTextFixture::TearDown() {
+    sdm->DB.willExecute = nullptr;
+    expectCompilesOnLiveServer(seen);
     setCurrentDialect(SqlDialect::sqlite());
     SessionFixture::TearDown();
 }

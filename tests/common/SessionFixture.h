@@ -33,8 +33,14 @@ protected:
     QStringList status;  // texts written to the status bar
 };
 
+// When TAVIO_TEST_MSSQL holds an ODBC connection string of a database made by the program's SQL
+// Server script, each statement is compiled there (SET NOEXEC ON: checked, never run); a
+// statement the server refuses fails the test. Without the variable it does nothing.
+void expectCompilesOnLiveServer(const QStringList& statements);
+
 // A started session whose statements are written in the SQL Server dialect (it still runs on
-// the embedded database) and recorded as its connection sees them.
+// the embedded database) and recorded as its connection sees them. Every recorded statement is
+// also compiled on the live server when one is configured.
 class SqlServerTextFixture : public SessionFixture {
 protected:
     void SetUp() override;

@@ -1,6 +1,6 @@
 #include "framework/forms/FormDefinition.h"
 #include "common/SessionFixture.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 

@@ -3,7 +3,7 @@
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/ListStatement.h"
 #include "framework/forms/StdFormRules.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "common/SessionFixture.h"
 #include "framework/rights/PasswordHash.h"
 #include "framework/rights/TFLogin.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "common/SessionFixture.h"
 #include "framework/rights/Rights.h"
 #include "framework/rights/TFLogin.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QLineEdit>
 #include <QPushButton>

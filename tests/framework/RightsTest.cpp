@@ -3,7 +3,7 @@
 #include "framework/forms/TFLCSecim.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

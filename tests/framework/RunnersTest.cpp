@@ -1,5 +1,5 @@
 #include "common/SessionFixture.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>

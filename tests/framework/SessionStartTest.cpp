@@ -1,6 +1,6 @@
 #include "common/SessionFixture.h"
 #include "framework/session/Schema.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/IniFile.h"
 
 #include <QFile>

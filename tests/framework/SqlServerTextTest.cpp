@@ -1,7 +1,7 @@
 // Statements the session sends in the SQL Server dialect, checked as text. The session runs on an
 // embedded database with the SQL Server dialect switched on and records what its connection sees.
 #include "common/SessionFixture.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 using namespace tavio;
 using tavio::test::SessionFixture;

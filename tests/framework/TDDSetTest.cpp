@@ -1,6 +1,6 @@
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>

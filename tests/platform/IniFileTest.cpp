@@ -232,7 +232,7 @@ TEST_F(IniFileTest, RewriteKeepsEverythingItDoesNotChange) {
     }
 }
 
-TEST_F(IniFileTest, ReadsNumbersLikeDelphi) {
+TEST_F(IniFileTest, ReadsDecimalAndHexNumbersAndFlagsWithDefaults) {
     writeBytes(file(),
                "[N]\r\ndec=42\r\nneg= -7 \r\nhex=$1F\r\nhex2=0x10\r\nbad=12abc\r\nempty=\r\nzero=0\r\n");
     IniFile ini(file());

@@ -1,5 +1,5 @@
 #include "police/PoliceFixture.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"
@@ -7,6 +7,7 @@
 #include "police/PoliceReport.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -126,6 +127,53 @@ TEST_F(Notification, ChecksOfferOffendingGuestsIncludingThoseWithoutGroup) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE ADRES2 IS NULL OR SEHIR IS NULL OR ALANKODU IS NULL OR ULKE IS NULL").toInt(), 0);
 }
 
+// Each check's own statement and the one-pass survey of the embedded database find the same
+// guests, whatever a guest's fault, group or NULLs.
+TEST_F(Notification, EachCheckStatementFindsWhatTheSurveyFlags) {
+    const char* const faults[] = {"",
+                                  "KIMLIKTURU='X'",
+                                  "KIMLIKTURU=NULL",
+                                  "MHALI='X'",
+                                  "MHALI=NULL",
+                                  "CINSIYETI='Q'",
+                                  "CINSIYETI=NULL",
+                                  "UYRUK='ZZ'",
+                                  "UYRUK=NULL",
+                                  "DOGUMTARIHI=NULL",
+                                  "KIMLIKNO=NULL",
+                                  "ADRES1=NULL",
+                                  "GRUBU=NULL, KIMLIKTURU='X', ADRES1=NULL",
+                                  "GRUBU='VIP', MHALI='B', CINSIYETI='K'",
+                                  "GRUBU='PKLC', KIMLIKTURU='X', MHALI='X', UYRUK='ZZ', KIMLIKNO=NULL"};
+    int mid = 0;
+    for (const char* fault : faults) {
+        ++mid;
+        guest(mid, QStringLiteral("MİSAFİR %1").arg(mid), QString::fromUtf8(fault));
+        stay(mid, QString::number(100 + mid), "ACN", {mid});
+    }
+    guest(99, "AYRILMIŞ", "KIMLIKTURU='X', ADRES1=NULL");  // not staying: no check sees it
+    const auto mids = [this](const QString& sql) {
+        QSqlQuery q(sdm->DB.database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const bool asCleaned : {false, true}) {
+      const QList<NotificationCheck> checks = NotificationList::checks(SqlDialect::sqlite(), asCleaned);
+      ASSERT_EQ(checks.size(), 7);
+      for (int c = 0; c < checks.size(); ++c) {
+        SCOPED_TRACE(checks[c].question.toStdString() + (asCleaned ? " (as cleaned)" : ""));
+        const QList<int> bySurvey = mids("SELECT MID FROM (" + NotificationList::surveyStatement(asCleaned) +
+                                         ") WHERE CHECKED=1 AND C" + QString::number(c + 1) + "=1");
+        EXPECT_FALSE(bySurvey.isEmpty());  // the fixture gives every check a guest to find
+        EXPECT_EQ(mids("SELECT MID FROM (" + checks[c].sql + ")"), bySurvey);
+      }
+    }
+}
+
 TEST_F(Notification, FileLinesAndValues) {
     guest(1, "ŞÜKRÜ ĞÖÇİIı", "PLAKANO='34 AB \"1\" & <x>', ISI='A\tB\nC', BABAADI=NULL, "
                            "NKOMAHALLE='€ Ÿ Š'");
@@ -234,6 +282,11 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
     EXPECT_EQ(checks[6].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
                                  " AND ADRES1 IS NULL ");
     EXPECT_EQ(NotificationList::cleanupStatements(ms)[4], "UPDATE MISAFIR SET KIMLIKTURU=UPPER(KIMLIKTURU) WHERE " + staying);
+    QStringList statements = NotificationList::cleanupStatements(ms);
+    for (const NotificationCheck& check : checks)
+        statements << check.sql;
+    statements << NotificationList::listStatement(ms, false) << NotificationList::listStatement(ms, true);
+    tavio::test::expectCompilesOnLiveServer(statements);
 
     const QString list = NotificationList::listStatement(ms, false);
     const QString items =

@@ -1,6 +1,6 @@
 #include "police/PoliceFixture.h"
 
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 namespace tavio::test {
 

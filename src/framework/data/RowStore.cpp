@@ -1,8 +1,13 @@
 #include "framework/data/RowStore.h"
 
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
+#include "framework/data/TField.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <cstring>
 
 namespace tavio {
@@ -59,6 +64,10 @@ QByteArray RowStore::encode(const QVector<QVariant>& values) const {
     std::vector<char> saved;
     saved.swap(self.m_scratch);
     const int savedCol = self.m_putCol;
+    const auto putString = [&self](const QString& text) {
+        const QByteArray t = text.toUtf8();
+        self.putText(t.constData(), int(t.size()));
+    };
     self.beginRow();
     for (int i = 0; i < m_columns; ++i) {
         const QVariant& v = i < values.size() ? values[i] : QVariant();
@@ -85,36 +94,162 @@ QByteArray RowStore::encode(const QVector<QVariant>& values) const {
         case QMetaType::Float:
             self.putDouble(v.toDouble());
             break;
-        case QMetaType::QDate: {
-            const QByteArray t = storageDate(v.toDate()).toUtf8();
-            self.putText(t.constData(), int(t.size()));
+        case QMetaType::QDate:
+            putString(storageDate(v.toDate()));
             break;
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray t = storageDateTime(v.toDateTime()).toUtf8();
-            self.putText(t.constData(), int(t.size()));
+        case QMetaType::QDateTime:
+            putString(storageDateTime(v.toDateTime()));
             break;
-        }
-        case QMetaType::QTime: {
-            const QByteArray t = storageTime(v.toTime()).toUtf8();
-            self.putText(t.constData(), int(t.size()));
+        case QMetaType::QTime:
+            putString(storageTime(v.toTime()));
             break;
-        }
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             self.putBlob(b.constData(), int(b.size()));
             break;
         }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            self.putText(t.constData(), int(t.size()));
-        }
+        default:
+            putString(v.toString());
         }
     }
     QByteArray row(self.m_scratch.data(), qsizetype(self.m_scratch.size()));
     self.m_scratch.swap(saved);
     self.m_putCol = savedCol;
     return row;
+}
+
+namespace {
+
+// A stored number (an integer i, or a floating number d) as a value of a field type: flags,
+// text, whole numbers (floating ones rounded) or floating numbers.
+QVariant numberAs(FieldType type, bool integer, qint64 i, double d) {
+    switch (type) {
+    case FieldType::Boolean:
+        return QVariant(integer ? i != 0 : d != 0);
+    case FieldType::String:
+    case FieldType::Memo:
+        return QVariant(integer ? QString::number(i) : SqlDialect::number(d));
+    case FieldType::Unknown:
+        return integer ? QVariant(QString::number(i)) : QVariant(d);
+    case FieldType::Float:
+    case FieldType::Currency:
+        return QVariant(integer ? double(i) : d);
+    case FieldType::LargeInt:
+        return QVariant(qlonglong(integer ? i : std::llround(d)));
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return QVariant(int(integer ? i : std::llround(d)));
+    default:
+        return integer ? QVariant(int(i)) : QVariant(d);
+    }
+}
+
+} // namespace
+
+QVariant RowStore::value(int row, int c, FieldType type) const {
+    switch (tag(row, c)) {
+    case RowStore::Null:
+        return {};
+    case RowStore::Int:
+        return numberAs(type, true, intAt(row, c), 0);
+    case RowStore::Float:
+        return numberAs(type, false, 0, doubleAt(row, c));
+    case RowStore::Text: {
+        const QByteArrayView b = bytesAt(row, c);
+        switch (type) {
+        case FieldType::DateTime:
+        case FieldType::Date: {
+            const QString s = QString::fromUtf8(b);
+            const QDateTime dt = parseStorageDateTime(s);
+            if (!dt.isValid())
+                return QVariant(s);
+            return type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
+        }
+        case FieldType::Time: {
+            const QString s = QString::fromUtf8(b);
+            const QTime t = parseStorageTime(s);
+            return t.isValid() ? QVariant(t) : QVariant(s);
+        }
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::LargeInt: {
+            bool ok = false;
+            const qint64 v = QString::fromUtf8(b).trimmed().toLongLong(&ok);
+            if (!ok)
+                return QVariant(QString::fromUtf8(b));
+            return type == FieldType::LargeInt ? QVariant(qlonglong(v)) : QVariant(int(v));
+        }
+        case FieldType::Float:
+        case FieldType::Currency: {
+            bool ok = false;
+            const double v = QString::fromUtf8(b).trimmed().toDouble(&ok);
+            return ok ? QVariant(v) : QVariant(QString::fromUtf8(b));
+        }
+        case FieldType::Boolean: {
+            const QString s = QString::fromUtf8(b).trimmed();
+            return QVariant(s == QLatin1String("1") || s == QLatin1String("-1") ||
+                            s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        }
+        case FieldType::Blob:
+            return QVariant(b.toByteArray());
+        default:
+            return QVariant(QString::fromUtf8(b));
+        }
+    }
+    case RowStore::Blob: {
+        const QByteArrayView b = bytesAt(row, c);
+        if (type == FieldType::String || type == FieldType::Memo)
+            return QVariant(QString::fromUtf8(b));
+        return QVariant(b.toByteArray());
+    }
+    }
+    return {};
+}
+
+FieldType RowStore::typeOfFirstValue(int col) const {
+    for (int r = 0; r < size(); ++r) {
+        switch (tag(r, col)) {
+        case Null:
+            continue;
+        case Int:
+            return FieldType::LargeInt;
+        case Float:
+            return FieldType::Float;
+        case Blob:
+            return FieldType::Blob;
+        case Text:
+            return FieldType::String;
+        }
+    }
+    return FieldType::String;
+}
+
+std::vector<int> RowStore::sortedOrder(const std::vector<QVariant>& keys, bool ascending) {
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    QCollator coll(QLocale(QLocale::Turkish, QLocale::Turkey));
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    coll.setNumericMode(true);
+    const auto less = [&](int a, int b) {
+        const QVariant& x = keys[size_t(a)];
+        const QVariant& y = keys[size_t(b)];
+        if (x.isNull() || y.isNull())
+            return x.isNull() && !y.isNull();
+        if (x.typeId() == QMetaType::QString)
+            return coll.compare(x.toString(), y.toString()) < 0;
+        return QVariant::compare(x, y) == QPartialOrdering::Less;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+    return order;
+}
+
+void RowStore::reorder(const std::vector<int>& order) {
+    std::vector<QByteArray> rows(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        rows[i] = std::move(m_rows[size_t(order[i])]);
+    m_rows = std::move(rows);
 }
 
 } // namespace tavio

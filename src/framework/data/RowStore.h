@@ -12,6 +12,8 @@
 
 namespace tavio {
 
+enum class FieldType;
+
 class RowStore {
 public:
     enum Tag : std::uint32_t { Null = 0, Int = 1, Float = 2, Text = 3, Blob = 4 };
@@ -39,6 +41,17 @@ public:
     // Encodes a whole row from values: null, integers and booleans, floating numbers, text;
     // dates and times as their storage text; byte arrays as blobs.
     QByteArray encode(const QVector<QVariant>& values) const;
+    // A cell as a value of a field of the given type (text converted to numbers, dates and flags
+    // where the type asks for them); NULL for NULL.
+    QVariant value(int row, int col, FieldType type) const;
+    // Type of a column without a declared one, from its first value present (text when none).
+    FieldType typeOfFirstValue(int col) const;
+
+    // Row order that sorts keys (one per row): NULL first, text by Turkish collation ignoring case
+    // with numbers in numeric order, other values by value; equal keys keep their order.
+    static std::vector<int> sortedOrder(const std::vector<QVariant>& keys, bool ascending);
+    // Puts the rows in an order: row i becomes the old row order[i].
+    void reorder(const std::vector<int>& order);
     const QByteArray& rawRow(int row) const { return m_rows[size_t(row)]; }
     void setRow(int row, QByteArray data) { m_rows[size_t(row)] = std::move(data); }
     void insertRow(int row, QByteArray data) { m_rows.insert(m_rows.begin() + row, std::move(data)); }

@@ -1,19 +1,13 @@
 #include "framework/data/TDDSet.h"
 
+#include "framework/data/RowWriter.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/session/ChangeLog.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 
-#include <QCollator>
-#include <QDateTime>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
-#include <numeric>
-#include <sqlite3.h>
 
 namespace tavio {
 
@@ -26,63 +20,6 @@ namespace {
 void message(const QString& text) {
     if (TDDSet::showMessage)
         TDDSet::showMessage(text);
-}
-
-QString bracketed(const QString& name) {
-    if (name.startsWith(u'['))
-        return name;
-    return u'[' + name + u']';
-}
-
-QString unbracketed(QString t) {
-    t = t.trimmed();
-    if (t.startsWith(u'[') && t.endsWith(u']'))
-        t = t.mid(1, t.size() - 2);
-    return t;
-}
-
-bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a == b;
-}
-
-QString sqliteError(sqlite3* h) {
-    return TKestromDB::sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
-FieldType typeOfQtField(const QSqlField& f, int* size) {
-    *size = f.length() > 0 ? f.length() : 0;
-    switch (f.metaType().id()) {
-    case QMetaType::QString:
-        return (f.length() <= 0 || f.length() > 4000) ? FieldType::Memo : FieldType::String;
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        return FieldType::SmallInt;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return f.isAutoValue() ? FieldType::AutoInc : FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
 }
 
 } // namespace
@@ -172,7 +109,7 @@ TField& TDDSet::addCalculatedField(const QString& name, FieldType type, int size
     m_owned.push_back(std::make_unique<TField>(this, name, type, size, FieldKind::Calculated));
     TField& f = *m_owned.back();
     if (active())
-        rebuildFields(fieldNames(), {});
+        rebuildFields(dataColumns());
     return f;
 }
 
@@ -185,7 +122,7 @@ TField& TDDSet::addLookupField(const QString& name, const QString& keyFields, TD
     f.lookupKeyFields = lookupKeyFields;
     f.lookupResultField = resultField;
     if (active())
-        rebuildFields(fieldNames(), {});
+        rebuildFields(dataColumns());
     return f;
 }
 
@@ -196,27 +133,33 @@ QStringList TDDSet::fieldNames() const {
     return names;
 }
 
+QList<ResultColumn> TDDSet::dataColumns() const {
+    QList<ResultColumn> columns;
+    for (TField* f : m_dataFields)
+        columns.append({f->fieldName(), f->dataType(), f->size()});
+    return columns;
+}
+
 // Makes the field list of a result: data fields in column order (reusing the objects of
 // earlier opens, so labels and flags stay), then calculated and lookup fields.
-void TDDSet::rebuildFields(const QStringList& names, const QList<std::pair<FieldType, int>>& types) {
+void TDDSet::rebuildFields(const QList<ResultColumn>& columns) {
     std::vector<TField*> data;
-    data.reserve(size_t(names.size()));
-    for (int i = 0; i < names.size(); ++i) {
+    data.reserve(size_t(columns.size()));
+    for (int i = 0; i < columns.size(); ++i) {
+        const ResultColumn& c = columns[i];
         TField* found = nullptr;
         for (auto& f : m_owned)
-            if (f->isData() && f->fieldName().compare(names[i], Qt::CaseInsensitive) == 0 &&
+            if (f->isData() && f->fieldName().compare(c.name, Qt::CaseInsensitive) == 0 &&
                 std::find(data.begin(), data.end(), f.get()) == data.end()) {
                 found = f.get();
                 break;
             }
         if (!found) {
-            m_owned.push_back(std::make_unique<TField>(this, names[i], FieldType::String, 0, FieldKind::Data));
+            m_owned.push_back(std::make_unique<TField>(this, c.name, FieldType::String, 0, FieldKind::Data));
             found = m_owned.back().get();
         }
-        if (i < types.size()) {
-            found->m_type = types[i].first;
-            found->m_size = types[i].second;
-        }
+        found->m_type = c.type;
+        found->m_size = c.size;
         found->m_slot = i;
         data.push_back(found);
     }
@@ -259,10 +202,8 @@ void TDDSet::open() {
     if (active())
         return;
     doBeforeOpen();
-    connection->open();
-    connection->notify(commandText);
     runQuery();
-    m_lookupCache.clear();
+    m_lookups.clear();
     ++m_generation;
     m_state = State::Browse;
     m_modified = false;
@@ -282,188 +223,24 @@ void TDDSet::open() {
 }
 
 void TDDSet::runQuery() {
-    const int timeout = commandTimeout;
-    const int saved = connection->commandTimeout();
-    if (timeout > 0)
-        connection->setCommandTimeout(timeout);
-    struct Restore {
-        TKestromDB* db;
-        int t;
-        ~Restore() { db->setCommandTimeout(t); }
-    } restore{connection, saved};
-    TKestromDB::StatementGuard guard(*connection);
-    if (connection->sqliteHandle())
-        runSqliteQuery();
-    else
-        runQtQuery();
-}
-
-void TDDSet::runSqliteQuery() {
-    sqlite3* h = connection->sqliteHandle();
-    const QByteArray sql = commandText.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteError(h);
-        sqlite3_finalize(st);
-        throw Error(msg);
-    }
-    if (!st)
-        throw Error(QStringLiteral("Boş komut açılamaz"));
-    struct Finalizer {
-        sqlite3_stmt* s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } fin{st};
-
-    const int params = sqlite3_bind_parameter_count(st);
-    for (int i = 1; i <= params; ++i) {
-        const char* pname = sqlite3_bind_parameter_name(st, i);
-        const QVariant v = pname ? m_params.value(QString::fromUtf8(pname + 1).toUpper()) : QVariant();
-        if (v.isNull()) {
-            sqlite3_bind_null(st, i);
+    QList<ResultColumn> columns = connection->readResult(commandText, m_params, m_store, commandTimeout);
+    // Expressions have no declared type: a field declared with a type before opening gives it to
+    // an expression of its name, else the first value present tells.
+    for (int c = 0; c < columns.size(); ++c) {
+        ResultColumn& col = columns[c];
+        if (col.type != FieldType::Unknown)
             continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool:
-        case QMetaType::Short:
-        case QMetaType::UInt:
-            sqlite3_bind_int64(st, i, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(st, i, v.toDouble());
-            break;
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::QTime: {
-            const QString t = v.typeId() == QMetaType::QDate   ? storageDate(v.toDate())
-                              : v.typeId() == QMetaType::QTime ? storageTime(v.toTime())
-                                                               : storageDateTime(v.toDateTime());
-            const QByteArray u = t.toUtf8();
-            sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-
-    const int n = sqlite3_column_count(st);
-    if (n == 0)
-        throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + commandText);
-    QStringList names;
-    QList<std::pair<FieldType, int>> types;
-    for (int c = 0; c < n; ++c) {
-        QString name = QString::fromUtf8(sqlite3_column_name(st, c));
-        QString unique = name;
-        for (int k = 1; names.contains(unique, Qt::CaseInsensitive); ++k)
-            unique = name + u'_' + QString::number(k);
-        names << unique;
-        int size = 0;
-        const char* decl = sqlite3_column_decltype(st, c);
-        types.append({decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown, size});
-    }
-
-    m_store.reset(n);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        m_store.beginRow();
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                m_store.putInt(sqlite3_column_int64(st, c));
-                break;
-            case SQLITE_FLOAT:
-                m_store.putDouble(sqlite3_column_double(st, c));
-                break;
-            case SQLITE_TEXT: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                m_store.putText(t, sqlite3_column_bytes(st, c));
-                break;
-            }
-            case SQLITE_BLOB: {
-                const auto* b = static_cast<const char*>(sqlite3_column_blob(st, c));
-                m_store.putBlob(b, sqlite3_column_bytes(st, c));
-                break;
-            }
-            default:
-                m_store.putNull();
-            }
-        }
-        m_store.endRow();
-    }
-    if (rc != SQLITE_DONE) {
-        const QString msg = rc == SQLITE_INTERRUPT
-                                ? QStringLiteral("Zaman aşımı: sorgu süresi doldu")
-                                : sqliteError(h);
-        m_store.reset(0);
-        throw Error(msg);
-    }
-    // Expressions have no declared type: take it from the first value present.
-    for (int c = 0; c < n; ++c) {
-        if (types[c].first != FieldType::Unknown)
-            continue;
-        // A field declared with a type before opening gives it to an expression of its name.
         const auto declared = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& f) {
-            return f->isData() && f->m_declaredType != FieldType::Unknown &&
-                   f->fieldName().compare(names[c], Qt::CaseInsensitive) == 0;
+            return f->isData() && f->m_declaredType != FieldType::Unknown && f->fieldName().compare(col.name, Qt::CaseInsensitive) == 0;
         });
         if (declared != m_owned.end()) {
-            types[c] = {(*declared)->m_declaredType, (*declared)->size()};
-            continue;
-        }
-        types[c].first = FieldType::String;
-        for (int r = 0; r < m_store.size(); ++r) {
-            const RowStore::Tag t = m_store.tag(r, c);
-            if (t == RowStore::Null)
-                continue;
-            types[c].first = t == RowStore::Int     ? FieldType::LargeInt
-                             : t == RowStore::Float ? FieldType::Float
-                             : t == RowStore::Blob  ? FieldType::Blob
-                                                    : FieldType::String;
-            break;
+            col.type = (*declared)->m_declaredType;
+            col.size = (*declared)->size();
+        } else {
+            col.type = m_store.typeOfFirstValue(c);
         }
     }
-    rebuildFields(names, types);
-}
-
-void TDDSet::runQtQuery() {
-    QSqlQuery q(connection->database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(commandText);
-    for (auto it = m_params.constBegin(); ok && it != m_params.constEnd(); ++it)
-        if (commandText.contains(u':' + it.key(), Qt::CaseInsensitive))
-            q.bindValue(u':' + it.key(), it.value());
-    ok = ok && q.exec();
-    if (!ok) {
-        throw Error(TKestromDB::errorText(q.lastError()));
-    }
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    if (n == 0)
-        throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + commandText);
-    QStringList names;
-    QList<std::pair<FieldType, int>> types;
-    for (int c = 0; c < n; ++c) {
-        QString name = rec.fieldName(c);
-        QString unique = name;
-        for (int k = 1; names.contains(unique, Qt::CaseInsensitive); ++k)
-            unique = name + u'_' + QString::number(k);
-        names << unique;
-        int size = 0;
-        const FieldType t = typeOfQtField(rec.field(c), &size);
-        types.append({t, size});
-    }
-    m_store.reset(n);
-    QVector<QVariant> values(n);
-    while (q.next()) {
-        for (int c = 0; c < n; ++c)
-            values[c] = q.value(c);
-        m_store.appendRow(m_store.encode(values));
-    }
-    rebuildFields(names, types);
+    rebuildFields(columns);
 }
 
 void TDDSet::close() {
@@ -479,7 +256,7 @@ void TDDSet::close() {
     m_cur = -1;
     m_bof = m_eof = true;
     m_state = State::Inactive;
-    m_lookupCache.clear();
+    m_lookups.clear();
     ++m_generation;
     if (!eNotClrCT)
         commandText.clear();
@@ -501,100 +278,6 @@ void TDDSet::enableControls() {
 
 // --- values ---------------------------------------------------------------------------
 
-QVariant TDDSet::decode(int row, const TField& f) const {
-    const int c = f.m_slot;
-    switch (m_store.tag(row, c)) {
-    case RowStore::Null:
-        return {};
-    case RowStore::Int: {
-        const qint64 v = m_store.intAt(row, c);
-        switch (f.dataType()) {
-        case FieldType::Boolean:
-            return QVariant(v != 0);
-        case FieldType::String:
-        case FieldType::Memo:
-        case FieldType::Unknown:
-            return QVariant(QString::number(v));
-        case FieldType::Float:
-        case FieldType::Currency:
-            return QVariant(double(v));
-        case FieldType::LargeInt:
-            return QVariant(qlonglong(v));
-        default:
-            return QVariant(int(v));
-        }
-    }
-    case RowStore::Float: {
-        const double v = m_store.doubleAt(row, c);
-        switch (f.dataType()) {
-        case FieldType::Boolean:
-            return QVariant(v != 0);
-        case FieldType::String:
-        case FieldType::Memo:
-            return QVariant(SqlDialect::number(v));
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-            return QVariant(int(std::llround(v)));
-        case FieldType::LargeInt:
-            return QVariant(qlonglong(std::llround(v)));
-        default:
-            return QVariant(v);
-        }
-    }
-    case RowStore::Text: {
-        const QByteArrayView b = m_store.bytesAt(row, c);
-        switch (f.dataType()) {
-        case FieldType::DateTime:
-        case FieldType::Date: {
-            const QString s = QString::fromUtf8(b);
-            const QDateTime dt = parseStorageDateTime(s);
-            if (!dt.isValid())
-                return QVariant(s);
-            return f.dataType() == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
-        }
-        case FieldType::Time: {
-            const QString s = QString::fromUtf8(b);
-            const QTime t = parseStorageTime(s);
-            return t.isValid() ? QVariant(t) : QVariant(s);
-        }
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::AutoInc:
-        case FieldType::LargeInt: {
-            bool ok = false;
-            const qint64 v = QString::fromUtf8(b).trimmed().toLongLong(&ok);
-            if (!ok)
-                return QVariant(QString::fromUtf8(b));
-            return f.dataType() == FieldType::LargeInt ? QVariant(qlonglong(v)) : QVariant(int(v));
-        }
-        case FieldType::Float:
-        case FieldType::Currency: {
-            bool ok = false;
-            const double v = QString::fromUtf8(b).trimmed().toDouble(&ok);
-            return ok ? QVariant(v) : QVariant(QString::fromUtf8(b));
-        }
-        case FieldType::Boolean: {
-            const QString s = QString::fromUtf8(b).trimmed();
-            return QVariant(s == QLatin1String("1") || s == QLatin1String("-1") ||
-                            s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-        }
-        case FieldType::Blob:
-            return QVariant(b.toByteArray());
-        default:
-            return QVariant(QString::fromUtf8(b));
-        }
-    }
-    case RowStore::Blob: {
-        const QByteArrayView b = m_store.bytesAt(row, c);
-        if (f.dataType() == FieldType::String || f.dataType() == FieldType::Memo)
-            return QVariant(QString::fromUtf8(b));
-        return QVariant(b.toByteArray());
-    }
-    }
-    return {};
-}
-
 QVariant TDDSet::valueAt(int row, const TField& f) const {
     if (row < 0 || row >= m_store.size())
         return {};
@@ -613,7 +296,7 @@ QVariant TDDSet::valueAt(int row, const TField& f) const {
             return m_calc[size_t(row)][size_t(f.m_slot)];
         return {};
     case FieldKind::Lookup:
-        return lookupValue(row, f);
+        return m_lookups.value(*this, row, f);
     }
     return {};
 }
@@ -649,42 +332,6 @@ QVariant TDDSet::oldValueOf(const TField& f) const {
     return decode(m_cur, f);
 }
 
-QVariant TDDSet::lookupValue(int row, const TField& f) const {
-    TDDSet* lds = f.lookupDataSet;
-    if (!lds || !lds->active())
-        return {};
-    const QStringList keys = f.keyFields.split(u';', Qt::SkipEmptyParts);
-    const QStringList lkeys = f.lookupKeyFields.split(u';', Qt::SkipEmptyParts);
-    if (keys.isEmpty() || keys.size() != lkeys.size())
-        return {};
-    auto& cache = m_lookupCache[&f];
-    if (m_lookupGeneration.value(&f, ~0ull) != lds->m_generation) {
-        cache.clear();
-        std::vector<TField*> lfields;
-        for (const QString& k : lkeys)
-            lfields.push_back(&lds->fieldByName(k.trimmed()));
-        for (int r = 0; r < lds->recordCount(); ++r) {
-            QString key;
-            for (TField* lf : lfields)
-                key += lds->valueAt(r, *lf).toString() + QChar(0x1f);
-            if (!cache.contains(key))
-                cache.insert(key, r);
-        }
-        m_lookupGeneration[&f] = lds->m_generation;
-    }
-    QString key;
-    for (const QString& k : keys) {
-        const TField* kf = findField(k.trimmed());
-        if (!kf)
-            return {};
-        key += valueAt(row, *kf).toString() + QChar(0x1f);
-    }
-    const auto it = cache.constFind(key);
-    if (it == cache.constEnd())
-        return {};
-    return lds->valueAt(*it, lds->fieldByName(f.lookupResultField));
-}
-
 void TDDSet::setFieldValue(TField& f, const QVariant& v) {
     if (f.kind() == FieldKind::Calculated) {
         if (!m_inCalc)
@@ -698,25 +345,8 @@ void TDDSet::setFieldValue(TField& f, const QVariant& v) {
         throw Error(QStringLiteral("Kayıt düzenleme durumunda değil: ") + f.label());
     if (f.kind() == FieldKind::Lookup) {
         // Choosing a looked-up value sets the key field(s).
-        TDDSet* lds = f.lookupDataSet;
-        if (!lds)
-            return;
-        const QStringList keys = f.keyFields.split(u';', Qt::SkipEmptyParts);
-        const QStringList lkeys = f.lookupKeyFields.split(u';', Qt::SkipEmptyParts);
-        if (v.isNull() || v.toString().isEmpty()) {
-            for (const QString& k : keys)
-                fieldByName(k.trimmed()).setValue(QVariant());
-            return;
-        }
-        const TField& rf = lds->fieldByName(f.lookupResultField);
-        for (int r = 0; r < lds->recordCount(); ++r) {
-            if (lds->valueAt(r, rf).toString() == v.toString()) {
-                for (int i = 0; i < keys.size() && i < lkeys.size(); ++i)
-                    fieldByName(keys[i].trimmed()).setValue(lds->valueAt(r, lds->fieldByName(lkeys[i].trimmed())));
-                return;
-            }
-        }
-        throw Error(u'\'' + v.toString() + QStringLiteral("' listede yok (") + f.label() + u')');
+        LookupCache::choose(*this, f, v);
+        return;
     }
     const QVariant conv = f.convert(v);
     if (f.onValidate)
@@ -725,17 +355,8 @@ void TDDSet::setFieldValue(TField& f, const QVariant& v) {
         return;
     m_buffer[f.m_slot] = conv;
     m_modified = true;
-    if (!m_calcFields.empty() && OnCalcFields) {
-        m_inCalc = true;
-        m_calcRow = m_cur;
-        try {
-            OnCalcFields(*this);
-        } catch (...) {
-            m_inCalc = false;
-            throw;
-        }
-        m_inCalc = false;
-    }
+    if (!m_calcFields.empty() && OnCalcFields)
+        runCalcFields(m_cur);
     if (!m_controlsDisabled) {
         Q_EMIT fieldChanged(&f);
         Q_EMIT rowChanged(m_cur);
@@ -750,21 +371,24 @@ void TDDSet::computeCalc(int row) {
     if (size_t(row) >= m_calc.size())
         m_calc.resize(size_t(m_store.size()));
     m_calc[size_t(row)].assign(m_calcFields.size(), QVariant());
-    if (!OnCalcFields)
-        return;
-    const bool wasInCalc = m_inCalc;
-    const int savedRow = m_calcRow;
+    if (OnCalcFields)
+        runCalcFields(row);
+}
+
+// Runs OnCalcFields for a row; the calculation state before it comes back even when it throws.
+void TDDSet::runCalcFields(int row) {
+    struct Restore {
+        TDDSet& ds;
+        bool inCalc;
+        int calcRow;
+        ~Restore() {
+            ds.m_inCalc = inCalc;
+            ds.m_calcRow = calcRow;
+        }
+    } restore{*this, m_inCalc, m_calcRow};
     m_inCalc = true;
     m_calcRow = row;
-    try {
-        OnCalcFields(*this);
-    } catch (...) {
-        m_inCalc = wasInCalc;
-        m_calcRow = savedRow;
-        throw;
-    }
-    m_inCalc = wasInCalc;
-    m_calcRow = savedRow;
+    OnCalcFields(*this);
 }
 
 void TDDSet::computeAllCalc() {
@@ -884,34 +508,17 @@ void TDDSet::sortBy(const TField& f, bool ascending) {
     std::vector<QVariant> keys(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         keys[size_t(r)] = valueAt(r, f);
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    QCollator coll(QLocale(QLocale::Turkish, QLocale::Turkey));
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    coll.setNumericMode(true);
-    const auto less = [&](int a, int b) {
-        const QVariant& x = keys[size_t(a)];
-        const QVariant& y = keys[size_t(b)];
-        if (x.isNull() || y.isNull())
-            return x.isNull() && !y.isNull();
-        if (x.typeId() == QMetaType::QString)
-            return coll.compare(x.toString(), y.toString()) < 0;
-        return QVariant::compare(x, y) == QPartialOrdering::Less;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
-    std::vector<QByteArray> rows(static_cast<size_t>(n));
+    const std::vector<int> order = RowStore::sortedOrder(keys, ascending);
+    m_store.reorder(order);
     std::vector<std::vector<QVariant>> calc;
     int newCur = -1;
     for (int i = 0; i < n; ++i) {
         const int src = order[size_t(i)];
-        rows[size_t(i)] = m_store.rawRow(src);
         if (src == m_cur)
             newCur = i;
         if (!m_calc.empty())
-            calc.push_back(m_calc[size_t(src)]);
+            calc.push_back(std::move(m_calc[size_t(src)]));
     }
-    for (int i = 0; i < n; ++i)
-        m_store.setRow(i, std::move(rows[size_t(i)]));
     if (!m_calc.empty())
         m_calc = std::move(calc);
     m_cur = newCur;
@@ -950,11 +557,15 @@ void TDDSet::updateRecord() {
     }
 }
 
-void TDDSet::checkBrowseMode() {
+bool TDDSet::stillEditingAfterHooks() {
     if (!editing())
-        return;
+        return false;
     updateRecord();
-    if (!editing())
+    return editing();
+}
+
+void TDDSet::checkBrowseMode() {
+    if (!stillEditingAfterHooks())
         return;
     if (m_modified)
         post();
@@ -1031,7 +642,7 @@ void TDDSet::doOnNewRecord() {
         const int at = name.indexOf(QLatin1String("ID"));
         if (first.isData() && at >= 0 && at == name.size() - 2 && first.dataType() == FieldType::Integer) {
             attachConnection();
-            first.setValue(nextRecordNumber(*connection, unbracketed(TableNameFind()), first.fieldName()));
+            first.setValue(nextRecordNumber(*connection, SqlDialect::unbracketed(TableNameFind()), first.fieldName()));
         }
     }
     if (eSubeZorunlu && connection && !connection->eSUBEID.isEmpty())
@@ -1062,14 +673,11 @@ void TDDSet::doBeforePost() {
     if (BeforePost)
         BeforePost(*this);
     if (!connection->eUserCode.isEmpty())
-        writeChangeLog(false);
+        logChange(false);
 }
 
 void TDDSet::post() {
-    if (!editing())
-        return;
-    updateRecord();
-    if (!editing())
+    if (!stillEditingAfterHooks())
         return;
     doBeforePost();
     for (TField* f : m_dataFields)
@@ -1127,7 +735,7 @@ void TDDSet::doBeforeDelete() {
         BeforeDelete(*this);
     attachConnection();
     if (!connection->eUserCode.isEmpty())
-        writeChangeLog(true);
+        logChange(true);
 }
 
 void TDDSet::deleteRecord() {
@@ -1140,22 +748,7 @@ void TDDSet::deleteRecord() {
     if (m_state == State::Edit)
         cancel();
     doBeforeDelete();
-    const QString table = unbracketed(TableNameFind());
-    QString where;
-    QVariantList binds;
-    for (const QString& k : keyColumns()) {
-        const TField& f = fieldByName(k);
-        const QVariant v = decode(m_cur, f);
-        if (!where.isEmpty())
-            where += QStringLiteral(" AND ");
-        if (v.isNull()) {
-            where += bracketed(f.fieldName()) + QStringLiteral(" IS NULL");
-        } else {
-            where += bracketed(f.fieldName()) + QStringLiteral("=?");
-            binds << bindValue(f, v);
-        }
-    }
-    connection->execute(QStringLiteral("DELETE FROM ") + bracketed(table) + QStringLiteral(" WHERE ") + where, binds);
+    RowWriter(*connection, TableNameFind()).remove(recordColumns());
     const int row = m_cur;
     m_store.removeRow(row);
     if (size_t(row) < m_calc.size())
@@ -1173,218 +766,12 @@ void TDDSet::deleteRecord() {
         AfterScroll(*this);
 }
 
-// Key of the row for writing back: the table's primary key when the result holds it,
-// otherwise every column that is not a memo or blob.
-QStringList TDDSet::keyColumns() const {
-    const QStringList pk = connection->primaryKey(unbracketed(TableNameFind()));
-    bool all = !pk.isEmpty();
-    for (const QString& k : pk)
-        if (!findField(k) || !findField(k)->isData())
-            all = false;
-    if (all)
-        return pk;
-    QStringList cols;
-    for (TField* f : m_dataFields)
-        if (!isBlobType(f->dataType()))
-            cols << f->fieldName();
-    return cols;
-}
-
-QVariant TDDSet::bindValue(const TField& f, const QVariant& v) const {
-    if (v.isNull())
-        return QVariant(f.dataType() == FieldType::String ? QMetaType(QMetaType::QString) : QMetaType());
-    if (!connection->isSqlite())
-        return v;
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return storageDateTime(v.toDateTime());
-    case QMetaType::QDate:
-        return storageDate(v.toDate());
-    case QMetaType::QTime:
-        return storageTime(v.toTime());
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    default:
-        return v;
-    }
-}
-
-void TDDSet::writeRow() {
-    const QString table = unbracketed(TableNameFind());
-    if (table.isEmpty())
-        throw Error(QStringLiteral("Kaydedilecek tablo belirlenemedi"));
-    if (m_state == State::Insert) {
-        QStringList cols, marks;
-        QVariantList binds;
-        TField* autoField = nullptr;
-        for (TField* f : m_dataFields) {
-            if (f->dataType() == FieldType::AutoInc) {
-                autoField = f;
-                continue;
-            }
-            const QVariant& v = m_buffer[f->m_slot];
-            if (v.isNull())
-                continue;
-            cols << bracketed(f->fieldName());
-            marks << QStringLiteral("?");
-            binds << bindValue(*f, v);
-        }
-        QString sql = QStringLiteral("INSERT INTO ") + bracketed(table);
-        if (cols.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-        connection->execute(sql, binds);
-        if (!autoField) {
-            // An integer key left empty is filled by the database (a rowid or identity column).
-            const QStringList pk = connection->primaryKey(table);
-            if (pk.size() == 1)
-                if (TField* k = findField(pk.front()); k && isIntegerType(k->dataType()) && m_buffer[k->m_slot].isNull())
-                    autoField = k;
-        }
-        if (autoField) {
-            QSqlQuery q(connection->database());
-            const QString idSql = connection->isSqlite() ? QStringLiteral("SELECT last_insert_rowid()")
-                                                         : QStringLiteral("SELECT SCOPE_IDENTITY()");
-            if (q.exec(idSql) && q.next())
-                m_buffer[autoField->m_slot] = autoField->convert(q.value(0));
-        }
-        return;
-    }
-    // Edit: only the columns that changed.
-    QStringList sets;
-    QVariantList binds;
-    for (TField* f : m_dataFields) {
-        const QVariant& nv = m_buffer[f->m_slot];
-        if (sameValue(nv, decode(m_cur, *f)))
-            continue;
-        sets << bracketed(f->fieldName()) + QStringLiteral("=?");
-        binds << bindValue(*f, nv);
-    }
-    if (sets.isEmpty())
-        return;
-    QString where;
-    for (const QString& k : keyColumns()) {
-        const TField& f = fieldByName(k);
-        const QVariant old = decode(m_cur, f);
-        if (!where.isEmpty())
-            where += QStringLiteral(" AND ");
-        if (old.isNull()) {
-            where += bracketed(f.fieldName()) + QStringLiteral(" IS NULL");
-        } else {
-            where += bracketed(f.fieldName()) + QStringLiteral("=?");
-            binds << bindValue(f, old);
-        }
-    }
-    const int n = connection->execute(QStringLiteral("UPDATE ") + bracketed(table) + QStringLiteral(" SET ") +
-                                          sets.join(u',') + QStringLiteral(" WHERE ") + where,
-                                      binds);
-    if (n == 0)
-        throw Error(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından değiştirilmiş veya silinmiş olabilir."));
-}
-
-// One row of table LOG for the record being posted or deleted. Passwords never go into it.
-void TDDSet::writeChangeLog(bool deleting) {
-    const bool editState = !deleting && m_state == State::Edit;
-    if (editState) {
-        bool same = true;
-        for (TField* f : m_dataFields) {
-            if (isBlobType(f->dataType()))
-                continue;
-            if (variantText(m_buffer[f->m_slot]) != variantText(decode(m_cur, *f))) {
-                same = false;
-                break;
-            }
-        }
-        if (same)
-            return;
-    }
-    QString summary = deleting ? QStringLiteral("BD") : QStringLiteral("BP : ");
-    QString image;
-    for (TField* f : m_dataFields) {
-        if (f->fieldName().compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QVariant nv = deleting ? decode(m_cur, *f) : m_buffer[f->m_slot];
-        QString line = f->fieldName().leftJustified(12, u' ') + u':';
-        if (editState) {
-            const QString oldText = variantText(decode(m_cur, *f));
-            const QString newText = variantText(nv);
-            if (oldText != newText) {
-                summary += f->fieldName() + u':' + oldText + QStringLiteral("->") + newText + QStringLiteral(" / ");
-                line += u' ' + oldText + QStringLiteral("\t-->");
-            }
-        }
-        line += u' ' + variantText(nv);
-        if (deleting || line.size() < 1000)
-            image += line + u'\r';
-    }
-    summary = summary.left(100);
-    summary.replace(u'\'', u' ');
-    image.replace(u'\'', u' ');
-
-    const SqlDialect& d = connection->dialect();
-    const QString date = d.date(QDate::currentDate());
-    const QString table = unbracketed(TableNameFind());
-    QString recordNo;
-    const QString firstText = m_dataFields.empty()
-                                  ? QString()
-                                  : variantText(deleting ? decode(m_cur, *m_dataFields.front())
-                                                         : m_buffer[m_dataFields.front()->m_slot]);
-    if (!firstText.isEmpty() || deleting) {
-        recordNo = QuoteSQL(firstText.left(25));
-    } else if (d.isSqlServer()) {
-        recordNo = QStringLiteral(" IDENT_CURRENT(") + QuoteSQL(table) + QStringLiteral(") + IDENT_INCR(") +
-                   QuoteSQL(table) + QStringLiteral(") ");
-    } else {
-        recordNo = QStringLiteral(" (SELECT IFNULL(MAX(seq),0)+1 FROM sqlite_sequence WHERE name=") + QuoteSQL(table) +
-                   QStringLiteral(") ");
-    }
-    const QString tableText = deleting ? TableNameFind() : TableNameFind().left(15);
-    const QString sql = QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) VALUES (") +
-                        date + u',' + QuoteSQL(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))) + u',' +
-                        QuoteSQL(connection->eUserCode.left(15)) + u',' +
-                        QuoteSQL(deleting ? QStringLiteral("SIL") : editState ? QStringLiteral("YENILE") : QStringLiteral("EKLE")) +
-                        QStringLiteral(", ") + QuoteSQL(tableText) + u',' + recordNo + u',' + QuoteSQL(summary) + u',' +
-                        QuoteSQL(image) + u')';
+void TDDSet::logChange(bool deleting) {
+    const ChangeKind kind = deleting ? ChangeKind::Delete : m_state == State::Edit ? ChangeKind::Modify : ChangeKind::Insert;
     try {
-        connection->execute(sql);
+        writeChangeLog(*connection, TableNameFind(), kind, recordColumns());
     } catch (const Error& e) {
         message(QStringLiteral("Log Kaydedilemedi; ") + e.message());
-    }
-}
-
-int TDDSet::nextRecordNumber(TKestromDB& db, const QString& table, const QString& firstColumn) {
-    try {
-        db.open();
-        QSqlQuery q(db.database());
-        const QString read = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE [TABLENAME] = ") + QuoteSQL(table);
-        if (!q.exec(read))
-            throw Error(q.lastError().text());
-        if (!q.next()) {
-            q.finish();
-            QSqlQuery m(db.database());
-            if (!m.exec(QStringLiteral("SELECT MAX(") + bracketed(firstColumn) + QStringLiteral(") FROM ") + bracketed(table)))
-                throw Error(m.lastError().text());
-            const int n = (m.next() ? m.value(0).toInt() : 0) + 1;
-            m.finish();
-            db.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(table) + u',' +
-                       QString::number(n + 1) + u')');
-            return n;
-        }
-        const int result = q.value(0).toInt();
-        q.finish();
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE [TABLENAME] = ") + QuoteSQL(table));
-            QSqlQuery r(db.database());
-            if (!r.exec(read) || !r.next())
-                throw Error(r.lastError().text());
-            if (r.value(0).toInt() > result)
-                return result;
-        }
-        throw Error(QStringLiteral("sayaç artırılamadı"));
-    } catch (const Error& e) {
-        message(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
-        return 0;
     }
 }
 

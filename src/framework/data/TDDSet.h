@@ -4,6 +4,7 @@
 // with a current record; edits, inserts and deletes write the row back by its key; new and
 // posted records get defaults; every post and delete writes a change-log row when the
 // connection carries a user code.
+#include "framework/data/LookupCache.h"
 #include "framework/data/RowStore.h"
 #include "framework/data/TField.h"
 
@@ -17,6 +18,8 @@
 namespace tavio {
 
 class TKestromDB;
+struct RecordColumn;
+struct ResultColumn;
 
 class TDDSet : public QObject {
     Q_OBJECT
@@ -82,7 +85,7 @@ public:
     TField& addCalculatedField(const QString& name, FieldType type, int size = 0);
     TField& addLookupField(const QString& name, const QString& keyFields, TDDSet* lookupDataSet,
                            const QString& lookupKeyFields, const QString& resultField, int size = 50);
-    // Declared type and size of the data columns of the last result.
+    // Names of the data columns of the last result, in column order.
     QStringList fieldNames() const;
 
     // --- navigation ----------------------------------------------------------------------
@@ -137,6 +140,10 @@ public:
     void enableControls();
     bool controlsDisabled() const { return m_controlsDisabled > 0; }
 
+    // Moves on whenever the rows change (open, close, post, delete, sort): caches over the
+    // rows compare it.
+    quint64 generation() const { return m_generation; }
+
     // Events, in the order of the dataset's operations.
     using Event = std::function<void(TDDSet&)>;
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -168,8 +175,7 @@ private:
     QVariant currentValue(const TField& f) const;
     QVariant oldValueOf(const TField& f) const;
     void setFieldValue(TField& f, const QVariant& v);
-    QVariant decode(int row, const TField& f) const;
-    QVariant lookupValue(int row, const TField& f) const;
+    QVariant decode(int row, const TField& f) const { return m_store.value(row, f.m_slot, f.dataType()); }
 
     void doBeforeOpen();
     void doOnNewRecord();
@@ -177,17 +183,19 @@ private:
     void doBeforeDelete();
     void attachConnection();
     void runQuery();
-    void runSqliteQuery();
-    void runQtQuery();
-    void rebuildFields(const QStringList& names, const QList<std::pair<FieldType, int>>& types);
+    QList<ResultColumn> dataColumns() const;
+    void rebuildFields(const QList<ResultColumn>& columns);
     void computeCalc(int row);
+    void runCalcFields(int row);
     void computeAllCalc();
+    // Runs the update hooks of an edited record; true when it is still being edited after them.
+    bool stillEditingAfterHooks();
     void startEditBuffer();
     void beginInsert(int position);
-    void writeChangeLog(bool deleting);
+    // The data columns of the current record, for writing it back and for its change-log row.
+    std::vector<RecordColumn> recordColumns() const;
+    void logChange(bool deleting);
     void writeRow();
-    QStringList keyColumns() const;
-    QVariant bindValue(const TField& f, const QVariant& v) const;
     void setCurrent(int row, bool scrolled = true);
     void setState(State s);
     void resetFlags();
@@ -209,9 +217,7 @@ private:
     bool m_inCalc = false;
     int m_controlsDisabled = 0;
     int m_calcRow = -1;
-    // Lookup caches: lookup dataset -> (key text -> row)
-    mutable QHash<const TField*, QHash<QString, int>> m_lookupCache;
-    mutable QHash<const TField*, quint64> m_lookupGeneration;
+    mutable LookupCache m_lookups;
     quint64 m_generation = 0;
     std::vector<std::pair<const QObject*, std::function<void()>>> m_updateHooks;
 };

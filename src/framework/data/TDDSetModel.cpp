@@ -103,32 +103,19 @@ int TDDSetModel::columnWidthChars(int column) const {
     if (w <= 0 && c.field && c.field->displayWidth > 0)
         w = c.field->displayWidth;
     if (w <= 0 && c.field) {
-        switch (c.field->dataType()) {
-        case FieldType::String:
+        // Characters a column of each type needs by default.
+        static const std::pair<FieldType, int> kWidths[] = {
+            {FieldType::Memo, 30}, {FieldType::Boolean, 5},  {FieldType::Date, 10},     {FieldType::Time, 8},
+            {FieldType::DateTime, 16}, {FieldType::Float, 12}, {FieldType::Currency, 12},
+        };
+        const FieldType type = c.field->dataType();
+        if (type == FieldType::String)
             w = c.field->size() > 0 ? std::clamp(c.field->size(), 4, 40) : 20;
-            break;
-        case FieldType::Memo:
-            w = 30;
-            break;
-        case FieldType::Boolean:
-            w = 5;
-            break;
-        case FieldType::Date:
-            w = 10;
-            break;
-        case FieldType::Time:
-            w = 8;
-            break;
-        case FieldType::DateTime:
-            w = 16;
-            break;
-        case FieldType::Float:
-        case FieldType::Currency:
-            w = 12;
-            break;
-        default:
-            w = isIntegerType(c.field->dataType()) ? 8 : 15;
-        }
+        else
+            w = isIntegerType(type) ? 8 : 15;
+        for (const auto& [t, chars] : kWidths)
+            if (t == type)
+                w = chars;
         if (c.field->kind() == FieldKind::Lookup)
             w = std::clamp(c.field->size(), 4, 30);
     }
@@ -221,16 +208,28 @@ int TDDSetModel::dataSetRow(int modelRow) const {
     return modelRow;
 }
 
-void TDDSetModel::onRowInserted(int row) {
-    if (!m_ds || row < 0 || row > m_rows || m_ds->recordCount() != m_rows + 1) {
-        reset();
-        return;
-    }
-    Updating u(m_updating);
-    m_pending = Pending::Insert;
+bool TDDSetModel::followsRowChange(int row, int lastRow, int newCount) {
+    if (m_ds && row >= 0 && row <= lastRow && m_ds->recordCount() == newCount)
+        return true;
+    reset();
+    return false;
+}
+
+void TDDSetModel::beginRowChange(Pending kind, int row) {
+    m_pending = kind;
     m_pendingRow = row;
-    beginInsertRows({}, row, row);
+    if (kind == Pending::Insert)
+        beginInsertRows({}, row, row);
+    else
+        beginRemoveRows({}, row, row);
     m_pending = Pending::None;
+}
+
+void TDDSetModel::onRowInserted(int row) {
+    if (!followsRowChange(row, m_rows, m_rows + 1))
+        return;
+    Updating u(m_updating);
+    beginRowChange(Pending::Insert, row);
     ++m_rows;
     if (m_indicatorRow >= row)
         ++m_indicatorRow;
@@ -238,15 +237,10 @@ void TDDSetModel::onRowInserted(int row) {
 }
 
 void TDDSetModel::onRowRemoved(int row) {
-    if (!m_ds || row < 0 || row >= m_rows || m_ds->recordCount() != m_rows - 1) {
-        reset();
+    if (!followsRowChange(row, m_rows - 1, m_rows - 1))
         return;
-    }
     Updating u(m_updating);
-    m_pending = Pending::Remove;
-    m_pendingRow = row;
-    beginRemoveRows({}, row, row);
-    m_pending = Pending::None;
+    beginRowChange(Pending::Remove, row);
     --m_rows;
     if (m_indicatorRow == row)
         m_indicatorRow = -1;

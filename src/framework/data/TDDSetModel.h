@@ -74,6 +74,11 @@ private:
     void reset();
     bool resolveColumns();
     void watchLookups();
+    // True when the dataset's change of one row (at most lastRow, leaving newCount rows) can be
+    // followed row by row; otherwise the model starts afresh and it is false.
+    bool followsRowChange(int row, int lastRow, int newCount);
+    // Tells the views of one row inserted or removed; the pending change is known meanwhile.
+    void beginRowChange(Pending kind, int row);
     void onRowInserted(int row);
     void onRowRemoved(int row);
     void onRowChanged(int row);

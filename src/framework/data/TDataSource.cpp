@@ -8,30 +8,17 @@ namespace tavio {
 namespace {
 
 FieldValueType valueType(FieldType t) {
-    switch (t) {
-    case FieldType::Memo:
+    if (t == FieldType::Memo)
         return FieldValueType::Memo;
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::AutoInc:
+    if (isIntegerType(t))
         return FieldValueType::Integer;
-    case FieldType::Float:
-    case FieldType::Currency:
+    if (t == FieldType::Float || t == FieldType::Currency)
         return FieldValueType::Float;
-    case FieldType::Boolean:
+    if (t == FieldType::Boolean)
         return FieldValueType::Boolean;
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime:
+    if (isDateType(t))
         return FieldValueType::DateTime;
-    case FieldType::Blob:
-        return FieldValueType::Unknown;
-    case FieldType::String:
-    case FieldType::Unknown:
-        break;
-    }
-    return FieldValueType::Text;
+    return t == FieldType::Blob ? FieldValueType::Unknown : FieldValueType::Text;
 }
 
 // Controls stop following the dataset for a scope and see it once afterwards.

@@ -1,7 +1,7 @@
 #include "framework/data/TField.h"
 
 #include "framework/data/TDDSet.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 #include <QLocale>

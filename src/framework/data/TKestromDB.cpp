@@ -1,6 +1,6 @@
 #include "framework/data/TKestromDB.h"
 
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 
@@ -23,13 +23,6 @@ qint64 nowMs() {
 }
 
 QString sqliteDataSource(const QString& cs) { return TKestromDB::dataSource(cs); }
-
-QString stripBrackets(QString t) {
-    t = t.trimmed();
-    if (t.startsWith(u'[') && t.endsWith(u']'))
-        t = t.mid(1, t.size() - 2);
-    return t;
-}
 
 // --- SQL Server functions for the embedded database -------------------------------------
 // Statements of the suite use a few SQL Server functions; the embedded database gets them as
@@ -318,7 +311,7 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
 }
 
 QStringList TKestromDB::primaryKey(const QString& table) {
-    const QString t = stripBrackets(table).toUpper();
+    const QString t = SqlDialect::unbracketed(table).toUpper();
     auto it = m_keys.constFind(t);
     if (it != m_keys.constEnd())
         return *it;
@@ -327,14 +320,14 @@ QStringList TKestromDB::primaryKey(const QString& table) {
     QSqlQuery q(database());
     if (m_sqlite) {
         q.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
-        q.addBindValue(stripBrackets(table));
+        q.addBindValue(SqlDialect::unbracketed(table));
     } else {
         q.prepare(QStringLiteral(
             "SELECT k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c "
             "JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE k ON k.CONSTRAINT_NAME = c.CONSTRAINT_NAME "
             "AND k.TABLE_NAME = c.TABLE_NAME WHERE c.CONSTRAINT_TYPE = 'PRIMARY KEY' AND c.TABLE_NAME = ? "
             "ORDER BY k.ORDINAL_POSITION"));
-        q.addBindValue(stripBrackets(table));
+        q.addBindValue(SqlDialect::unbracketed(table));
     }
     if (q.exec())
         while (q.next())
@@ -354,7 +347,7 @@ QList<std::pair<QString, QString>> TKestromDB::tableColumns(const QString& table
                                  "'(' + CAST(CHARACTER_MAXIMUM_LENGTH AS varchar(10)) + ')' ELSE '' END "
                                  "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
     }
-    q.addBindValue(stripBrackets(table));
+    q.addBindValue(SqlDialect::unbracketed(table));
     if (q.exec())
         while (q.next())
             cols.append({q.value(0).toString(), q.value(1).toString()});
@@ -368,7 +361,7 @@ bool TKestromDB::tableExists(const QString& table) {
         q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
     else
         q.prepare(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));
-    q.addBindValue(stripBrackets(table));
+    q.addBindValue(SqlDialect::unbracketed(table));
     return q.exec() && q.next();
 }
 

@@ -14,7 +14,16 @@ struct sqlite3;
 
 namespace tavio {
 
+class RowStore;
 class SqlDialect;
+enum class FieldType;
+
+// A column of a result: its name (made unique in the result), type and declared size.
+struct ResultColumn {
+    QString name;
+    FieldType type;
+    int size = 0;
+};
 
 class TKestromDB : public QObject {
     Q_OBJECT
@@ -90,6 +99,13 @@ public:
     // SQL Server catalogue, or the file name of the embedded database.
     QString defaultDatabase() const;
 
+    // Runs a query and reads every row into store; parameters ":NAME" take the values of params
+    // (keys upper-case). timeoutSeconds > 0 replaces the connection's limit for this query.
+    // Returns the result's columns (an SQLite expression has no declared type: Unknown); throws
+    // Error.
+    QList<ResultColumn> readResult(const QString& sql, const QHash<QString, QVariant>& params, RowStore& store,
+                                   int timeoutSeconds = 0);
+
     // Executes a statement that returns no rows; throws Error. Returns the rows affected.
     int execute(const QString& sql);
     // Executes with bound values ("?" placeholders).
@@ -125,7 +141,6 @@ public:
 private:
     void installFunctions();
     static int busyHandler(void* self, int count);
-    friend class TDDSet;
     friend class StatementGuard;
 
     QString m_name;

@@ -1,7 +1,8 @@
 #include "framework/forms/TFSimple.h"
 
+#include "framework/rights/Rights.h"
 #include "framework/forms/TFHelp.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 
 #include <QAbstractItemView>
@@ -103,13 +104,7 @@ void TFSimple::applyRights() {
     FSDM->ShowStatus(QStringLiteral("User : ") + user + QStringLiteral("    Form : ") + caption() +
                          QStringLiteral("  ve  ") + caption() + QStringLiteral(" Menu "),
                      0);
-    bool allowed = false;
-    if (FSDM->OpenSQL(QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY "
-                                     "FROM USERD WHERE KODU = ") +
-                      QuoteSQL(user) + QStringLiteral(" AND FORM = ") + QuoteSQL(caption())))
-        allowed = FSDM->qRapor.fieldByName(u"EKLE").asBoolean();
-    else
-        allowed = FSDM->UserLevel > 0;
+    const bool allowed = SimpleFormSaveRight(user, caption());
     BtnPost->setEnabled(allowed);
     // Grids edit only with the save right; other data-aware controls follow the save button.
     for (QWidget* w : Panel3->findChildren<QWidget*>()) {

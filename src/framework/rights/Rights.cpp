@@ -3,7 +3,7 @@
 #include "framework/forms/TFLCSecim.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 #include "platform/QtInteraction.h"
@@ -31,6 +31,12 @@ bool formRight(const QString& code, const QString& caption, const QString& colum
                              QStringLiteral(" = -1) AND FORM = ") + QuoteSQL(caption));
     }
     return FSDM->UserLevel > levelAbove;
+}
+
+// Opens the subject's USERD row for a form (or its menu) into the shared report query.
+bool openRightsRow(const QString& code, const QString& form) {
+    return FSDM->OpenSQL(QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD") +
+                         subjectAndForm(code, form));
 }
 
 bool flag(const char* column) {
@@ -79,10 +85,8 @@ bool CanDelete(const QString& caption) {
 FormRights StandardFormRights(const QString& rightsCode, const QString& caption) {
     FormRights r;
     if (!FSDM->SecurityOn) return r;
-    const QString columns =
-        QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD");
     const int level = FSDM->UserLevel;
-    if (FSDM->OpenSQL(columns + subjectAndForm(rightsCode, caption))) {
+    if (openRightsRow(rightsCode, caption)) {
         r.add = flag("EKLE");
         r.edit = flag("YENILE");
         r.remove = flag("SIL");
@@ -96,7 +100,7 @@ FormRights StandardFormRights(const QString& rightsCode, const QString& caption)
         r.edit = level > 2;
         r.remove = level > 3;
     }
-    if (FSDM->OpenSQL(columns + subjectAndForm(rightsCode, caption + QStringLiteral(" MENU")))) {
+    if (openRightsRow(rightsCode, caption + QStringLiteral(" MENU"))) {
         const char* names[8] = {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR"};
         for (int i = 0; i < 8; ++i)
             r.menu[i] = flag(names[i]);
@@ -105,6 +109,10 @@ FormRights StandardFormRights(const QString& rightsCode, const QString& caption)
             m = level > 1;
     }
     return r;
+}
+
+bool SimpleFormSaveRight(const QString& rightsCode, const QString& caption) {
+    return openRightsRow(rightsCode, caption) ? flag("EKLE") : FSDM->UserLevel > 0;
 }
 
 bool AskSystemPassword(const QString& purpose) {

@@ -32,6 +32,9 @@ struct FormRights {
 
 // Rights of a standard form for the subject; everything enabled while the rights system is off.
 FormRights StandardFormRights(const QString& rightsCode, const QString& caption);
+// Save right of a simple form: the add column of the subject's row for the form, without a row
+// any level above 0.
+bool SimpleFormSaveRight(const QString& rightsCode, const QString& caption);
 
 // Asks for the password of a protected action (setting Sistem / purpose). A purpose without a
 // stored password needs none. A wrong or cancelled entry says so and gives false.

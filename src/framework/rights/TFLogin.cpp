@@ -1,8 +1,8 @@
 #include "framework/rights/TFLogin.h"
 
 #include "framework/rights/FormOpening.h"
-#include "framework/rights/PasswordHash.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/rights/Login.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/TypedLetterCase.h"
 
@@ -19,11 +19,6 @@ namespace tavio {
 std::function<void(const QString&)> TFLogin::openMessageList;
 
 namespace {
-
-// Module columns of the suite; POLIS is this program's.
-const char* const kModules[] = {"ONBURO",   "STOK",     "SANTRAL",   "POS",  "MUHASEBE",
-                                "PERSONEL", "RAPORLAR", "SATINALMA", "POLIS"};
-const char* const kOwnModule = "POLIS";
 
 // Keys that edit text: cursor movement and selection, deleting, and the standard shortcuts.
 bool isEditingKey(const QKeyEvent* key) {
@@ -111,7 +106,7 @@ TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
     tUser.defineField(QStringLiteral("YETKISI"), FieldType::SmallInt);
     tUser.defineField(QStringLiteral("YGRUBU"), FieldType::Boolean);
     tUser.defineField(QStringLiteral("SUBEID"), FieldType::Integer);
-    for (const char* module : kModules)
+    for (const char* module : kUserModules)
         tUser.defineField(QString::fromLatin1(module), FieldType::SmallInt);
 }
 
@@ -162,20 +157,6 @@ void TFLogin::FormShow() {
     FSDM->LoggedIn = false;
 }
 
-void TFLogin::createFirstUser() {
-    QStringList columns, values;
-    for (const char* module : kModules) {
-        columns << QString::fromLatin1(module);
-        values << QStringLiteral("1");
-    }
-    FSDM->RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU,SUBEID,") + columns.join(u',') +
-                  QStringLiteral(") VALUES ('GENEL','GENEL',7,1,1,") + values.join(u',') + u')');
-    FSDM->RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,GRUBU,YETKISI,SUBEID,ONBURO,PERSONEL,") +
-                  QString::fromLatin1(kOwnModule) +
-                  QStringLiteral(") VALUES ('S','Supervisor','GENEL',7,1,1,1,1)"));
-    FSDM->ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
-}
-
 void TFLogin::BtnOkClick() {
     FSDM->UserLevel = 0;
     const QString code = EUserKodu->text();
@@ -189,57 +170,18 @@ void TFLogin::BtnOkClick() {
         return;
     }
 
-    std::unique_ptr<TDDSet> rows;
-    if (!FSDM->OpenNewQuery(rows, QStringLiteral("SELECT * FROM [USER]"))) createFirstUser();
-
-    std::unique_ptr<TDDSet> user;
-    FSDM->OpenNewQuery(user, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(code));
-    // A group is a rights subject, not a person: nobody logs in as a group.
-    const TField* groupFlag = user && user->active() ? user->findField(u"YGRUBU") : nullptr;
-    if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean())) {
+    switch (Login(*FSDM).logIn(code, ESifre->text())) {
+    case Login::Result::UnknownUser:
         EUserKodu->setFocus();
         throw Error(QStringLiteral("Kullanıcı Kodunuz Bulunamadı."));
-    }
-    const QString stored = user->fieldByName(u"SIFRESI").asString();
-    if (!verifyPassword(stored, ESifre->text())) {
+    case Login::Result::WrongPassword:
         ESifre->setFocus();
         ESifre->selectAll();
         throw Error(QStringLiteral("Şifreniz Hatalı"));
+    case Login::Result::LoggedIn:
+        break;
     }
     ESifre->clear();
-
-    FSDM->Language = QStringLiteral("TURKISH");
-    FSDM->UserCode = user->fieldByName(u"KODU").asString();
-    if (FSDM->ReadConfig(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"),
-                         QStringLiteral("1")) == QLatin1String("1"))
-        FSDM->DB.eUserCode = FSDM->UserCode + QStringLiteral(" (") + FSDM->HostName + u')';
-    else
-        FSDM->DB.eUserCode.clear();
-    const QString language = user->fieldByName(u"DIL").asString();
-    if (!language.isEmpty()) FSDM->Language = language;
-    const QString group = user->fieldByName(u"GRUBU").asString();
-    FSDM->RightsCode = group.isEmpty() ? FSDM->UserCode : group;
-    FSDM->UserPassword = stored;
-
-    // A user in a group gets the group's level.
-    std::unique_ptr<TDDSet> subject;
-    FSDM->UserLevel = FSDM->OpenNewQuery(subject, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") +
-                                                      QuoteSQL(FSDM->RightsCode))
-                          ? subject->fieldByName(u"YETKISI").asInteger()
-                          : 0;
-    FSDM->UserBranchCodes = user->fieldByName(u"SKODU").asString();
-    FSDM->DB.eSUBEID.clear();
-    FSDM->UserDuty = user->fieldByName(u"GOREVI").asString();
-    FSDM->UserFullName = user->fieldByName(u"ADI").asString();
-    FSDM->LoggedIn = true;
-
-    if (FSDM->ReadConfig(QStringLiteral("DIL"), QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"),
-                         QStringLiteral("0")) == QLatin1String("1")) {
-        FSDM->Language =
-            FSDM->SQLLookup(QStringLiteral("SELECT DIL FROM [USER] WHERE KODU = ") + QuoteSQL(code));
-        if (FSDM->Language.isEmpty()) FSDM->Language = QStringLiteral("TURKISH");
-        FSDM->TranslationOn = FSDM->Language != QLatin1String("TURKISH");
-    }
     offerMessages();
     FSDM->TrackAccess(QStringLiteral("A"));
     FSDM->ShowSessionStatus();

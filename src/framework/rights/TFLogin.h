@@ -51,7 +51,6 @@ protected:
 
 private:
     void upgradeUserTable();
-    void createFirstUser();
     void offerMessages();
 };
 

@@ -1,6 +1,6 @@
 // Messages, questions and the status line, with translation of texts for users of other
 // languages through table LANG, and captions through table LANGCAPT.
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"

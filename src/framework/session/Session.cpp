@@ -1,7 +1,7 @@
 // Start-up of the shared data module, the working date, the session line, and the database
 // settings and connection.
 #include "framework/session/Schema.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -86,38 +86,38 @@ QString TFSDM::longTime(const QTime& t) { return t.toString(QStringLiteral("HH:m
 
 void TFSDM::start(const QStringList& databaseArgs) {
     DatabaseArgs = databaseArgs;
-    // 1
+    // Defaults before anything is read: the list row limit and no user level.
     ListRecordLimit = QStringLiteral("1000");
     UserLevel = 0;
-    // 2
+    // Database settings and the connection; without one the session stops here.
     ResolveDatabaseSettings();
     if (!ConnectionReady)
         return;
-    // 3
+    // Workstation facts: names of this computer and its user.
     ComputerName = computerName();
     NetUserName = netUserName();
     HostName = hostName();
-    // 4
+    // Excel output colours.
     ExcelBackgroundColours = ReadConfig(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
                                         QStringLiteral("1")) == QLatin1String("1");
-    // 5
+    // Default output of lists on this workstation.
     DefaultOutputKind =
         ReadStationConfig(QStringLiteral("Printer"),
                           QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
                           QStringLiteral("0"))
             .toInt();
-    // 6
+    // File of the user-defined report menu: per network user or per computer.
     const bool byUser = ReadConfig(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
                                    QStringLiteral("0")) == QLatin1String("1");
     UserMenuFile = homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
     ensureFolder(homePath(QStringLiteral("MNU")));
-    // 7
+    // Working date (from table PTARIH when so set).
     try {
         ProgramDate();
     } catch (const Error& e) {
         ShowError(e.message());
     }
-    // 8
+    // Local currency code, and its row in DOVIZ when missing.
     try {
         WriteConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"));
         LocalCurrencyCode = ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
@@ -131,17 +131,17 @@ void TFSDM::start(const QStringList& databaseArgs) {
                        {LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
     } catch (const Error&) {
     }
-    // 9
+    // Turkish, untranslated, until a user logs in.
     Language = QStringLiteral("TURKISH");
     TranslationOn = false;
-    // 10
+    // Folders of reports and designed reports.
     ensureFolder(homePath(QStringLiteral("RPR")));
     ensureFolder(homePath(QStringLiteral("TSR")));
-    // 11
+    // Hotel name (may open the hotel form).
     readHotelName();
-    // 12
+    // Session settings: security, limits, trace and output switches.
     readSessionSettings();
-    // 13
+    // SQL Server: the access tracking table.
     if (IsSqlServer)
         ensureAccessTable();
 }

@@ -1,6 +1,7 @@
 // Settings in table CONFIG, in ini files of the home folder and in form definition files;
 // counters; the form-name file.
-#include "framework/session/SqlDialect.h"
+#include "framework/data/Counters.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -158,42 +159,13 @@ QString TFSDM::ReadTnm(const QString& stem, QString section, QString key, const 
 }
 
 int TFSDM::NextCounter(const QString& name) {
-    int result = 0;
-    bool read = false;
+    std::optional<int> read;
     try {
-        const QString select = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE [TABLENAME] = ") + QuoteSQL(name);
-        const auto current = [&]() -> std::optional<int> {
-            DB.open();
-            QSqlQuery query(DB.database());
-            DB.notify(select);
-            if (!query.exec(select))
-                throw Error(TKestromDB::errorText(query.lastError()));
-            if (!query.next())
-                return std::nullopt;
-            return query.value(0).toInt();
-        };
-        const auto first = current();
-        if (!first) {
-            DB.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(name) + QStringLiteral(",2)"));
-            return 1;
-        }
-        result = *first;
-        read = true;
-        const QString increment =
-            IsSqlServer ? QStringLiteral("UPDATE SAYACLAR SET SIRANO = ISNULL(SIRANO,0) + 1 WHERE [TABLENAME] = ") + QuoteSQL(name)
-                        : QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE [TABLENAME] = ") + QuoteSQL(name);
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            DB.execute(increment);
-            const auto now = current();
-            if (now && *now > result)
-                return result;
-        }
-        throw Error(QStringLiteral("sayaç artırılamadı"));
+        return takeCounter(DB, SqlDialect::of(IsSqlServer), name, [] { return 1; }, &read);
     } catch (const Error& e) {
         ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
-        if (read)
-            return result;
-        return int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+        // Nothing read: the day number keeps numbers of different days apart.
+        return read ? *read : int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     }
 }
 

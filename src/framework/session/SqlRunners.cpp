@@ -1,6 +1,6 @@
 // Statement runners on the shared queries, with their error policies, the statement monitor
 // and the statement trace.
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"

@@ -4,7 +4,7 @@
 // runners, logs, messages and translation.
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QDate>
 #include <QHash>
@@ -69,7 +69,12 @@ public:
     QString ServerName, LoginName, Password;
 
     // --- connection and shared queries ---------------------------------------------------
+    // The session's connection; every shared query and the runners below work on it.
     TKestromDB DB;
+    // Shared queries, each left open on the last statement it ran (callers read it there):
+    // q: RunSQLW and RunSQL; qL: RunSQLL and the lookups; q2: RunSQL2; q3: RunSQL3;
+    // qRapor: OpenSQL and OpenSQLQuiet (also the rights checks); qRapor2: OpenSQL2;
+    // qRaporTarih: OpenSQLDate; qLang: the caption translations.
     TDDSet q, qL, q2, q3, qRapor, qRapor2, qRaporTarih, qLang;
 
     // --- hooks the desktop fills ---------------------------------------------------------
@@ -113,16 +118,34 @@ public:
     QString SQLProgramDate() { return SQLDate(ProgramDate()); }
 
     // --- statement runners ---------------------------------------------------------------
+    // A runner opens a SELECT (see isQueryText) into its shared query and executes any other
+    // statement on DB; true when it ran. They differ in their query and what they do on error:
+    // RunSQLW (q) and RunSQLL (qL): a failed query is reported twice through ReportError (the
+    //   "Query Calismadi" line, unless the connection was lost, then the message), a failed
+    //   statement once with its text. RunSQLW runs under the time limit of the setting
+    //   Raporlar / "Zaman Asimi Suresi"; RunSQLL under the connection's own.
+    // RunSQL (q): quiet; a failed query just gives false, a failed statement goes to the status
+    //   bar.
+    // RunSQL2 (q2) and RunSQL3 (q3): a failed query is shown with ShowInfo; a failed statement
+    //   raises Error to the caller. Both run under the time limit setting.
     bool RunSQLW(const QString& sql);
     bool RunSQL(const QString& sql);
     bool RunSQLL(const QString& sql);
-    bool RunSQL2(const QString& sql);  // non-queries raise Error to the caller
+    bool RunSQL2(const QString& sql);
     bool RunSQL3(const QString& sql);
+    // Row tests: open a SELECT into their shared query and tell whether it returned a row. A
+    // failure gives false after the "Query Calismadi" report (a lost connection is closed
+    // instead); OpenSQLQuiet puts it on the status bar. OpenSQL and OpenSQLQuiet use qRapor,
+    // OpenSQL2 qRapor2, OpenSQLDate qRaporTarih.
     bool OpenSQL(const QString& sql);
     bool OpenSQL2(const QString& sql);
     bool OpenSQLDate(const QString& sql);
     bool OpenSQLQuiet(const QString& sql);
+    // A row test on a new dataset of the caller's (on DB unless a connection is given).
     bool OpenNewQuery(std::unique_ptr<TDDSet>& ds, const QString& sql, TKestromDB* connection = nullptr);
+    // First column of the first row (through RunSQLL on qL, closed afterwards); empty text or 0
+    // when there is none. SQLLookup reports a failure through ReportError, SQLLookupNumber with
+    // ShowInfo.
     QString SQLLookup(const QString& sql);
     double SQLLookupNumber(const QString& sql);
     // True when "SELECT" stands at the first, second or third character.
@@ -143,6 +166,8 @@ public:
     }
     QString ReadTnm(const QString& stem, QString section, QString key, const QString& def);
     void ClearSettingsCache() { m_cache.clear(); }
+    // Next number of a named counter (table SAYACLAR), starting at 1. A failure is reported
+    // through ReportError and gives the number read so far, or today's day number.
     int NextCounter(const QString& name);
     void NoteFormName(const QString& caption);
 

@@ -1,4 +1,4 @@
-#include "framework/session/SqlDialect.h"
+#include "framework/data/SqlDialect.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -47,6 +47,15 @@ QString SqlDialect::quote(QStringView text) {
     }
     r += u'\'';
     return r;
+}
+
+QString SqlDialect::bracketed(const QString& name) { return name.startsWith(u'[') ? name : u'[' + name + u']'; }
+
+QString SqlDialect::unbracketed(QStringView name) {
+    name = name.trimmed();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    return name.toString();
 }
 
 QString SqlDialect::number(double value) {

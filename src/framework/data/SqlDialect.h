@@ -23,6 +23,10 @@ public:
 
     // 'text' with every quote doubled.
     static QString quote(QStringView text);
+    // A table or column name in brackets ("[USER]"), unless it already starts with one.
+    static QString bracketed(const QString& name);
+    // A name without blanks around it and without its brackets ("[USER]" -> "USER").
+    static QString unbracketed(QStringView name);
     // Number in general format, up to 15 significant digits, "." as decimal separator.
     static QString number(double value);
 

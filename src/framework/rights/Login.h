@@ -1,0 +1,31 @@
+#pragma once
+// Logging a user in: the code and password checked against table USER, then the logged-in part
+// of the session filled (codes, language, level, branches, duty, name, change-log user). The
+// login dialog asks for the two values and shows what went wrong.
+#include <QString>
+
+namespace tavio {
+
+class TFSDM;
+
+// Module access columns of table USER, for the whole suite; POLIS is this program's.
+extern const char* const kUserModules[9];
+extern const char* const kOwnModule;
+
+class Login {
+public:
+    enum class Result { LoggedIn, UnknownUser, WrongPassword };
+
+    explicit Login(TFSDM& session) : m_session(session) {}
+
+    // On an empty user table the group GENEL and the supervisor S are created first. Groups are
+    // rights subjects: nobody logs in as one. The user's level is the group's when the user has
+    // a group.
+    Result logIn(const QString& code, const QString& password);
+
+private:
+    void createFirstUser();
+    TFSDM& m_session;
+};
+
+} // namespace tavio
