@@ -28,6 +28,17 @@ void printErr(const QString& s) { std::fputs((s + u'\n').toUtf8().constData(), s
 
 namespace {
 
+// The moment "--now" stands for, when given; false (after saying why) when it is malformed.
+bool nowArgument(const CommandLine& cl, QDateTime* now) {
+    if (cl.now.isEmpty())
+        return true;
+    *now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (now->isValid())
+        return true;
+    printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
+    return false;
+}
+
 // Creates the embedded database named in Database.Ini, optionally with the demo hotel.
 int initDatabase(const CommandLine& cl) {
     TFSDM sdm;
@@ -71,13 +82,8 @@ int initDatabase(const CommandLine& cl) {
 // there is something to warn about.
 int notify(const CommandLine& cl) {
     QDateTime now = QDateTime::currentDateTime();
-    if (!cl.now.isEmpty()) {
-        now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!now.isValid()) {
-            printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
-            return 2;
-        }
-    }
+    if (!nowArgument(cl, &now))
+        return 2;
     TFSDM sdm;
     sdm.CreateMissingDatabase = false;
     sdm.DB.setReadOnly(cl.check);
@@ -187,14 +193,10 @@ int installTimers() {
 // engine a PDF (.pdf) or a spreadsheet (.xlsx). Questions are answered no.
 int report(const CommandLine& cl) {
     QDateTime now;
-    if (!cl.now.isEmpty()) {
-        now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!now.isValid()) {
-            printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
-            return 2;
-        }
-    }
+    if (!nowArgument(cl, &now))
+        return 2;
     TFSDM sdm;
+    sdm.CreateMissingDatabase = false;
     sdm.start(cl.databaseArgs);
     if (!sdm.ConnectionReady) {
         printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));

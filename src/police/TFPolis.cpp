@@ -13,6 +13,7 @@
 #include "police/NotificationFile.h"
 #include "police/NotificationHistory.h"
 #include "police/NotificationList.h"
+#include "police/PolicePrint.h"
 #include "police/PoliceReport.h"
 
 #include <QDialog>
@@ -23,7 +24,9 @@
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -74,8 +77,7 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     QPushButton* settingsButton = namedButton(this, "BtnAyarlar", QStringLiteral("&Ayarlar"));
     settingsButton->setToolTip(QStringLiteral("Tesis kodu ve gönderen program"));
     printButton->setToolTip(QStringLiteral("Seçili kaydı yazdırır"));
-    // Printing the list comes with the report engine.
-    printButton->setEnabled(false);
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { PrintPoliceList(*m_list, *m_grid); }); });
     for (QPushButton* b : {prepareButton, saveButton, sendButton, closeButton, printButton, historyButton, settingsButton})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -96,6 +98,15 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_warnings->setReadOnly(true);
     m_warnings->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_warnings->setMaximumHeight(140);
+    m_warnings->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_warnings, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this, [this] {
+            QPrinter printer;
+            PrintWarnings(*m_warnings, printer);
+        });
+        menu.exec(m_warnings->mapToGlobal(pos));
+    });
     warningsLayout->addWidget(m_warnings);
     auto* gridBox = new QGroupBox(QStringLiteral("Konaklayan Misafir Bilgileri"), statusPage);
     auto* gridLayout = new QVBoxLayout(gridBox);

@@ -190,32 +190,33 @@ TEST_F(FormDefinitionTest, DetailSectionsAndTheirParameters) {
 }
 
 TEST_F(FormDefinitionTest, TabCaptionsBecomeConditions) {
+    // Text values go through the dialect's text comparison (Turkish-aware on SQLite): textValue
+    // names the value it gets; numbers and dates are written as they are.
     struct Case {
         const char* field;
         const char* caption;
-        const char* sqlite;
         const char* sqlServer;
+        const char* textValue; // nullptr: the SQLite text is the SQL Server one
     } cases[] = {
-        {"DURUM", "&1 5:: Beşli", "DURUM=5", "DURUM=5"},
-        {"DURUM", "&1 5::Beşli", "DURUM=5", "DURUM=5"},
-        {"SEHIR", "&3 ANKARA: Başkent", "SEHIR='ANKARA'", "SEHIR='ANKARA'"},
-        {"SEHIR", "&2 İZMİR", "SEHIR='İZMİR'", "SEHIR='İZMİR'"},
-        {"SEHIR", "&0 HEPSI", "", ""},
-        {"SEHIR", "&4 All", "", ""},
-        {"TARIH", "&1 10.12.2026", "TARIH='2026-12-10'", "TARIH='12.10.2026'"},
+        {"DURUM", "&1 5:: Beşli", "DURUM=5", nullptr},
+        {"DURUM", "&1 5::Beşli", "DURUM=5", nullptr},
+        {"SEHIR", "&3 ANKARA: Başkent", "SEHIR='ANKARA'", "ANKARA"},
+        {"SEHIR", "&2 İZMİR", "SEHIR='İZMİR'", "İZMİR"},
+        {"SEHIR", "&0 HEPSI", "", nullptr},
+        {"SEHIR", "&4 All", "", nullptr},
+        {"TARIH", "&1 10.12.2026", "TARIH='12.10.2026'", nullptr},
         // Values from the file or from table rows cannot change the statement.
-        {"SOYADI", "&2 O'NEIL", "SOYADI='O''NEIL'", "SOYADI='O''NEIL'"},
-        {"DURUM", "&5 1 OR 1=1:: Hepsi", "DURUM='1 OR 1=1'", "DURUM='1 OR 1=1'"},
-        {"DURUM", "&6 1;DELETE FROM CIN::", "DURUM='1;DELETE FROM CIN'", "DURUM='1;DELETE FROM CIN'"},
+        {"SOYADI", "&2 O'NEIL", "SOYADI='O''NEIL'", "O'NEIL"},
+        {"DURUM", "&5 1 OR 1=1:: Hepsi", "DURUM='1 OR 1=1'", "1 OR 1=1"},
+        {"DURUM", "&6 1;DELETE FROM CIN::", "DURUM='1;DELETE FROM CIN'", "1;DELETE FROM CIN"},
     };
     for (const Case& c : cases) {
         const TabValue tab = parseTabCaption(QString::fromUtf8(c.caption));
-        // A quoted text value on SQLite is compared with Turkish letter rules by the dialect.
-        const bool text = QString::fromUtf8(c.sqlite).contains(u'\'') && QLatin1String(c.field) != QLatin1String("TARIH");
-        const QString sqlite = text ? SqlDialect::sqlite().textCondition(QString::fromUtf8(c.field), u"=", tab.value)
-                                    : QString::fromUtf8(c.sqlite);
-        EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlite()), sqlite) << c.caption;
         EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlServer()), QString::fromUtf8(c.sqlServer)) << c.caption;
+        const QString sqlite = c.textValue ? SqlDialect::sqlite().textCondition(QString::fromUtf8(c.field), u"=",
+                                                                                  QString::fromUtf8(c.textValue))
+                               : QString::fromUtf8(c.sqlServer).replace("'12.10.2026'", "'2026-12-10'");
+        EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlite()), sqlite) << c.caption;
     }
     EXPECT_THROW(tabCondition("TARIH", parseTabCaption("&1 yarın"), SqlDialect::sqlite()), Error);
     EXPECT_EQ(tabCaptionsFromValues({"A: Ana", "B"}), QStringList({"&0 HEPSI", "&1 A: Ana", "&2 B"}));
@@ -253,6 +254,12 @@ TEST_F(FormDefinitionTest, NamesOfFilesAndGenericLists) {
         {"SELECT * FROM [UYRUK] WHERE KODU<>''", true, "UYRUK", "FUYRUK", "FUYRUK"},
         {"select ADI from ACENTA order by ADI", true, "ACENTA", "FACENTA", "FACENTA"},
     };
+    IniFile(path("Tnm/FCRMSORU.Tnm")).writeString("Fonksiyonlar", "Boşları Sil", "DELETE FROM CRMSORU WHERE SORU IS NULL");
+    const auto functions = FormDefinition(genericListNames("CRMSORU").componentName).functions();
+    ASSERT_EQ(functions.size(), 1);
+    EXPECT_EQ(functions[0].caption, "Boşları Sil");
+    EXPECT_EQ(functions[0].statement, "DELETE FROM CRMSORU WHERE SORU IS NULL");
+
     for (const ListCase& c : lists) {
         const GenericListNames n = genericListNames(c.text);
         EXPECT_EQ(n.statement, c.statement) << c.text;

@@ -3,6 +3,7 @@
 #include "framework/forms/TFSimple.h"
 #include "framework/forms/TForm.h"
 #include "framework/rights/FormOpening.h"
+#include "framework/rights/TFLogin.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -101,6 +102,12 @@ TEST_F(Placements, FormsOpenWhereTheUserLeftThem) {
         EXPECT_NE(seen, where) << user << " " << computer;
         EXPECT_FALSE(maximized);
     }
+
+    // The login dialog is centred every time: its place is not kept.
+    QPointer<TFLogin> login;
+    closeAt(where);
+    OpenModal(login);
+    EXPECT_TRUE(scalar("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME LIKE '%FLogin'").toInt() == 0);
 }
 
 TEST_F(Placements, StoredValuesAreReadSafely) {

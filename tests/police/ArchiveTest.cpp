@@ -214,6 +214,12 @@ TEST_F(ArchiveForm, StatusTellsWhatPreparingAndSavingDid) {
     EXPECT_TRUE(change[0].endsWith("): 1 gelen, 2 ayrılan")) << change[0].toStdString();
     EXPECT_EQ(change[1], "+ 103 Nolu Oda MİSAFİR NO3");
     EXPECT_EQ(change[2], "- 101 Nolu Oda MİSAFİR NO1");
+    if (qEnvironmentVariableIsSet("TAVIO_SCREENSHOT_DIR")) {
+        form->resize(1000, 700);
+        form->show();
+        QTest::qWait(300);
+        form->grab().save(qEnvironmentVariable("TAVIO_SCREENSHOT_DIR") + "/bildirim-formu.png");
+    }
     EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
 }
 

@@ -19,8 +19,8 @@ void ReportFixture::SetUp() {
 }
 
 void ReportFixture::writeTemplate(const QString& name, const QStringList& lines) {
-    QDir().mkpath(path(QStringLiteral("Tsr")));
-    ASSERT_TRUE(WriteCp1254Lines(path(QStringLiteral("Tsr/")) + name, lines));
+    ensureFolder(homePath(QStringLiteral("Tsr")));
+    ASSERT_TRUE(WriteCp1254Lines(homePath(QStringLiteral("Tsr/") + name), lines));
 }
 
 TDDSet& ReportFixture::open(const QString& sql) {

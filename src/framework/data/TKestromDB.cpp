@@ -154,9 +154,9 @@ void TKestromDB::open() {
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
     if (m_sqlite) {
-        // Opening never creates the file: a missing database is an error, not an empty one.
         const QString file = sqliteDataSource(m_connectionString);
-        if (file != QLatin1String(":memory:") && !QFileInfo(file).isFile())
+        // A read-only connection cannot make the file; say what is missing.
+        if (m_readOnly && !QFileInfo(file).isFile())
             throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + file);
         db.setDatabaseName(file);
         // Locks are waited for by busyHandler, with one deadline per operation.

@@ -323,6 +323,15 @@ RecordPrintChoice FormDefinition::recordPrintChoice() {
     return choice;
 }
 
+QList<FormDefinition::Function> FormDefinition::functions() const {
+    const IniFile ini(path());
+    const QString sec = QStringLiteral("Fonksiyonlar");
+    QList<Function> result;
+    for (const QString& key : ini.keys(sec))
+        result.append({key, ini.readString(sec, key, QString())});
+    return result;
+}
+
 // --- free functions ------------------------------------------------------------------------
 
 QList<int> columnShares(int n, int gridWidth) {

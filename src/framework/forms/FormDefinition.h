@@ -31,6 +31,7 @@
 //   def.recordPrintChoice()                            // "Raporlar" and "Yazdır"
 //   -- generic list --
 //   genericListNames(tableOrStatement)                 // component name, caption, table/statement
+//   def.functions()                                    // "Fonksiyonlar": menu caption -> statement
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -170,6 +171,13 @@ public:
 
     // "Raporlar" (written with "<name> Formu" = "<name>" when empty) and "Yazdır".
     RecordPrintChoice recordPrintChoice();
+
+    // Generic list: the keys of "Fonksiyonlar" (menu captions) with their statements.
+    struct Function {
+        QString caption;
+        QString statement;
+    };
+    QList<Function> functions() const;
 
 private:
     QString m_name;

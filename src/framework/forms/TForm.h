@@ -33,6 +33,8 @@ public:
     TDDSet* tDBG = nullptr;
     // Set by the form opening: the form runs modally (else as a tab of the main window).
     bool RunsModal = true;
+    // The form opens where the user left it (false: where its own code puts it).
+    bool KeepsPlacement = true;
     // Set when the opening restored the form's placement: closing stores it again.
     bool RemembersPlacement = false;
 

@@ -16,7 +16,7 @@ QString placementKey(const TForm& form) { return FSDM->UserCode + u' ' + form.ob
 
 // Placements are kept only in a session with a database and for named window forms.
 bool canKeep(const TForm& form) {
-    return FSDM && FSDM->ConnectionReady && !form.objectName().isEmpty() && !form.hostTabs();
+    return FSDM && FSDM->ConnectionReady && form.KeepsPlacement && !form.objectName().isEmpty() && !form.hostTabs();
 }
 
 } // namespace

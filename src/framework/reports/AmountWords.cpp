@@ -10,8 +10,9 @@ namespace tavio {
 QString formatNumber(double value, int decimals) {
     if (!std::isfinite(value))
         return QString::number(value);
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     decimals = std::clamp(decimals, 0, 15);
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powers[decimals];
     double rounded = value;
     if (std::fabs(value) * scale < 1e17)
         rounded = std::round(value * scale) / scale;

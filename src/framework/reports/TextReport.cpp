@@ -46,7 +46,11 @@ QStringList ReadCp1254Lines(const QString& path) {
 }
 
 bool WriteCp1254Lines(const QString& path, const QStringList& lines) {
+    qsizetype total = 0;
+    for (const QString& l : lines)
+        total += l.size() + 2;
     QByteArray bytes;
+    bytes.reserve(total);
     for (const QString& l : lines) {
         bytes += toCp1254(l);
         bytes += "\r\n";

@@ -89,16 +89,20 @@ QString debitCreditMark(double value, int decimals) {
 
 } // namespace
 
+void appendFitted(QString& out, QStringView value, int width, bool right, bool centred) {
+    const qsizetype start = out.size();
+    const QStringView v = value.left(width);
+    const qsizetype room = width - v.size();
+    const qsizetype lead = right ? room : centred ? (room + 1) / 2 : 0;
+    out.resize(start + width, u' ');
+    QChar* d = out.data() + start + lead;
+    for (QChar c : v)
+        *d++ = (c == u'[' || c == u']') ? QChar(u' ') : c;
+}
+
 QString fitToken(const QString& value, int width, bool right, bool centred) {
-    QString v = value.left(width);
-    if (right && v.size() < width)
-        v.prepend(QString(width - v.size(), u' '));
-    else if (centred && v.size() < width)
-        v.prepend(QString((width - v.size() + 1) / 2, u' '));
-    if (v.size() < width)
-        v.append(QString(width - v.size(), u' '));
-    v.replace(u'[', u' ');
-    v.replace(u']', u' ');
+    QString v;
+    appendFitted(v, value, width, right, centred);
     return v;
 }
 
@@ -466,6 +470,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     }
 
     QStringList out;
+    out.reserve(data.recordCount() + 16);
     Sums sums;
     int sectionCount = 0, groupCount = 0, subCount = 0, rowNo = 0;
     QString prevGroup, prevSub;
@@ -494,7 +499,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
             QString text = formatNumber(v, tok.totalDecimals);
             if (tok.computed && tok.debitCredit && level != Level::Sub)
                 text += debitCreditMark(sign, tok.totalDecimals);
-            t += fitToken(text, tok.width, true, false);
+            appendFitted(t, text, tok.width, true, false);
         }
         t += s.literals.back();
         return t;
@@ -553,7 +558,8 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     while (!data.eof()) {
         ++sums.row;
         std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
-        row.clear();
+        row = QString();
+        row.reserve(templLen + 8);
         QString subKey;
         for (size_t k = 0; k < s.tokens.size(); ++k) {
             const Token& t = s.tokens[k];
@@ -603,7 +609,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                     value = data.text(t.field);
                 }
             }
-            row += fitToken(value, t.width, t.right, t.centred);
+            appendFitted(row, value, t.width, t.right, t.centred);
             if (t.group && (!groupOpen || value != prevGroup)) {
                 if (s.hasSub && subCount > 0)
                     closeSub(true, false, QString());

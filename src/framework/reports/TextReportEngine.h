@@ -55,5 +55,7 @@ private:
 // Value placed into a token of the given width: cut keeping its beginning, right-aligned or
 // centred when asked, then padded behind; "[" and "]" become spaces.
 QString fitToken(const QString& value, int width, bool right, bool centred);
+// The same, appended to a line.
+void appendFitted(QString& out, QStringView value, int width, bool right, bool centred);
 
 } // namespace tavio

@@ -53,6 +53,8 @@ TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FLogin"));
     setWindowTitle(QStringLiteral("Kestrom Login"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Centred on the screen each time, before anyone is logged in.
+    KeepsPlacement = false;
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -336,6 +336,9 @@ void TFSDM::protectDatabaseFile(const QString& path) {
 
 void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databaseName) {
     if (!IsSqlServer) {
+        // Where a missing database is not to be created, connecting does not create it either.
+        if (!CreateMissingDatabase && !QFileInfo(embeddedDatabasePath(databaseName)).isFile())
+            throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + embeddedDatabasePath(databaseName));
         connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + embeddedDatabasePath(databaseName));
         return;
     }
