@@ -534,11 +534,10 @@ void TFStdAdo::AlanlariOku() {
             DesignedColumn c;
             c.field = f->fieldName();
             c.title = f->label();
-            c.width = std::clamp(DBG->fontMetrics().averageCharWidth() * std::max(f->displayWidth > 0 ? f->displayWidth
-                                                                                                     : std::min(f->size(), 30),
-                                                                                   int(c.title.size())) +
-                                     12,
-                                 40, 300);
+            int chars = f->displayWidth > 0 ? f->displayWidth : std::min(f->size(), 30);
+            if (isDateType(f->dataType())) chars = std::max(chars, 10);  // room for dd.mm.yyyy
+            chars = std::max(chars, int(c.title.size()));
+            c.width = std::clamp(DBG->fontMetrics().averageCharWidth() * chars + 12, 40, 300);
             c.required = f->required;
             designed << c;
         }
