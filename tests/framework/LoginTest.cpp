@@ -4,6 +4,7 @@
 #include "framework/data/SqlDialect.h"
 
 #include <QClipboard>
+#include <vector>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -185,8 +186,9 @@ void typeText(QWidget* w, const QString& text) {
 }
 
 TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
+    // The keys are copied: an initializer_list's array does not outlive the table's initialisation.
     const auto keys = [](std::initializer_list<QKeyCombination> list) {
-        return [list](QLineEdit* e) {
+        return [list = std::vector<QKeyCombination>(list)](QLineEdit* e) {
             for (QKeyCombination k : list)
                 QTest::keyClick(e, k.key(), k.keyboardModifiers());
         };
