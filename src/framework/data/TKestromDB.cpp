@@ -233,10 +233,15 @@ QString TKestromDB::dataSource(const QString& cs) {
 int TKestromDB::busyHandler(void* self, int count) {
     auto* db = static_cast<TKestromDB*>(self);
     const qint64 now = nowMs();
-    if (db->m_lockStart == 0 || (count == 0 && db->m_lockScopes == 0)) {
+    // Outside an operation's scope a first call starts a new wait, unless the handler was just
+    // called: SQLite restarts its count when it retries a lock inside one statement (reading the
+    // schema), and that must not restart the deadline.
+    const bool newStatement = count == 0 && db->m_lockScopes == 0 && now - db->m_lockLast > 500;
+    if (db->m_lockStart == 0 || newStatement) {
         db->m_lockStart = now;
         db->m_lockReported = now;
     }
+    db->m_lockLast = now;
     const qint64 waited = now - db->m_lockStart;
     if (waited >= qint64(db->m_lockWait) * 1000)
         return 0;

@@ -152,6 +152,7 @@ private:
     int m_lockWait = 120;
     int m_lockScopes = 0;
     qint64 m_lockStart = 0;
+    qint64 m_lockLast = 0;  // when the busy handler last ran
     qint64 m_lockReported = 0;
     QHash<QString, QStringList> m_keys;
 };
