@@ -71,7 +71,8 @@ TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
 }
 
 TEST_F(LocksAndErrors, UnreadableWorkingDateIsAnErrorAndKeepsTheTable) {
-    sdm->DB.setLockWait(1);
+    // Reconnecting reads the wait from the settings.
+    sdm->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("1"));
     {
         Locker lock(path("DB/KESTROM.db"));
         sdm->DB.close();
