@@ -75,6 +75,22 @@ int initDatabase(const CommandLine& cl) {
     return 0;
 }
 
+// Starts the session on the command line's database. A batch run never creates a missing
+// database: false, with the reason on standard error.
+bool startSession(TFSDM& sdm, const CommandLine& cl) {
+    sdm.CreateMissingDatabase = false;
+    sdm.start(cl.databaseArgs);
+    if (sdm.ConnectionReady)
+        return true;
+    if (!sdm.IsSqlServer) {
+        const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
+        printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
+    } else {
+        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+    }
+    return false;
+}
+
 // Prepares, signs and saves the police notification without windows, records it in the
 // archive and, with --send, starts the sending client. Check questions are answered no (console
 // interaction); the guests they found go to standard error, the warning lines to standard
@@ -85,7 +101,6 @@ int notify(const CommandLine& cl) {
     if (!nowArgument(cl, &now))
         return 2;
     TFSDM sdm;
-    sdm.CreateMissingDatabase = false;
     sdm.DB.setReadOnly(cl.check);
     // One deadline for every lock wait of the run, reported on standard error.
     TKestromDB::LockWaitScope lockWait(sdm.DB);
@@ -94,16 +109,8 @@ int notify(const CommandLine& cl) {
             printErr(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
                      QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"));
     };
-    sdm.start(cl.databaseArgs);
-    if (!sdm.ConnectionReady) {
-        if (!sdm.IsSqlServer) {
-            const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
-            printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
-        } else {
-            printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
-        }
+    if (!startSession(sdm, cl))
         return 1;
-    }
     NotificationList list(sdm);
     list.dryRun = cl.check;
     int found = 0;
@@ -196,12 +203,8 @@ int report(const CommandLine& cl) {
     if (!nowArgument(cl, &now))
         return 2;
     TFSDM sdm;
-    sdm.CreateMissingDatabase = false;
-    sdm.start(cl.databaseArgs);
-    if (!sdm.ConnectionReady) {
-        printErr(QStringLiteral("Veri tabanı bağlantısı kurulamadı."));
+    if (!startSession(sdm, cl))
         return 1;
-    }
     const QString out = cl.out.toLower();
     sdm.DefaultOutputKind = out.endsWith(QLatin1String(".pdf"))    ? okDesignedList
                             : out.endsWith(QLatin1String(".xlsx")) ? okSpreadsheet
