@@ -1,15 +1,15 @@
 #include "BenchSupport.h"
 
+#include "framework/session/Schema.h"
+#include "hotel/DemoHotel.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTextStream>
-#include "framework/session/Schema.h"
-#include "hotel/DemoHotel.h"
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -19,8 +19,7 @@ namespace tavio::bench {
 
 QString cachedDatabase(const QString& name, const std::function<void(const QString&)>& make) {
     QString dir = qEnvironmentVariable("TAVIO_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::temp().filePath(QStringLiteral("tavio-bench"));
+    if (dir.isEmpty()) dir = QDir::temp().filePath(QStringLiteral("tavio-bench"));
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(name);
     if (!QFileInfo::exists(path)) {
@@ -67,8 +66,7 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return 0;
+    if (wait4(pid, &status, 0, &usage) != pid) return 0;
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -89,7 +87,8 @@ qint64 stepAll(sqlite3* h, const QByteArray& sql) {
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB:
-                sum += reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0] + sqlite3_column_bytes(st, c);
+                sum += reinterpret_cast<const char*>(sqlite3_column_text(st, c))[0] +
+                       sqlite3_column_bytes(st, c);
                 break;
             default:
                 break;
@@ -99,6 +98,5 @@ qint64 stepAll(sqlite3* h, const QByteArray& sql) {
     sqlite3_finalize(st);
     return sum;
 }
-
 
 } // namespace tavio::bench

@@ -43,8 +43,7 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
 
 inline bool smoke(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--smoke"))
-            return true;
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--smoke")) return true;
     return false;
 }
 

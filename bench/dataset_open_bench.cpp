@@ -13,7 +13,6 @@
 
 using namespace tavio;
 
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const bool small = bench::smoke(argc, argv);
@@ -29,7 +28,8 @@ int main(int argc, char** argv) {
     struct Case {
         const char* name;
         QString filter;
-    } cases[] = {{"first 1000 guests", QString()}, {"ADI LIKE 'AH%' (first 1000)", QStringLiteral("ADI LIKE 'AH%'")}};
+    } cases[] = {{"first 1000 guests", QString()},
+                 {"ADI LIKE 'AH%' (first 1000)", QStringLiteral("ADI LIKE 'AH%'")}};
     std::printf("TDDSet opening MISAFIR on a register of %d guests (median of %d runs)\n", guests, runs);
     double worst = 0;
     for (const Case& c : cases) {
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
         const double raw = bench::medianMs(runs, [&] { sink += bench::stepAll(h, sql); });
         const double ratio = tds / raw;
         worst = std::max(worst, ratio);
-        std::printf("  %-30s rows %5d  TDDSet %8.3f ms  SQLite C %8.3f ms  ratio %.2f%s\n", c.name, rows, tds, raw, ratio,
-                    sink == 42 ? " " : "");
+        std::printf("  %-30s rows %5d  TDDSet %8.3f ms  SQLite C %8.3f ms  ratio %.2f%s\n", c.name, rows, tds,
+                    raw, ratio, sink == 42 ? " " : "");
         std::printf("    statement: %s\n", sql.constData());
     }
     std::printf("worst ratio %.2f (goal: at most 1.5)\n", worst);

@@ -4,10 +4,10 @@
 #include "BenchSupport.h"
 #include "framework/reports/ExcelExport.h"
 #include "framework/reports/ListDesign.h"
-#include "framework/reports/TableCursor.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportEngine.h"
 #include "framework/reports/ReportOutput.h"
+#include "framework/reports/TableCursor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,17 +30,22 @@ TableCursor makeRows(int n) {
                       {QStringLiteral("TUTAR"), ReportFieldKind::Float}});
     const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
     for (int i = 0; i < n; ++i)
-        rows.addRow({QStringLiteral("Grup %1").arg(i / 250, 3, 10, QLatin1Char('0')), QStringLiteral("Misafir Adı %1").arg(i),
-                     QString::number(100 + i % 300), start.addSecs(qint64(i) * 3600), 1 + i % 4, 100.0 + (i % 97) * 1.25});
+        rows.addRow({QStringLiteral("Grup %1").arg(i / 250, 3, 10, QLatin1Char('0')),
+                     QStringLiteral("Misafir Adı %1").arg(i), QString::number(100 + i % 300),
+                     start.addSecs(qint64(i) * 3600), 1 + i % 4, 100.0 + (i % 97) * 1.25});
     return rows;
 }
 
 ReportDesign listDesign(const ReportCursor& rows) {
-    const QStringList lines = {QStringLiteral("Kestrom"), QString(), QStringLiteral("        KONAKLAMA LİSTESİ"), QString(),
-                               QStringLiteral(" Grup       Adı                  Oda   Giriş      Kişi   Tutar      "),
-                               QStringLiteral(" ---------- -------------------- ----- ---------- ------ -----------"),
-                               QStringLiteral("{[^GRUP    ] [ADI               ] [ODA] [GTARIH  ] [+KISI] [$TUTAR   ]}"),
-                               QStringLiteral(">>>>>>>>>")};
+    const QStringList lines = {
+        QStringLiteral("Kestrom"),
+        QString(),
+        QStringLiteral("        KONAKLAMA LİSTESİ"),
+        QString(),
+        QStringLiteral(" Grup       Adı                  Oda   Giriş      Kişi   Tutar      "),
+        QStringLiteral(" ---------- -------------------- ----- ---------- ------ -----------"),
+        QStringLiteral("{[^GRUP    ] [ADI               ] [ODA] [GTARIH  ] [+KISI] [$TUTAR   ]}"),
+        QStringLiteral(">>>>>>>>>")};
     ReportDesign d = builtInBaseDesign();
     applyListTemplate(d, parseListTemplate(lines, &rows), &rows,
                       ListDesignTexts{QStringLiteral("BENCH"), QString(), QStringLiteral("Deneme Otel")});
@@ -49,14 +54,12 @@ ReportDesign listDesign(const ReportCursor& rows) {
 
 void writeCsv(ReportCursor& rows, const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        std::exit(2);
+    if (!f.open(QIODevice::WriteOnly)) std::exit(2);
     QByteArray buffer;
     for (rows.first(); !rows.eof(); rows.next()) {
         QString line;
         for (int c = 0; c < rows.fieldCount(); ++c) {
-            if (c)
-                line += u';';
+            if (c) line += u';';
             line += rows.text(c);
         }
         line += u'\n';
@@ -79,8 +82,9 @@ void writePdf(ReportCursor& rows, const QString& path, int* pages) {
 
 void writeXlsx(ReportCursor& rows, const QString& path) {
     writeExcelFile(path, rows,
-                   ExcelSheet{QStringLiteral("Kestrom"), QStringLiteral("Konaklama Listesi"), QStringLiteral("Deneme Otel"),
-                              QDateTime::currentDateTime(), rows.fieldCount()});
+                   ExcelSheet{QStringLiteral("Kestrom"), QStringLiteral("Konaklama Listesi"),
+                              QStringLiteral("Deneme Otel"), QDateTime::currentDateTime(),
+                              rows.fieldCount()});
 }
 
 // One part alone, for its peak memory.
@@ -99,8 +103,8 @@ int runPart(const QString& part, int n, const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 5 && args[1] == QLatin1String("--part"))
@@ -114,9 +118,9 @@ int main(int argc, char** argv) {
     const auto file = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
     const auto peak = [&](const char* part, int n, const char* out) {
         int code = 0;
-        const double mib = bench::runMeasuringPeakMiB(QCoreApplication::applicationFilePath(),
-                                                      {QStringLiteral("--part"), QLatin1String(part), QString::number(n), file(out)},
-                                                      &code);
+        const double mib = bench::runMeasuringPeakMiB(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--part"), QLatin1String(part), QString::number(n), file(out)}, &code);
         return code == 0 ? mib : -1.0;
     };
 
@@ -124,11 +128,12 @@ int main(int argc, char** argv) {
     int pages = 0;
     const double pdfMs = bench::medianMs(runs, [&] { writePdf(pdfSet, file("list.pdf"), &pages); });
     const double pdfCsvMs = bench::medianMs(runs, [&] { writeCsv(pdfSet, file("list.csv")); });
-    std::printf("Grouped designed list report, %d rows, %d pages (median of %d runs)\n", pdfRows, pages, runs);
+    std::printf("Grouped designed list report, %d rows, %d pages (median of %d runs)\n", pdfRows, pages,
+                runs);
     std::printf("  layout + PDF %9.1f ms  peak %6.1f MiB  (%lld bytes)  goal: under 3000 ms\n", pdfMs,
                 peak("pdf", pdfRows, "p.pdf"), qint64(QFileInfo(file("list.pdf")).size()));
-    std::printf("  plain CSV    %9.1f ms  peak %6.1f MiB  ratio PDF/CSV %.1f\n", pdfCsvMs, peak("csv", pdfRows, "p.csv"),
-                pdfMs / pdfCsvMs);
+    std::printf("  plain CSV    %9.1f ms  peak %6.1f MiB  ratio PDF/CSV %.1f\n", pdfCsvMs,
+                peak("csv", pdfRows, "p.csv"), pdfMs / pdfCsvMs);
 
     TableCursor xlsxSet = makeRows(xlsxRows);
     const double xlsxMs = bench::medianMs(runs, [&] { writeXlsx(xlsxSet, file("list.xlsx")); });
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
     std::printf("Spreadsheet export, %d rows x %d columns\n", xlsxRows, xlsxSet.fieldCount());
     std::printf("  xlsx      %9.1f ms  peak %6.1f MiB\n", xlsxMs, xlsxPeak);
     std::printf("  plain CSV %9.1f ms  peak %6.1f MiB\n", csvMs, csvPeak);
-    std::printf("  ratio xlsx/CSV time %.2f (goal: at most 3)  memory %.2f\n", xlsxMs / csvMs, xlsxPeak / csvPeak);
+    std::printf("  ratio xlsx/CSV time %.2f (goal: at most 3)  memory %.2f\n", xlsxMs / csvMs,
+                xlsxPeak / csvPeak);
     return 0;
 }

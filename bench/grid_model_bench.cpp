@@ -16,8 +16,8 @@
 using namespace tavio;
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 2000 : 100000;
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     db.open();
 
     const int limit = small ? 1000 : 12500;
-    std::printf("Guest register in the data grid, %d of %d guests (median of %d runs)\n", limit, guests, runs);
+    std::printf("Guest register in the data grid, %d of %d guests (median of %d runs)\n", limit, guests,
+                runs);
 
     TDDSet alone;
     alone.connection = &db;
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
         ds.close();
         ds.open();
     });
-    std::printf("  open without grid %8.3f ms  with grid %8.3f ms  ratio %.2f (goal: at most 1.2)\n", openAlone,
-                openGrid, openGrid / openAlone);
+    std::printf("  open without grid %8.3f ms  with grid %8.3f ms  ratio %.2f (goal: at most 1.2)\n",
+                openAlone, openGrid, openGrid / openAlone);
 
     const double paint = bench::medianMs(runs, [&] { (void)grid.viewport()->grab(); });
     std::printf("  paint one screen (%d columns) %8.3f ms\n", grid.dataModel()->columnCount(), paint);

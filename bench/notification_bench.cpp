@@ -27,20 +27,19 @@ using namespace tavio;
 
 namespace {
 
-
 // Builds the hotel database (run in a child process, so this process stays small for the
 // memory measurement of the --notify run it starts).
 int generate(const QString& path, int guests, int rooms) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
     db.setDatabaseName(path);
-    if (!db.open())
-        return 1;
+    if (!db.open()) return 1;
     schema::createSqliteSchema(db);
     generateRegister(db, guests, rooms, 5);
     QSqlQuery q(db);
     q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
     q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
-    q.exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) SELECT DISTINCT UYRUK, UYRUK FROM MISAFIR WHERE UYRUK IS NOT NULL"));
+    q.exec(QStringLiteral(
+        "INSERT INTO UYRUK (KODU, ADI) SELECT DISTINCT UYRUK, UYRUK FROM MISAFIR WHERE UYRUK IS NOT NULL"));
     db.close();
     return 0;
 }
@@ -54,14 +53,13 @@ int main(int argc, char** argv) {
     const int guests = small ? 20000 : 1000000;
     const int rooms = small ? 200 : 2500;
     const int runs = small ? 2 : 7;
-    if (args.size() > 2 && args[1] == QLatin1String("--generate"))
-        return generate(args[2], guests, rooms);
-    const QString dbPath = bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
-        QStringList childArgs{QStringLiteral("--generate"), p};
-        if (small)
-            childArgs << QStringLiteral("--smoke");
-        QProcess::execute(QCoreApplication::applicationFilePath(), childArgs);
-    });
+    if (args.size() > 2 && args[1] == QLatin1String("--generate")) return generate(args[2], guests, rooms);
+    const QString dbPath =
+        bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
+            QStringList childArgs{QStringLiteral("--generate"), p};
+            if (small) childArgs << QStringLiteral("--smoke");
+            QProcess::execute(QCoreApplication::applicationFilePath(), childArgs);
+        });
 
     QTemporaryDir home;
     setHomeFolder(home.path());
@@ -69,11 +67,11 @@ int main(int argc, char** argv) {
         .writeString(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"), dbPath);
     // Peak resident memory of a whole --notify run of the program on the same hotel.
     int exitCode = -1;
-    const double peak = bench::runMeasuringPeakMiB(QStringLiteral(TAVIO_PDKB_BINARY),
-                                                   {QStringLiteral("--home"), home.path(), QStringLiteral("--notify"),
-                                                    QStringLiteral("--out"),
-                                                    QDir(home.path()).filePath(QStringLiteral("XMLPolis/run.xml"))},
-                                                   &exitCode);
+    const double peak = bench::runMeasuringPeakMiB(
+        QStringLiteral(TAVIO_PDKB_BINARY),
+        {QStringLiteral("--home"), home.path(), QStringLiteral("--notify"), QStringLiteral("--out"),
+         QDir(home.path()).filePath(QStringLiteral("XMLPolis/run.xml"))},
+        &exitCode);
     ConsoleInteraction console;
     setInteraction(&console);
     TFSDM sdm;
@@ -91,7 +89,8 @@ int main(int argc, char** argv) {
         TDDSet qkb;
         QStringList warnings;
         list.prepare(qkb, warnings);
-        const QByteArray file = notification::buildSignedText(qkb, QStringLiteral("9999"), QDateTime::currentDateTime());
+        const QByteArray file =
+            notification::buildSignedText(qkb, QStringLiteral("9999"), QDateTime::currentDateTime());
         notification::save(out, file);
         listed = qkb.recordCount();
         fileSize = file.size();
@@ -110,12 +109,14 @@ int main(int argc, char** argv) {
     });
     setInteraction(nullptr);
 
-    std::printf("Police notification: %d staying guests listed, register of %d guests, file %.1f MiB (median of %d runs)\n",
+    std::printf("Police notification: %d staying guests listed, register of %d guests, file %.1f MiB (median "
+                "of %d runs)\n",
                 listed, guests, double(fileSize) / 1048576.0, runs);
     std::printf("  preparation + file + digest + save  %9.1f ms\n", full);
     std::printf("  list statement (SQLite C) + MD5     %9.1f ms%s\n", floor, sink == 1 ? " " : "");
     std::printf("  ratio %.2f (goal: at most 1.5)\n", full / floor);
-    std::printf("  --notify run: exit %d, peak resident memory %.1f MiB (goal: at most 150)\n", exitCode, peak);
+    std::printf("  --notify run: exit %d, peak resident memory %.1f MiB (goal: at most 150)\n", exitCode,
+                peak);
 
     return exitCode == 0 ? 0 : 1;
 }

@@ -33,8 +33,9 @@ void generate(const QString& path, int rows) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
         q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
-        q.exec(QStringLiteral("CREATE TABLE HAREKET (NO INT, GRUP NVARCHAR(10), ALT NVARCHAR(10), AD NVARCHAR(30), ADET INT, "
-                              "TUTAR FLOAT, BORC MONEY)"));
+        q.exec(QStringLiteral(
+            "CREATE TABLE HAREKET (NO INT, GRUP NVARCHAR(10), ALT NVARCHAR(10), AD NVARCHAR(30), ADET INT, "
+            "TUTAR FLOAT, BORC MONEY)"));
         db.transaction();
         q.prepare(QStringLiteral("INSERT INTO HAREKET VALUES (?,?,?,?,?,?,?)"));
         for (int i = 0; i < rows; ++i) {
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
     const bool small = bench::smoke(argc, argv);
     const int rows = small ? 2000 : 100000;
     const int runs = small ? 1 : 5;
-    const QString dbPath = bench::cachedDatabase(QStringLiteral("report-%1.db").arg(rows), [&](const QString& p) { generate(p, rows); });
+    const QString dbPath = bench::cachedDatabase(QStringLiteral("report-%1.db").arg(rows),
+                                                 [&](const QString& p) { generate(p, rows); });
 
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("Tsr"));
@@ -69,14 +71,16 @@ int main(int argc, char** argv) {
     {
         QFile t(QDir(home.path()).filePath(QStringLiteral("Tsr/HAREKET.LST")));
         t.open(QIODevice::WriteOnly);
-        t.write(" Hareket Listesi\r\n"
-                " Grup       Alt        Ad                     Adet      Tutar           Borc\r\n"
-                " ---------- ---------- -------------------- -------- -------------- --------------\r\n"
-                "{[^GRUP    ] [_ALT     ] [AD                  ] [+ADET   ] [~2TUTAR     ] [$BORC       ]}\r\n");
+        t.write(
+            " Hareket Listesi\r\n"
+            " Grup       Alt        Ad                     Adet      Tutar           Borc\r\n"
+            " ---------- ---------- -------------------- -------- -------------- --------------\r\n"
+            "{[^GRUP    ] [_ALT     ] [AD                  ] [+ADET   ] [~2TUTAR     ] [$BORC       ]}\r\n");
     }
     const QString out = QDir(home.path()).filePath(QStringLiteral("out.txt"));
-    const QStringList args{QStringLiteral("--home"), home.path(), QStringLiteral("--report"), QStringLiteral("hareket.lst"),
-                           QStringLiteral("--out"), out, QStringLiteral("--sql"), QString::fromLatin1(statement)};
+    const QStringList args{
+        QStringLiteral("--home"), home.path(), QStringLiteral("--report"), QStringLiteral("hareket.lst"),
+        QStringLiteral("--out"),  out,         QStringLiteral("--sql"),    QString::fromLatin1(statement)};
     int exitCode = 0;
     const double report = bench::medianMs(runs, [&] {
         QProcess p;
@@ -100,8 +104,7 @@ int main(int argc, char** argv) {
         sdm.DefaultOutputKind = 3;
         TextReportOptions options;
         options.outputFile = inside;
-        if (!RunTextReport(QStringLiteral("hareket.lst"), &data, &data, {}, options))
-            exitCode = 1;
+        if (!RunTextReport(QStringLiteral("hareket.lst"), &data, &data, {}, options)) exitCode = 1;
     });
     setInteraction(nullptr);
 
@@ -111,9 +114,11 @@ int main(int argc, char** argv) {
     const double floor = bench::medianMs(runs, [&] { sink += bench::stepAll(h, QByteArray(statement)); });
     sqlite3_close(h);
 
-    std::printf("Text report: %d rows, group, subgroup, three totalled columns (median of %d runs), output %.1f MiB\n", rows, runs,
-                double(QFile(out).size()) / 1048576.0);
-    std::printf("  --report run (whole process)   %9.1f ms  (ratio %.2f, start-up included)\n", report, report / floor);
+    std::printf("Text report: %d rows, group, subgroup, three totalled columns (median of %d runs), output "
+                "%.1f MiB\n",
+                rows, runs, double(QFile(out).size()) / 1048576.0);
+    std::printf("  --report run (whole process)   %9.1f ms  (ratio %.2f, start-up included)\n", report,
+                report / floor);
     std::printf("  report in the program          %9.1f ms\n", engine);
     std::printf("  statement (SQLite C)           %9.1f ms%s\n", floor, sink == 1 ? " " : "");
     std::printf("  ratio %.2f (report in the program to statement; goal: at most 2)\n", engine / floor);

@@ -41,7 +41,8 @@ QString planOf(sqlite3* db, const QString& sql) {
     QStringList lines;
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK)
         while (sqlite3_step(st) == SQLITE_ROW)
-            lines << QStringLiteral("    ") + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            lines << QStringLiteral("    ") +
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
     sqlite3_finalize(st);
     return lines.join(u'\n');
 }
@@ -49,23 +50,24 @@ QString planOf(sqlite3* db, const QString& sql) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 20000 : 1000000;
     const int runs = small ? 3 : 9;
-    const QString dbPath = bench::cachedDatabase(QStringLiteral("stdform-%1.db").arg(guests), [&](const QString& p) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-        db.setDatabaseName(p);
-        db.open();
-        schema::createSqliteSchema(db);
-        generateRegister(db, guests, 0, 1);
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
-        q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
-        db.close();
-    });
+    const QString dbPath =
+        bench::cachedDatabase(QStringLiteral("stdform-%1.db").arg(guests), [&](const QString& p) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+            db.setDatabaseName(p);
+            db.open();
+            schema::createSqliteSchema(db);
+            generateRegister(db, guests, 0, 1);
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
+            q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
+            db.close();
+        });
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
 
     QTemporaryDir home;
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
         });
         const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
         std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
-        std::printf("  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f (goal: at most 1.5)\n",
+        std::printf("  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f "
+                    "(goal: at most 1.5)\n",
                     what, rows, utf8.constData(), form_ms, c_ms, form_ms / c_ms);
         return sql;
     };

@@ -19,10 +19,39 @@ namespace {
 
 using Bytes = std::string;
 
-const char* const kTokens[] = {"\"", "<", ">", "&", "'", "\r\n", "\n", "\x1f", "\x1e", "\0",
-                               "\xc0\xa2", "\xc0\xbc", "\xe0\x80\xa2", "\xf0\x80\x80\xa2", "\xed\xa0\x80", "\xc2\x85",
-                               "\xc5\x9f", "\xc4\xb1", "\xe2\x82\xac", "\xff", "|", "~N", "=", "[", "]", ";",
-                               "<Kisi ", "<Konaklama", "<?hash ", "?>", "1899-12-30", "2024-02-30", "12:3"};
+const char* const kTokens[] = {"\"",
+                               "<",
+                               ">",
+                               "&",
+                               "'",
+                               "\r\n",
+                               "\n",
+                               "\x1f",
+                               "\x1e",
+                               "\0",
+                               "\xc0\xa2",
+                               "\xc0\xbc",
+                               "\xe0\x80\xa2",
+                               "\xf0\x80\x80\xa2",
+                               "\xed\xa0\x80",
+                               "\xc2\x85",
+                               "\xc5\x9f",
+                               "\xc4\xb1",
+                               "\xe2\x82\xac",
+                               "\xff",
+                               "|",
+                               "~N",
+                               "=",
+                               "[",
+                               "]",
+                               ";",
+                               "<Kisi ",
+                               "<Konaklama",
+                               "<?hash ",
+                               "?>",
+                               "1899-12-30",
+                               "2024-02-30",
+                               "12:3"};
 
 Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937_64& rng) {
     std::uniform_int_distribution<size_t> pick(0, corpus.size() - 1);
@@ -32,15 +61,13 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937_64& rng) {
         const size_t at = b.empty() ? 0 : rng() % (b.size() + 1);
         switch (rng() % 6) {
         case 0:
-            if (!b.empty())
-                b[at % b.size()] = char(rng());
+            if (!b.empty()) b[at % b.size()] = char(rng());
             break;
         case 1:
             b.insert(at, 1, char(rng()));
             break;
         case 2:
-            if (!b.empty())
-                b.erase(at % b.size(), 1 + rng() % 8);
+            if (!b.empty()) b.erase(at % b.size(), 1 + rng() % 8);
             break;
         case 3: {
             const char* t = kTokens[rng() % (sizeof kTokens / sizeof *kTokens)];
@@ -56,8 +83,7 @@ Bytes mutate(const std::vector<Bytes>& corpus, std::mt19937_64& rng) {
             break;
         }
         default:
-            if (!b.empty())
-                b.resize(at % b.size());
+            if (!b.empty()) b.resize(at % b.size());
         }
     }
     return b;
@@ -98,8 +124,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (corpus.empty())
-        corpus.emplace_back();
+    if (corpus.empty()) corpus.emplace_back();
     std::printf("seed %llu, %zu corpus inputs\n", seed, corpus.size());
     std::fflush(stdout);
     for (const Bytes& b : corpus)

@@ -36,13 +36,15 @@ struct Table {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureApplication();
     static Table t;
-    const QList<QByteArray> parts = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('|');
+    const QList<QByteArray> parts =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('|');
     t.qkb.close();
     t.db.execute(QStringLiteral("DELETE FROM KB"));
     QString sql = QStringLiteral("INSERT INTO KB VALUES (1");
     QVariantList values;
     for (int c = 1; c < 25; ++c) {
-        const QByteArray v = c - 1 < parts.size() ? QByteArray(parts[c - 1].constData(), parts[c - 1].size()) : QByteArray("~N");
+        const QByteArray v = c - 1 < parts.size() ? QByteArray(parts[c - 1].constData(), parts[c - 1].size())
+                                                  : QByteArray("~N");
         if (v == "~N") {
             sql += QStringLiteral(", NULL");
         } else {
@@ -51,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     t.db.execute(sql + u')', values);
-    t.qkb.commandText = QStringLiteral("SELECT * FROM KB");  // a close forgets it
+    t.qkb.commandText = QStringLiteral("SELECT * FROM KB"); // a close forgets it
     t.qkb.open();
-    const QByteArray file =
-        notification::buildSignedText(t.qkb, QStringLiteral("1234"), QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
+    const QByteArray file = notification::buildSignedText(t.qkb, QStringLiteral("1234"),
+                                                          QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
     notification::valueWarnings(t.qkb);
     if (notification::verify(file) != notification::Check::Matches)
         fuzz::fail("the digest of a written file does not check");
@@ -67,15 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("Kisi")) {
             ++persons;
-            if (xml.attributes().size() != 25)
-                fuzz::fail("a Kisi element without exactly 25 attributes");
+            if (xml.attributes().size() != 25) fuzz::fail("a Kisi element without exactly 25 attributes");
         }
     }
     if (xml.hasError()) {
         std::fprintf(stderr, "%s\n", qPrintable(xml.errorString()));
         fuzz::fail("a written file is not well-formed XML");
     }
-    if (persons != 1)
-        fuzz::fail("the file does not hold exactly the listed person");
+    if (persons != 1) fuzz::fail("the file does not hold exactly the listed person");
     return 0;
 }

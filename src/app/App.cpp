@@ -24,15 +24,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace tavio {
 
 namespace {
-
 
 class SignalQuit {
 public:
@@ -205,8 +204,7 @@ int runProgram(int argc, char** argv) {
         return 2;
     }
     QStringList homeArgs;
-    if (!cl.home.isEmpty())
-        homeArgs << QStringLiteral("--home") << cl.home;
+    if (!cl.home.isEmpty()) homeArgs << QStringLiteral("--home") << cl.home;
     const QString home = resolveHomeFolder(homeArgs);
     ensureFolder(home);
     setHomeFolder(home);
@@ -216,8 +214,7 @@ int runProgram(int argc, char** argv) {
             // Designed reports lay out text, which needs the GUI application (without a screen).
             std::unique_ptr<QCoreApplication> app;
             if (!cl.report.isEmpty()) {
-                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                    qputenv("QT_QPA_PLATFORM", "offscreen");
+                if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
                 app = std::make_unique<QGuiApplication>(argc, argv);
             } else {
                 app = std::make_unique<QCoreApplication>(argc, argv);

@@ -30,11 +30,9 @@ namespace {
 
 // The moment "--now" stands for, when given; false (after saying why) when it is malformed.
 bool nowArgument(const CommandLine& cl, QDateTime* now) {
-    if (cl.now.isEmpty())
-        return true;
+    if (cl.now.isEmpty()) return true;
     *now = QDateTime::fromString(cl.now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (now->isValid())
-        return true;
+    if (now->isValid()) return true;
     printErr(QStringLiteral("--now \"YYYY-AA-GG SS:DD:SS\" biçiminde olmalıdır: ") + cl.now);
     return false;
 }
@@ -42,13 +40,14 @@ bool nowArgument(const CommandLine& cl, QDateTime* now) {
 // Creates the embedded database named in Database.Ini, optionally with the demo hotel.
 int initDatabase(const CommandLine& cl) {
     TFSDM sdm;
-    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
-        QLatin1String("1")) {
+    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                            QStringLiteral("0")) == QLatin1String("1")) {
         printErr(QStringLiteral("Database.Ini SQL Server'ı gösteriyor; gömülü veri tabanı kurulmadı."));
         return 2;
     }
-    const QString name = sdm.ReadDatabaseIni(QString::fromLatin1(TFSDM::AccessSection), QStringLiteral("Veri Tabanı Dosyası"),
-                                             QStringLiteral("DB/KESTROM.db"));
+    const QString name =
+        sdm.ReadDatabaseIni(QString::fromLatin1(TFSDM::AccessSection), QStringLiteral("Veri Tabanı Dosyası"),
+                            QStringLiteral("DB/KESTROM.db"));
     const QString path = sdm.embeddedDatabasePath(name);
     if (QFileInfo::exists(path)) {
         printErr(QStringLiteral("Veri tabanı zaten var: ") + path);
@@ -60,8 +59,7 @@ int initDatabase(const CommandLine& cl) {
         try {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
             db.setDatabaseName(path);
-            if (!db.open())
-                throw Error(QStringLiteral("Veri tabanı açılamadı: ") + path);
+            if (!db.open()) throw Error(QStringLiteral("Veri tabanı açılamadı: ") + path);
             fillDemoHotel(db, cl.demoRooms);
             db.close();
         } catch (...) {
@@ -80,8 +78,7 @@ int initDatabase(const CommandLine& cl) {
 bool startSession(TFSDM& sdm, const CommandLine& cl) {
     sdm.CreateMissingDatabase = false;
     sdm.start(cl.databaseArgs);
-    if (sdm.ConnectionReady)
-        return true;
+    if (sdm.ConnectionReady) return true;
     if (!sdm.IsSqlServer) {
         const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
         printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
@@ -98,19 +95,18 @@ bool startSession(TFSDM& sdm, const CommandLine& cl) {
 // there is something to warn about.
 int notify(const CommandLine& cl) {
     QDateTime now = QDateTime::currentDateTime();
-    if (!nowArgument(cl, &now))
-        return 2;
+    if (!nowArgument(cl, &now)) return 2;
     TFSDM sdm;
     sdm.DB.setReadOnly(cl.check);
     // One deadline for every lock wait of the run, reported on standard error.
     TKestromDB::LockWaitScope lockWait(sdm.DB);
     sdm.DB.lockWaiting = [](int waited, int limit) {
         if (waited == 1 || waited % 10 == 0)
-            printErr(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
-                     QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"));
+            printErr(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") +
+                     QString::number(waited) + QStringLiteral(" / ") + QString::number(limit) +
+                     QStringLiteral(" sn)"));
     };
-    if (!startSession(sdm, cl))
-        return 1;
+    if (!startSession(sdm, cl)) return 1;
     NotificationList list(sdm);
     list.dryRun = cl.check;
     int found = 0;
@@ -127,24 +123,26 @@ int notify(const CommandLine& cl) {
     if (cl.check) {
         for (const QString& w : warnings)
             printOut(w);
-        printErr(QStringLiteral("Denetim: ") + QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") +
-                 QString::number(warnings.size()) + QStringLiteral(" uyarı, denetimlere takılan ") + QString::number(found) +
+        printErr(QStringLiteral("Denetim: ") + QString::number(qkb.recordCount()) +
+                 QStringLiteral(" kişi, ") + QString::number(warnings.size()) +
+                 QStringLiteral(" uyarı, denetimlere takılan ") + QString::number(found) +
                  QStringLiteral(" misafir; dosya yazılmadı."));
         return warnings.isEmpty() && found == 0 ? 0 : 3;
     }
     const QByteArray file = notification::buildSignedText(qkb, facilityCode(sdm), now);
-    const QString path = cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
+    const QString path =
+        cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
     notification::save(path, file);
     for (const QString& w : warnings)
         printOut(w);
     printErr(QStringLiteral("Bildirim dosyası kaydedildi: ") + path + QStringLiteral(" (") +
-             QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") + QString::number(warnings.size()) +
-             QStringLiteral(" uyarı)"));
+             QString::number(qkb.recordCount()) + QStringLiteral(" kişi, ") +
+             QString::number(warnings.size()) + QStringLiteral(" uyarı)"));
     NotificationArchive archive(sdm);
-    const int id = archive.record(QFileInfo(path).absoluteFilePath(), file, qkb, int(warnings.size()), QDateTime::currentDateTime());
+    const int id = archive.record(QFileInfo(path).absoluteFilePath(), file, qkb, int(warnings.size()),
+                                  QDateTime::currentDateTime());
     if (cl.send) {
-        if (!startSendingClient(sdm))
-            return 4;
+        if (!startSendingClient(sdm)) return 4;
         archive.markSent(id, QDateTime::currentDateTime());
         printErr(QStringLiteral("Gönderen program başlatıldı: ") + sendingClientPath(sdm));
     }
@@ -155,8 +153,7 @@ int notify(const CommandLine& cl) {
 // program and home folder, and says how to enable them.
 int installTimers() {
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (folder.isEmpty())
-        folder = QDir::homePath() + QStringLiteral("/.config");
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
     folder += QStringLiteral("/systemd/user");
     if (!ensureFolder(folder)) {
         printErr(QStringLiteral("Klasör oluşturulamadı: ") + folder);
@@ -171,8 +168,8 @@ int installTimers() {
     };
     const QString program = quoted(QCoreApplication::applicationFilePath());
     const QString home = quoted(homeFolder());
-    for (const char* name : {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer", "tavio-pdkb-check.service",
-                             "tavio-pdkb-check.timer"}) {
+    for (const char* name : {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer",
+                             "tavio-pdkb-check.service", "tavio-pdkb-check.timer"}) {
         QFile unit(QStringLiteral(":/systemd/") + QString::fromLatin1(name));
         if (!unit.open(QIODevice::ReadOnly)) {
             printErr(QStringLiteral("Birim dosyası programda yok: ") + QString::fromLatin1(name));
@@ -200,11 +197,9 @@ int installTimers() {
 // engine a PDF (.pdf) or a spreadsheet (.xlsx). Questions are answered no.
 int report(const CommandLine& cl) {
     QDateTime now;
-    if (!nowArgument(cl, &now))
-        return 2;
+    if (!nowArgument(cl, &now)) return 2;
     TFSDM sdm;
-    if (!startSession(sdm, cl))
-        return 1;
+    if (!startSession(sdm, cl)) return 1;
     const QString out = cl.out.toLower();
     sdm.DefaultOutputKind = out.endsWith(QLatin1String(".pdf"))    ? okDesignedList
                             : out.endsWith(QLatin1String(".xlsx")) ? okSpreadsheet
@@ -222,8 +217,7 @@ int report(const CommandLine& cl) {
     }
     TextReportOptions options;
     options.outputFile = cl.out;
-    if (now.isValid())
-        options.clock = [now] { return now; };
+    if (now.isValid()) options.clock = [now] { return now; };
     TDDSet* data = cl.sql.isEmpty() ? nullptr : &rows;
     try {
         if (!RunTextReport(cl.report, data, data, QString(), options)) {
@@ -254,14 +248,15 @@ int verify(const CommandLine& cl) {
         printOut(QStringLiteral("Özet doğru: ") + QString::fromLatin1(computed));
         return 0;
     case notification::Check::Differs:
-        printOut(QStringLiteral("Özet uyuşmuyor: dosyada ") + QString::fromLatin1(stated) + QStringLiteral(", hesaplanan ") +
-                 QString::fromLatin1(computed));
+        printOut(QStringLiteral("Özet uyuşmuyor: dosyada ") + QString::fromLatin1(stated) +
+                 QStringLiteral(", hesaplanan ") + QString::fromLatin1(computed));
         return 1;
     case notification::Check::NoDigest:
         printOut(QStringLiteral("Dosyada özet satırı yok."));
         return 1;
     case notification::Check::NotNotification:
-        printOut(QStringLiteral("Bildirim dosyası değil: dosya bildirim başlığı ve özet satırıyla başlamıyor."));
+        printOut(
+            QStringLiteral("Bildirim dosyası değil: dosya bildirim başlığı ve özet satırıyla başlamıyor."));
         return 1;
     }
     return 1;
@@ -274,14 +269,10 @@ int runBatch(const CommandLine& cl) {
         printOut(usageText());
         return 0;
     }
-    if (cl.initDb)
-        return initDatabase(cl);
-    if (cl.notify)
-        return notify(cl);
-    if (cl.installTimers)
-        return installTimers();
-    if (!cl.report.isEmpty())
-        return report(cl);
+    if (cl.initDb) return initDatabase(cl);
+    if (cl.notify) return notify(cl);
+    if (cl.installTimers) return installTimers();
+    if (!cl.report.isEmpty()) return report(cl);
     return verify(cl);
 }
 

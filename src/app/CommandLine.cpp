@@ -6,8 +6,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     CommandLine c;
     const auto value = [&](int& i, const QString& opt) -> QString {
         const QString& a = args[i];
-        if (a.startsWith(opt + u'='))
-            return a.mid(opt.size() + 1);
+        if (a.startsWith(opt + u'=')) return a.mid(opt.size() + 1);
         if (i + 1 >= args.size()) {
             c.error = opt + QStringLiteral(" bir değer bekliyor");
             return {};
@@ -27,8 +26,7 @@ CommandLine parseCommandLine(const QStringList& args) {
         } else if (is("--demo")) {
             bool ok = false;
             c.demoRooms = value(i, QStringLiteral("--demo")).toInt(&ok);
-            if (!ok || c.demoRooms < 0)
-                c.error = QStringLiteral("--demo bir oda sayısı bekliyor");
+            if (!ok || c.demoRooms < 0) c.error = QStringLiteral("--demo bir oda sayısı bekliyor");
         } else if (a == QLatin1String("--notify")) {
             c.notify = true;
         } else if (a == QLatin1String("--check")) {
@@ -52,12 +50,11 @@ CommandLine parseCommandLine(const QStringList& args) {
         } else if (a.startsWith(QLatin1String("--"))) {
             c.error = QStringLiteral("Bilinmeyen seçenek: ") + a;
         } else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
-            ++i;  // Qt's own options
+            ++i; // Qt's own options
         } else {
             c.databaseArgs << a;
         }
-        if (!c.error.isEmpty())
-            break;
+        if (!c.error.isEmpty()) break;
     }
     if (c.error.isEmpty() && c.demoRooms >= 0 && !c.initDb)
         c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");

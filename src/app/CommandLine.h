@@ -20,14 +20,14 @@ struct CommandLine {
     QString sql;                // --sql "STATEMENT"
     bool installTimers = false; // --install-timers
     bool help = false;
-    QString error;              // set when the arguments are not understood
+    QString error; // set when the arguments are not understood
 
     bool batch() const {
         return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers;
     }
 };
 
-CommandLine parseCommandLine(const QStringList& args);  // args without the program name
+CommandLine parseCommandLine(const QStringList& args); // args without the program name
 QString usageText();
 
 } // namespace tavio

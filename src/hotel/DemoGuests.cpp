@@ -205,9 +205,7 @@ const char* const references[] = {"İnternet", "Tavsiye", "Acenta", "Fuar", "Sos
 const char* const groupCodes[] = {"KONGRE-2026", "ETS-BAHAR", "DÜĞÜN-ÖZKAN", "TUI-YAZ"};
 const char* const taxOffices[] = {"Kadıköy", "Çankaya", "Karşıyaka", "Nilüfer", "Muratpaşa", "Selçuklu"};
 
-template <typename T, size_t N> std::span<const T> span(const T (&a)[N]) {
-    return std::span<const T>(a, N);
-}
+template <typename T, size_t N> std::span<const T> span(const T (&a)[N]) { return std::span<const T>(a, N); }
 
 void appendNumber(std::string& s, qint64 v, int width = 0) {
     char buf[24];
@@ -294,13 +292,9 @@ void issueDate(Rng& rng, std::string& s, int today) {
 
 } // namespace
 
-std::span<const Nation> nations() {
-    return span(nationList);
-}
+std::span<const Nation> nations() { return span(nationList); }
 
-std::span<const char* const> otherNationalityRows() {
-    return span(otherNationalities);
-}
+std::span<const char* const> otherNationalityRows() { return span(otherNationalities); }
 
 int pickNation(Rng& rng) {
     int r = rng.below(100);
@@ -311,9 +305,7 @@ int pickNation(Rng& rng) {
     return 0;
 }
 
-std::span<const Agency> agencies() {
-    return span(agencyList);
-}
+std::span<const Agency> agencies() { return span(agencyList); }
 
 const Agency& pickAgency(Rng& rng, int nation) {
     const std::string_view code = nationList[nation].code;
@@ -336,9 +328,7 @@ std::string surnameFor(const std::string& base, int nation, bool male) {
     return base;
 }
 
-std::string randomSurname(Rng& rng, int nation) {
-    return rng.pick(nationList[nation].surnames);
-}
+std::string randomSurname(Rng& rng, int nation) { return rng.pick(nationList[nation].surnames); }
 
 std::string tcIdentityNumber(Rng& rng, bool foreigner) {
     int d[11];
@@ -402,14 +392,12 @@ void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row) {
     for (Value& v : row)
         v.setNull();
 
-    const std::string first =
-        def.firstName.empty() ? firstNameFor(rng, def.nation, def.male) : def.firstName;
-    const std::string last = def.surname.empty()
-                                 ? surnameFor(randomSurname(rng, def.nation), def.nation, def.male)
-                                 : def.surname;
+    const std::string first = def.firstName.empty() ? firstNameFor(rng, def.nation, def.male) : def.firstName;
+    const std::string last =
+        def.surname.empty() ? surnameFor(randomSurname(rng, def.nation), def.nation, def.male) : def.surname;
     const int birth =
         def.birthDay ? def.birthDay
-                      : def.today - (adult ? rng.range(20 * 365, 75 * 365) : rng.range(2 * 365, 17 * 365));
+                     : def.today - (adult ? rng.range(20 * 365, 75 * 365) : rng.range(2 * 365, 17 * 365));
     const Place& home = rng.pick(n.places);
 
     row[MID].setInt(def.mid);

@@ -21,13 +21,9 @@ namespace {
 
 using namespace demo;
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-QString qs(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString qs(const char* s) { return QString::fromUtf8(s); }
 
 QVariant toVariant(const Value& v) {
     switch (v.kind) {
@@ -74,13 +70,9 @@ private:
     int m_count;
 };
 
-QVariant dateValue(int julianDay, int seconds = 0) {
-    return qs(dateTimeText(julianDay, seconds));
-}
+QVariant dateValue(int julianDay, int seconds = 0) { return qs(dateTimeText(julianDay, seconds)); }
 
-QVariant textOrNull(const std::string& s) {
-    return s.empty() ? QVariant() : QVariant(qs(s));
-}
+QVariant textOrNull(const std::string& s) { return s.empty() ? QVariant() : QVariant(qs(s)); }
 
 int yearOf(const Value& date) {
     return date.kind == Value::Text && date.s.size() >= 4 ? std::stoi(date.s.substr(0, 4)) : 0;

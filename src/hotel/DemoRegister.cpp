@@ -35,8 +35,8 @@ public:
     sqlite3* handle() const { return m_db; }
 
     [[noreturn]] void fail(const char* what) const {
-        throw Error(QStringLiteral("Misafir kütüğü yazılamadı (") + QString::fromUtf8(what) + QStringLiteral("): ") +
-                    QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw Error(QStringLiteral("Misafir kütüğü yazılamadı (") + QString::fromUtf8(what) +
+                    QStringLiteral("): ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
 
     void exec(const char* sql) const {

@@ -37,8 +37,7 @@ TFUyruk::TFUyruk(QWidget* parent) : TFStdAdo(parent) {
     form->addRow(QStringLiteral("&Kodu"), EKodu);
     form->addRow(QStringLiteral("&Adı"), EAdi);
     // The record panel's fields sit above the stretch of its layout.
-    if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout()))
-        box->insertWidget(0, fields);
+    if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, fields);
 }
 
 TFUyruk::~TFUyruk() = default;

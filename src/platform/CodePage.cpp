@@ -96,25 +96,15 @@ QString decode(const CodePageTable& table, QByteArrayView bytes) {
 } // namespace
 
 int cp1254ByteOf(char32_t c) {
-    if (c < 0x80)
-        return int(c);
-    if (c > 0xFFFF)
-        return -1;
+    if (c < 0x80) return int(c);
+    if (c > 0xFFFF) return -1;
     const unsigned char b = cp1254().fromUnicode[c];
     return b ? int(b) : -1;
 }
 
-QByteArray toCp1254(QStringView s) {
-    return encode(cp1254(), s);
-}
-QString fromCp1254(QByteArrayView bytes) {
-    return decode(cp1254(), bytes);
-}
-QByteArray toOem857(QStringView s) {
-    return encode(oem857(), s);
-}
-QString fromOem857(QByteArrayView bytes) {
-    return decode(oem857(), bytes);
-}
+QByteArray toCp1254(QStringView s) { return encode(cp1254(), s); }
+QString fromCp1254(QByteArrayView bytes) { return decode(cp1254(), bytes); }
+QByteArray toOem857(QStringView s) { return encode(oem857(), s); }
+QString fromOem857(QByteArrayView bytes) { return decode(oem857(), bytes); }
 
 } // namespace tavio

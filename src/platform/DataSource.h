@@ -15,8 +15,8 @@ enum class FieldValueType { Unknown, Text, Integer, Float, Boolean, DateTime, Me
 struct FieldInfo {
     bool exists = false;
     FieldValueType type = FieldValueType::Unknown;
-    int size = 0;           // characters of a text field; 0: no limit
-    bool readOnly = false;  // also calculated fields
+    int size = 0;          // characters of a text field; 0: no limit
+    bool readOnly = false; // also calculated fields
     bool required = false;
     QString label;
 };
@@ -34,14 +34,14 @@ public:
     bool editing() const { return state() == State::Edit || state() == State::Insert; }
     virtual int recordCount() const = 0;
     bool isEmpty() const { return recordCount() == 0; }
-    virtual int recNo() const = 0;  // 0-based, -1 without a current record
+    virtual int recNo() const = 0; // 0-based, -1 without a current record
     // On the first (last) record, or without records.
     virtual bool bof() const = 0;
     virtual bool eof() const = 0;
 
     // --- fields of the current record ----------------------------------------------------
     virtual FieldInfo fieldInfo(const QString& field) const = 0;
-    virtual QVariant value(const QString& field) const = 0;  // null QVariant for NULL
+    virtual QVariant value(const QString& field) const = 0; // null QVariant for NULL
     virtual QString displayText(const QString& field) const = 0;
     // Writes a value into the current record, putting the data into edit state first; throws
     // Error (Turkish text) when the value or the edit is refused, Abort when refused silently.
@@ -55,9 +55,9 @@ public:
     // A control may change the current record now: it is being edited, or it may be put into
     // edit state by the control itself.
     virtual bool canModify() const = 0;
-    virtual bool canEdit() const = 0;    // records may be changed
-    virtual bool canInsert() const = 0;  // records may be added
-    virtual bool canDelete() const = 0;  // the current record may be deleted
+    virtual bool canEdit() const = 0;   // records may be changed
+    virtual bool canInsert() const = 0; // records may be added
+    virtual bool canDelete() const = 0; // the current record may be deleted
 
     // --- navigator commands (throw Error, or Abort when refused silently) ----------------
     virtual void first() = 0;

@@ -19,12 +19,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString normalizedName(const QString& name) {
-    return name.trimmed();
-}
-QString folded(const QString& name) {
-    return nameKey(name.trimmed());
-}
+QString normalizedName(const QString& name) { return name.trimmed(); }
+QString folded(const QString& name) { return nameKey(name.trimmed()); }
 
 void checkSectionName(const QString& section) {
     const QString name = normalizedName(section);
@@ -61,13 +57,9 @@ void syncFolder(const QString& folder) {
 
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path), m_eol(kCrLf) {
-    load();
-}
+IniFile::IniFile(const QString& path) : m_path(path), m_eol(kCrLf) { load(); }
 
-void IniFile::reload() {
-    load();
-}
+void IniFile::reload() { load(); }
 
 IniFile::DiskStamp IniFile::stampOf(const QString& path) {
     DiskStamp s;
@@ -244,13 +236,9 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-QStringList IniFile::sections() const {
-    return m_sectionOrder;
-}
+QStringList IniFile::sections() const { return m_sectionOrder; }
 
-bool IniFile::hasSection(const QString& section) const {
-    return m_index.contains(folded(section));
-}
+bool IniFile::hasSection(const QString& section) const { return m_index.contains(folded(section)); }
 
 QStringList IniFile::keys(const QString& section) const {
     const auto s = m_index.constFind(folded(section));

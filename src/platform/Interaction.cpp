@@ -17,16 +17,10 @@ Interaction& interaction() {
     return console;
 }
 
-void setInteraction(Interaction* ui) {
-    installed.store(ui);
-}
+void setInteraction(Interaction* ui) { installed.store(ui); }
 
-Interaction* installedInteraction() {
-    return installed.load();
-}
+Interaction* installedInteraction() { return installed.load(); }
 
-QString applicationTitle() {
-    return QStringLiteral("Tavio Polis Kimlik Bildirimi");
-}
+QString applicationTitle() { return QStringLiteral("Tavio Polis Kimlik Bildirimi"); }
 
 } // namespace tavio

@@ -114,13 +114,10 @@ QString resolvePathCase(const QString& path) {
     return resolveUnder(QDir::currentPath(), p);
 }
 
-bool ensureFolder(const QString& path) {
-    return QDir().mkpath(path) && QFileInfo(path).isDir();
-}
+bool ensureFolder(const QString& path) { return QDir().mkpath(path) && QFileInfo(path).isDir(); }
 
 bool ensurePrivateFolder(const QString& path) {
-    if (!ensureFolder(path))
-        return false;
+    if (!ensureFolder(path)) return false;
     ::chmod(QFile::encodeName(path).constData(), S_IRWXU);
     return true;
 }
@@ -128,7 +125,8 @@ bool ensurePrivateFolder(const QString& path) {
 void makePrivateFile(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != (S_IRUSR | S_IWUSR))
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & 0777) != (S_IRUSR | S_IWUSR))
         ::chmod(native.constData(), S_IRUSR | S_IWUSR);
 }
 

@@ -17,23 +17,21 @@ namespace {
 
 // Turkish button texts, whether or not Qt's translations are installed.
 void turkishButtons(QMessageBox& box) {
-    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {
-        {QMessageBox::Yes, "&Evet"}, {QMessageBox::No, "&Hayır"}, {QMessageBox::Cancel, "&Vazgeç"}, {QMessageBox::Ok, "&Tamam"}};
+    const std::pair<QMessageBox::StandardButton, const char*> texts[] = {{QMessageBox::Yes, "&Evet"},
+                                                                         {QMessageBox::No, "&Hayır"},
+                                                                         {QMessageBox::Cancel, "&Vazgeç"},
+                                                                         {QMessageBox::Ok, "&Tamam"}};
     for (const auto& [b, t] : texts)
-        if (QAbstractButton* button = box.button(b))
-            button->setText(QString::fromUtf8(t));
+        if (QAbstractButton* button = box.button(b)) button->setText(QString::fromUtf8(t));
 }
 
 } // namespace
 
 QWidget* dialogParent() {
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget* w = QApplication::activeWindow())
-        return w;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow())
-            return w;
+        if (w->isVisible() && w->isWindow()) return w;
     return nullptr;
 }
 
@@ -58,7 +56,8 @@ void QtInteraction::message(MsgIcon icon, const QString& text) {
 }
 
 bool QtInteraction::askYesNo(const QString& text) {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     turkishButtons(box);
     return box.exec() == QMessageBox::Yes;
@@ -79,8 +78,8 @@ Answer QtInteraction::askYesNoCancel(const QString& text) {
     }
 }
 
-std::optional<QString> QtInteraction::inputText(const QString& caption, const QString& prompt, const QString& initial,
-                                                bool password) {
+std::optional<QString> QtInteraction::inputText(const QString& caption, const QString& prompt,
+                                                const QString& initial, bool password) {
     QInputDialog dlg(dialogParent());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
@@ -88,8 +87,7 @@ std::optional<QString> QtInteraction::inputText(const QString& caption, const QS
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(QStringLiteral("&Tamam"));
     dlg.setCancelButtonText(QStringLiteral("&Vazgeç"));
-    if (dlg.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
 }
 
@@ -103,10 +101,8 @@ QString QtInteraction::saveFileName(const QString& caption, const QString& start
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(defaultSuffix);
     dlg.setFileMode(QFileDialog::AnyFile);
-    if (!startPath.isEmpty() && !QFileInfo(startPath).isDir())
-        dlg.selectFile(startPath);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
+    if (!startPath.isEmpty() && !QFileInfo(startPath).isDir()) dlg.selectFile(startPath);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().front();
 }
 
@@ -114,8 +110,7 @@ int QtInteraction::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 void QtInteraction::setBusy(bool busy) {
     if (busy) {
-        if (m_busy++ == 0)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_busy++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
     } else if (m_busy > 0 && --m_busy == 0) {
         QApplication::restoreOverrideCursor();
     }

@@ -16,8 +16,7 @@ QStringList rawPrinterNames() {
     cups_dest_t* dests = nullptr;
     const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < n; ++i)
-        if (!dests[i].instance)
-            names << QString::fromUtf8(dests[i].name);
+        if (!dests[i].instance) names << QString::fromUtf8(dests[i].name);
     cupsFreeDests(n, dests);
     return names;
 }
@@ -26,8 +25,7 @@ QString defaultRawPrinter() {
     cups_dest_t* dests = nullptr;
     const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QString name;
-    if (const cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests))
-        name = QString::fromUtf8(d->name);
+    if (const cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests)) name = QString::fromUtf8(d->name);
     cupsFreeDests(n, dests);
     return name;
 }
@@ -41,8 +39,7 @@ void TTranPrn::report(const std::function<void(const QString&)>& handler, const 
 
 bool TTranPrn::print() {
     m_reason.clear();
-    if (OnBeforePrint)
-        OnBeforePrint();
+    if (OnBeforePrint) OnBeforePrint();
     if (PrinterName.isEmpty() || !rawPrinterNames().contains(PrinterName)) {
         m_reason = QStringLiteral("Yazıcı bulunamadı: ") + PrinterName;
         report(OnOpenPrinterError, QStringLiteral("Error:OpenPrinter!"));
@@ -69,8 +66,7 @@ bool TTranPrn::print() {
                                                              : QStringLiteral("Error:WritePrinter!"));
         return false;
     }
-    if (OnAfterPrint)
-        OnAfterPrint();
+    if (OnAfterPrint) OnAfterPrint();
     return true;
 }
 

@@ -18,9 +18,9 @@ QString defaultRawPrinter();
 class TTranPrn {
 public:
     QString FileName;
-    QString DocumentName;  // job title; FileName when empty
+    QString DocumentName; // job title; FileName when empty
     QString PrinterName;
-    bool DefaultMessage = true;  // errors without a handler are shown in a message box
+    bool DefaultMessage = true; // errors without a handler are shown in a message box
 
     std::function<void()> OnBeforePrint, OnAfterPrint;
     // Error handlers; the text is one of "Error:OpenPrinter!", "Error:OpenFile!",

@@ -8,7 +8,19 @@
 
 namespace tavio {
 
-enum class ReportFieldKind { Text, SmallInt, Integer, LargeInt, Float, Currency, Boolean, Date, Time, DateTime, Other };
+enum class ReportFieldKind {
+    Text,
+    SmallInt,
+    Integer,
+    LargeInt,
+    Float,
+    Currency,
+    Boolean,
+    Date,
+    Time,
+    DateTime,
+    Other
+};
 
 class ReportCursor {
 public:
@@ -43,8 +55,8 @@ public:
 };
 
 inline bool isNumericKind(ReportFieldKind k) {
-    return k == ReportFieldKind::SmallInt || k == ReportFieldKind::Integer || k == ReportFieldKind::LargeInt ||
-           k == ReportFieldKind::Float || k == ReportFieldKind::Currency;
+    return k == ReportFieldKind::SmallInt || k == ReportFieldKind::Integer ||
+           k == ReportFieldKind::LargeInt || k == ReportFieldKind::Float || k == ReportFieldKind::Currency;
 }
 
 } // namespace tavio

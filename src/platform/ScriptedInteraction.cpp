@@ -24,15 +24,9 @@ QString kindName(ScriptedInteraction::Record::Kind kind) {
 
 } // namespace
 
-void ScriptedInteraction::answerYes() {
-    m_answers.push_back({Scripted::Yes, std::nullopt, {}});
-}
-void ScriptedInteraction::answerNo() {
-    m_answers.push_back({Scripted::No, std::nullopt, {}});
-}
-void ScriptedInteraction::answerCancel() {
-    m_answers.push_back({Scripted::Cancel, std::nullopt, {}});
-}
+void ScriptedInteraction::answerYes() { m_answers.push_back({Scripted::Yes, std::nullopt, {}}); }
+void ScriptedInteraction::answerNo() { m_answers.push_back({Scripted::No, std::nullopt, {}}); }
+void ScriptedInteraction::answerCancel() { m_answers.push_back({Scripted::Cancel, std::nullopt, {}}); }
 void ScriptedInteraction::answerInput(std::optional<QString> text) {
     m_answers.push_back({Scripted::Input, std::move(text), {}});
 }

@@ -1,7 +1,7 @@
 #include "police/NotificationArchive.h"
 
-#include "framework/data/TDDSet.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"
@@ -37,16 +37,17 @@ ArchivedFile fileOf(const QSqlQuery& q) {
     return f;
 }
 
-const QLatin1String kFileColumns("B.BILDIRIMID,B.TARIH,B.DOSYA,B.OZET,B.KISISAYI,B.UYARISAYI,B.KULLANICI,B.KAYITZAMANI,B.GONDERIM");
+const QLatin1String kFileColumns(
+    "B.BILDIRIMID,B.TARIH,B.DOSYA,B.OZET,B.KISISAYI,B.UYARISAYI,B.KULLANICI,B.KAYITZAMANI,B.GONDERIM");
 
 } // namespace
 
 NotificationArchive::NotificationArchive(TFSDM& session) : m_session(session) {}
 
 void NotificationArchive::ensureTables() {
-    if (m_ensured)
-        return;
-    const auto ensure = [this](const char* table, std::initializer_list<std::tuple<const char*, FieldType, int>> columns) {
+    if (m_ensured) return;
+    const auto ensure = [this](const char* table,
+                               std::initializer_list<std::tuple<const char*, FieldType, int>> columns) {
         TDDSet ds;
         ds.connection = &m_session.DB;
         ds.eTableName = QString::fromLatin1(table);
@@ -74,7 +75,8 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
                                 const QDateTime& savedAt) {
     ensureTables();
     const qsizetype body = bytes.indexOf("<Konaklama");
-    const QString digest = QString::fromLatin1(notification::digest(body < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).sliced(body)));
+    const QString digest = QString::fromLatin1(
+        notification::digest(body < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).sliced(body)));
     const QDate workingDate = m_session.ProgramDate();
     TKestromDB& db = m_session.DB;
     db.open();
@@ -91,7 +93,8 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
         if (server) {
             begun = conn.transaction();
             if (!begun)
-                throw Error(QStringLiteral("Bildirim kaydı yazılamadı: ") + TKestromDB::errorText(conn.lastError()));
+                throw Error(QStringLiteral("Bildirim kaydı yazılamadı: ") +
+                            TKestromDB::errorText(conn.lastError()));
         } else {
             db.execute(QStringLiteral("BEGIN IMMEDIATE"));
             begun = true;
@@ -111,15 +114,17 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
         int personId = q.next() ? q.value(0).toInt() : 0;
         q.finish();
         const QString insertFile = QStringLiteral(
-            "INSERT INTO BILDIRIM (BILDIRIMID,TARIH,DOSYA,OZET,KISISAYI,UYARISAYI,KULLANICI,KAYITZAMANI) VALUES (?,?,?,?,?,?,?,?)");
+            "INSERT INTO BILDIRIM (BILDIRIMID,TARIH,DOSYA,OZET,KISISAYI,UYARISAYI,KULLANICI,KAYITZAMANI) "
+            "VALUES (?,?,?,?,?,?,?,?)");
         db.notify(insertFile);
         q.prepare(insertFile);
-        for (const QVariant& v : {QVariant(id), QVariant(workingDate.toString(Qt::ISODate)), QVariant(path), QVariant(digest),
-                                  QVariant(qkb.recordCount()), QVariant(warnings), QVariant(m_session.UserCode.left(20)),
-                                  QVariant(stamp(savedAt))})
+        for (const QVariant& v : {QVariant(id), QVariant(workingDate.toString(Qt::ISODate)), QVariant(path),
+                                  QVariant(digest), QVariant(qkb.recordCount()), QVariant(warnings),
+                                  QVariant(m_session.UserCode.left(20)), QVariant(stamp(savedAt))})
             q.addBindValue(v);
         run(q);
-        const QString insertPerson = QStringLiteral("INSERT INTO BILDIRIMKISI (BILDIRIMKISIID,BILDIRIMID,MID,ODANO,GELIS) VALUES (?,?,?,?,?)");
+        const QString insertPerson = QStringLiteral(
+            "INSERT INTO BILDIRIMKISI (BILDIRIMKISIID,BILDIRIMID,MID,ODANO,GELIS) VALUES (?,?,?,?,?)");
         db.notify(insertPerson);
         q.prepare(insertPerson);
         if (qkb.fieldCount() >= 25) {
@@ -129,14 +134,16 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
                 q.addBindValue(id);
                 q.addBindValue(qkb.valueAt(r, colMNO).toInt());
                 q.addBindValue(qkb.valueAt(r, colVerilenOdaNo).toString());
-                q.addBindValue(arrival.isValid() ? QVariant(stamp(arrival)) : QVariant(QMetaType(QMetaType::QString)));
+                q.addBindValue(arrival.isValid() ? QVariant(stamp(arrival))
+                                                 : QVariant(QMetaType(QMetaType::QString)));
                 run(q);
             }
         }
         q.finish();
         if (server) {
             if (!conn.commit())
-                throw Error(QStringLiteral("Bildirim kaydı yazılamadı: ") + TKestromDB::errorText(conn.lastError()));
+                throw Error(QStringLiteral("Bildirim kaydı yazılamadı: ") +
+                            TKestromDB::errorText(conn.lastError()));
         } else {
             db.execute(QStringLiteral("COMMIT"));
         }
@@ -154,7 +161,8 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
 
 void NotificationArchive::markSent(int fileId, const QDateTime& at) {
     ensureTables();
-    m_session.DB.execute(QStringLiteral("UPDATE BILDIRIM SET GONDERIM=? WHERE BILDIRIMID=?"), {stamp(at), fileId});
+    m_session.DB.execute(QStringLiteral("UPDATE BILDIRIM SET GONDERIM=? WHERE BILDIRIMID=?"),
+                         {stamp(at), fileId});
 }
 
 QList<ArchivedFile> NotificationArchive::files(int mid) {
@@ -169,8 +177,7 @@ QList<ArchivedFile> NotificationArchive::files(int mid) {
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
     q.prepare(sql);
-    if (mid != 0)
-        q.addBindValue(mid);
+    if (mid != 0) q.addBindValue(mid);
     if (!q.exec())
         throw Error(QStringLiteral("Bildirim geçmişi okunamadı: ") + TKestromDB::errorText(q.lastError()));
     QList<ArchivedFile> list;
@@ -183,9 +190,9 @@ QList<ArchivedPerson> NotificationArchive::persons(int fileId) {
     ensureTables();
     TKestromDB& db = m_session.DB;
     db.open();
-    const QString sql = QStringLiteral(
-        "SELECT K.MID,K.ODANO,K.GELIS,M.ADI FROM BILDIRIMKISI K LEFT JOIN MISAFIR M ON M.MID=K.MID WHERE K.BILDIRIMID=? "
-        "ORDER BY K.BILDIRIMKISIID");
+    const QString sql = QStringLiteral("SELECT K.MID,K.ODANO,K.GELIS,M.ADI FROM BILDIRIMKISI K LEFT JOIN "
+                                       "MISAFIR M ON M.MID=K.MID WHERE K.BILDIRIMID=? "
+                                       "ORDER BY K.BILDIRIMKISIID");
     db.notify(sql);
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
@@ -195,17 +202,18 @@ QList<ArchivedPerson> NotificationArchive::persons(int fileId) {
         throw Error(QStringLiteral("Bildirim geçmişi okunamadı: ") + TKestromDB::errorText(q.lastError()));
     QList<ArchivedPerson> list;
     while (q.next())
-        list << ArchivedPerson{q.value(0).toInt(), q.value(1).toString(), variantDateTime(q.value(2)), q.value(3).toString()};
+        list << ArchivedPerson{q.value(0).toInt(), q.value(1).toString(), variantDateTime(q.value(2)),
+                               q.value(3).toString()};
     return list;
 }
 
 NotificationArchive::State NotificationArchive::check(const ArchivedFile& file) {
-    if (!QFileInfo(file.path).isFile())
-        return State::Missing;
+    if (!QFileInfo(file.path).isFile()) return State::Missing;
     try {
         QByteArray stated, computed;
         notification::verifyFile(file.path, &stated, &computed);
-        return computed.compare(file.digest.toLatin1(), Qt::CaseInsensitive) == 0 ? State::Intact : State::Altered;
+        return computed.compare(file.digest.toLatin1(), Qt::CaseInsensitive) == 0 ? State::Intact
+                                                                                  : State::Altered;
     } catch (const Error&) {
         return State::Altered;
     }
@@ -226,8 +234,7 @@ QString NotificationArchive::stateText(State s) {
 NotificationArchive::Difference NotificationArchive::differenceToLast(const TDDSet& qkb) {
     Difference d;
     const QList<ArchivedFile> all = files();
-    if (all.isEmpty())
-        return d;
+    if (all.isEmpty()) return d;
     d.lastFile = all.front();
     const QList<ArchivedPerson> before = persons(d.lastFile.id);
     QSet<QString> then;
@@ -240,13 +247,14 @@ NotificationArchive::Difference NotificationArchive::differenceToLast(const TDDS
             const QString room = qkb.valueAt(r, colVerilenOdaNo).toString();
             now.insert(personKey(mid, room));
             if (!then.contains(personKey(mid, room)))
-                d.arrivals << ArchivedPerson{mid, room, variantDateTime(qkb.valueAt(r, colGelisTarihi)),
-                                             QString(qkb.valueAt(r, colAdi).toString() + qkb.valueAt(r, colSoyadi).toString()).simplified()};
+                d.arrivals << ArchivedPerson{
+                    mid, room, variantDateTime(qkb.valueAt(r, colGelisTarihi)),
+                    QString(qkb.valueAt(r, colAdi).toString() + qkb.valueAt(r, colSoyadi).toString())
+                        .simplified()};
         }
     }
     for (const ArchivedPerson& p : before)
-        if (!now.contains(personKey(p.mid, p.room)))
-            d.departures << p;
+        if (!now.contains(personKey(p.mid, p.room))) d.departures << p;
     return d;
 }
 

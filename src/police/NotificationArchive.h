@@ -23,14 +23,14 @@ struct ArchivedFile {
     int warnings = 0;
     QString user;
     QDateTime savedAt;
-    QDateTime sentAt;  // invalid when the sending client was never started for it
+    QDateTime sentAt; // invalid when the sending client was never started for it
 };
 
 struct ArchivedPerson {
     int mid = 0;
     QString room;
     QDateTime arrival;
-    QString name;  // filled where the caller shows it
+    QString name; // filled where the caller shows it
 };
 
 class NotificationArchive {

@@ -1,8 +1,8 @@
 #include "police/NotificationFile.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
-#include "framework/data/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -39,15 +39,13 @@ int decodeUtf8(const unsigned char* p, const unsigned char* e, char32_t* cp) {
         return 2;
     }
     if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
-            return 0;
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F)) return 0;
         *cp = char32_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
-            return 0;
-        *cp = 0x10000;  // outside the code page
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F)) return 0;
+        *cp = 0x10000; // outside the code page
         return 4;
     }
     return 0;
@@ -97,14 +95,13 @@ void appendValue(QByteArray& out, QByteArrayView text, bool clean) {
             continue;
         }
         p += len;
-        if (cp <= 0x9F) {  // C1 control characters
+        if (cp <= 0x9F) { // C1 control characters
             *w++ = clean ? '-' : '?';
             continue;
         }
         const int b = cp1254ByteOf(cp);
         unsigned char o = b < 0 ? '?' : static_cast<unsigned char>(b);
-        if (clean && (o <= 0x1F || (o > 0x80 && o < 0x9F)))
-            o = '-';
+        if (clean && (o <= 0x1F || (o > 0x80 && o < 0x9F))) o = '-';
         *w++ = char(o);
     }
     out.resize(w - out.data());
@@ -144,13 +141,10 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
             v = v * 10 + (t[i + k] - '0');
         return v;
     };
-    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
-        return false;
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-') return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!digit(i))
-            return false;
-    if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2)))
-        return false;
+        if (!digit(i)) return false;
+    if (!QDate::isValid(number(0, 4), number(5, 2), number(8, 2))) return false;
     if (!withTime) {
         out.append(t.data(), 10);
         return true;
@@ -160,13 +154,10 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
         out.append(" 00:00:00");
         return true;
     }
-    if (t.size() < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':')
-        return false;
+    if (t.size() < 19 || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
     for (int i : {11, 12, 14, 15, 17, 18})
-        if (!digit(i))
-            return false;
-    if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59)
-        return false;
+        if (!digit(i)) return false;
+    if (number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) return false;
     out.append(t.data(), 19);
     return true;
 }
@@ -184,8 +175,7 @@ bool dateWritable(const TDDSet& qkb, int r, int c) {
     QByteArrayView stored;
     if (qkb.storedText(r, f, &stored)) {
         QByteArray scratch;
-        if (appendStoredDate(scratch, stored, c != colDogumTarihi))
-            return true;
+        if (appendStoredDate(scratch, stored, c != colDogumTarihi)) return true;
     }
     return variantDateTime(qkb.valueAt(r, f)).isValid();
 }
@@ -195,8 +185,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
     out.reserve(qsizetype(qkb.recordCount()) * 1024 + 512);
     out.append("<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r\n");
     const qsizetype digestAt = out.size() + 7;
-    if (withDigest)
-        out.append("<?hash 00000000000000000000000000000000?>\r\n");
+    if (withDigest) out.append("<?hash 00000000000000000000000000000000?>\r\n");
     const qsizetype body = out.size();
     out.append("<Konaklama\r\n");
     appendAttribute(out, 4, "TesisKodu", QStringView(facilityCode), true);
@@ -216,7 +205,10 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
             const bool isDate = c == colDogumTarihi || c == colGelisTarihi || c == colAyrilisTarihi;
             if (c >= columns || qkb.isNullAt(r, qkb.field(c))) {
                 if (isDate)
-                    appendAttribute(out, 8, name, c == colDogumTarihi ? QByteArrayView("1899-12-30") : QByteArrayView("1899-12-30 00:00:00"), false);
+                    appendAttribute(out, 8, name,
+                                    c == colDogumTarihi ? QByteArrayView("1899-12-30")
+                                                        : QByteArrayView("1899-12-30 00:00:00"),
+                                    false);
                 else
                     appendAttribute(out, 8, name, QByteArrayView(), true, close);
                 continue;
@@ -230,7 +222,8 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
                 out.append("=\"");
                 if (!text || !appendStoredDate(out, stored, c != colDogumTarihi))
                     out.append(asDateTime(qkb.valueAt(r, f))
-                                   .toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   .toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd")
+                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                    .toLatin1());
                 out.append("\"\r\n");
             } else if (text) {
@@ -252,8 +245,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
 
 QStringList valueWarnings(const TDDSet& qkb) {
     QStringList lines;
-    if (qkb.fieldCount() < 25)
-        return lines;
+    if (qkb.fieldCount() < 25) return lines;
     for (int r = 0; r < qkb.recordCount(); ++r) {
         QString items;
         const QString first = qkb.valueAt(r, colAdi).toString();
@@ -261,14 +253,14 @@ QStringList valueWarnings(const TDDSet& qkb) {
         const QString name = QString(first + u' ' + last).simplified();
         for (int c : {int(colAdi), int(colSoyadi)})
             if (!qkb.isNullAt(r, qkb.field(c)) && qkb.valueAt(r, c).toString().trimmed().isEmpty())
-                items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" boş (adı soyadı \"") + name +
-                         QStringLiteral("\") ;");
+                items += QString::fromLatin1(kNotificationColumns[c]) +
+                         QStringLiteral(" boş (adı soyadı \"") + name + QStringLiteral("\") ;");
         for (int c : {int(colDogumTarihi), int(colGelisTarihi), int(colAyrilisTarihi)})
-            if (!qkb.isNullAt(r, qkb.field(c)) && !dateWritable(qkb, r, c))
-            {
+            if (!qkb.isNullAt(r, qkb.field(c)) && !dateWritable(qkb, r, c)) {
                 QByteArrayView stored;
-                const QString value = qkb.storedText(r, qkb.field(c), &stored) ? QString::fromUtf8(stored)
-                                                                              : variantText(qkb.valueAt(r, c));
+                const QString value = qkb.storedText(r, qkb.field(c), &stored)
+                                          ? QString::fromUtf8(stored)
+                                          : variantText(qkb.valueAt(r, c));
                 items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") + value +
                          QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
             }
@@ -297,8 +289,7 @@ QByteArray digest(QByteArrayView bytes) {
 
 QByteArray sign(const QByteArray& text) {
     const qsizetype at = text.indexOf("<Konaklama");
-    if (at < 0)
-        return text;
+    if (at < 0) return text;
     QByteArray out;
     out.reserve(text.size() + 48);
     out.append(text.constData(), at);
@@ -318,23 +309,20 @@ Check verify(const QByteArray& file, QByteArray* stated, QByteArray* computed) {
 Check verify(QIODevice& in, QByteArray* stated, QByteArray* computed) {
     // Nothing may stand before the body but these two lines: bytes there are not covered by the
     // digest.
-    static const QByteArray declaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r\n");
+    static const QByteArray declaration =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r\n");
     static const QByteArray body = QByteArrayLiteral("<Konaklama");
-    if (in.read(declaration.size()) != declaration)
-        return Check::NotNotification;
+    if (in.read(declaration.size()) != declaration) return Check::NotNotification;
     QByteArray head = in.read(body.size());
-    if (head == body)
-        return Check::NoDigest;
+    if (head == body) return Check::NoDigest;
     head += in.read(7 + 32 + 4 - head.size());
     if (head.size() != 43 || !head.startsWith("<?hash ") || !head.endsWith("?>\r\n"))
         return Check::NotNotification;
     const QByteArray s = head.mid(7, 32);
     for (char ch : s)
-        if (!std::isxdigit(static_cast<unsigned char>(ch)))
-            return Check::NotNotification;
+        if (!std::isxdigit(static_cast<unsigned char>(ch))) return Check::NotNotification;
     QByteArray chunk = in.read(body.size());
-    if (chunk != body)
-        return Check::NotNotification;
+    if (chunk != body) return Check::NotNotification;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
         throw Error(QStringLiteral("MD5 özeti hesaplanamadı"));
@@ -344,33 +332,30 @@ Check verify(QIODevice& in, QByteArray* stated, QByteArray* computed) {
     } while (!chunk.isEmpty());
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1)
-        throw Error(QStringLiteral("MD5 özeti hesaplanamadı"));
+    if (EVP_DigestFinal_ex(ctx.get(), md, &len) != 1) throw Error(QStringLiteral("MD5 özeti hesaplanamadı"));
     const QByteArray c = QByteArray(reinterpret_cast<const char*>(md), int(len)).toHex().toUpper();
-    if (stated)
-        *stated = s;
-    if (computed)
-        *computed = c;
+    if (stated) *stated = s;
+    if (computed) *computed = c;
     return s.toUpper() == c ? Check::Matches : Check::Differs;
 }
 
 Check verifyFile(const QString& path, QByteArray* stated, QByteArray* computed) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        throw Error(QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(" (") + fileErrorText(errno) + u')');
-    if (!S_ISREG(st.st_mode))
-        throw Error(QStringLiteral("Bildirim dosyası olağan bir dosya değil: ") + path);
+        throw Error(QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(" (") + fileErrorText(errno) +
+                    u')');
+    if (!S_ISREG(st.st_mode)) throw Error(QStringLiteral("Bildirim dosyası olağan bir dosya değil: ") + path);
     if (st.st_size > maxFileSize)
-        throw Error(QStringLiteral("Dosya bir bildirim için fazla büyük (") + QString::number(st.st_size / (1024 * 1024)) +
-                    QStringLiteral(" MB): ") + path);
+        throw Error(QStringLiteral("Dosya bir bildirim için fazla büyük (") +
+                    QString::number(st.st_size / (1024 * 1024)) + QStringLiteral(" MB): ") + path);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Dosya okunamadı: ") + path);
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Dosya okunamadı: ") + path);
     return verify(f, stated, computed);
 }
 
 QString defaultFileName(const QDate& programDate) {
-    return QStringLiteral("XMLPolis/") + QString::number(QDate(1899, 12, 30).daysTo(programDate)) + QStringLiteral(".xml");
+    return QStringLiteral("XMLPolis/") + QString::number(QDate(1899, 12, 30).daysTo(programDate)) +
+           QStringLiteral(".xml");
 }
 
 namespace {
@@ -382,8 +367,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         p += n;
@@ -393,21 +377,20 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 Error writeError(const QString& path, int err) {
-    return Error(QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + fileErrorText(err) + u')');
+    return Error(QStringLiteral("Dosya yazılamadı: ") + path + QStringLiteral(" (") + fileErrorText(err) +
+                 u')');
 }
 
 // A device or a FIFO takes the bytes as they are; a FIFO that nobody reads is refused rather
 // than waited for.
 void writeInPlace(const QString& path, const QByteArray& bytes) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw writeError(path, errno);
+    if (fd < 0) throw writeError(path, errno);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool ok = writeAll(fd, bytes);
     const int err = errno;
     ::close(fd);
-    if (!ok)
-        throw writeError(path, err);
+    if (!ok) throw writeError(path, err);
 }
 
 const QLatin1String kTempMark(".tavio-");
@@ -415,19 +398,16 @@ const QLatin1String kTempMark(".tavio-");
 // Temporary files of saves whose process is gone: ".<name>.tavio-<pid>-XXXXXX".
 void removeStrayTemporaries(const QString& folder) {
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral(".*") + kTempMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QStringLiteral(".*") + kTempMark + QStringLiteral("*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& n : names) {
         const qsizetype at = n.lastIndexOf(kTempMark);
         const qsizetype dash = n.indexOf(u'-', at + kTempMark.size());
-        if (dash < 0 || n.size() - dash - 1 != 6)
-            continue;
+        if (dash < 0 || n.size() - dash - 1 != 6) continue;
         bool ok = false;
         const qint64 pid = n.mid(at + kTempMark.size(), dash - at - kTempMark.size()).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == qint64(::getpid()))
-            continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-            continue;
+        if (!ok || pid <= 0 || pid == qint64(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
         QFile::remove(dir.filePath(n));
     }
 }
@@ -439,29 +419,27 @@ void save(const QString& requested, const QByteArray& bytes) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            throw Error(QStringLiteral("Bu ad bir klasörün: ") + path + QStringLiteral("; bir dosya adı seçiniz."));
+            throw Error(QStringLiteral("Bu ad bir klasörün: ") + path +
+                        QStringLiteral("; bir dosya adı seçiniz."));
         if (!S_ISREG(st.st_mode)) {
             writeInPlace(path, bytes);
             return;
         }
         // A link is followed, so the file it names is replaced, not the link.
         const QString target = QFileInfo(path).canonicalFilePath();
-        if (!target.isEmpty())
-            path = target;
+        if (!target.isEmpty()) path = target;
     }
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const bool existed = QFileInfo(folder).isDir();
-    if (!ensureFolder(folder))
-        throw Error(QStringLiteral("Klasör oluşturulamadı: ") + folder);
+    if (!ensureFolder(folder)) throw Error(QStringLiteral("Klasör oluşturulamadı: ") + folder);
     if (!existed || QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("XMLPolis"))))
         ensurePrivateFolder(folder);
     removeStrayTemporaries(folder);
     QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + kTempMark +
                                         QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw writeError(path, errno);
+    if (fd < 0) throw writeError(path, errno);
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

@@ -23,8 +23,7 @@ namespace tavio {
 namespace {
 
 // Runs an action of the dialog; its failure is shown, never thrown out of a click.
-template <typename F>
-void guardedAction(TFSDM& session, F f) {
+template <typename F> void guardedAction(TFSDM& session, F f) {
     try {
         f();
     } catch (const Error& e) {
@@ -48,8 +47,7 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
     guestEdit->setObjectName(QStringLiteral("EMisafir"));
     guestEdit->setValidator(new QIntValidator(1, 2147483647, guestEdit));
     guestEdit->setMaximumWidth(120);
-    if (mid != 0)
-        guestEdit->setText(QString::number(mid));
+    if (mid != 0) guestEdit->setText(QString::number(mid));
     QPushButton* guestButton = namedButton(&dialog, "BtnMisafir", QStringLiteral("Misafirin Bildirimleri"));
     QPushButton* allButton = namedButton(&dialog, "BtnTumu", QStringLiteral("Tüm Bildirimler"));
     guestRow->addWidget(new QLabel(QStringLiteral("Misafir No"), &dialog));
@@ -86,16 +84,18 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
     int shownGuest = mid;
     const auto load = [&] {
         list.close();
-        QString sql = QStringLiteral(
-            "SELECT BILDIRIMID AS [No], TARIH AS [Tarih], DOSYA AS [Dosya], KISISAYI AS [Kişi], UYARISAYI AS [Uyarı], "
-            "KULLANICI AS [Kullanıcı], KAYITZAMANI AS [Kaydedildi], GONDERIM AS [Gönderildi], OZET AS [Özet] FROM BILDIRIM");
+        QString sql = QStringLiteral("SELECT BILDIRIMID AS [No], TARIH AS [Tarih], DOSYA AS [Dosya], "
+                                     "KISISAYI AS [Kişi], UYARISAYI AS [Uyarı], "
+                                     "KULLANICI AS [Kullanıcı], KAYITZAMANI AS [Kaydedildi], GONDERIM AS "
+                                     "[Gönderildi], OZET AS [Özet] FROM BILDIRIM");
         if (shownGuest != 0)
             sql += QStringLiteral(" WHERE BILDIRIMID IN (SELECT BILDIRIMID FROM BILDIRIMKISI WHERE MID=") +
                    QString::number(shownGuest) + u')';
         list.commandText = sql + QStringLiteral(" ORDER BY BILDIRIMID DESC");
         list.open();
         grid->setDataSet(&list);
-        dialog.setWindowTitle(shownGuest != 0 ? QStringLiteral("Bildirim Geçmişi - Misafir ") + QString::number(shownGuest)
+        dialog.setWindowTitle(shownGuest != 0 ? QStringLiteral("Bildirim Geçmişi - Misafir ") +
+                                                    QString::number(shownGuest)
                                               : QStringLiteral("Bildirim Geçmişi"));
         result->setText(QString::number(list.recordCount()) + QStringLiteral(" bildirim dosyası."));
     };
@@ -126,7 +126,8 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
                     problems << NotificationArchive::stateText(s) + QStringLiteral(" : ") + f.path;
             }
             const QString summary = QString::number(intact) + QStringLiteral(" dosya sağlam, ") +
-                                    QString::number(problems.size()) + QStringLiteral(" dosya eksik ya da değiştirilmiş.");
+                                    QString::number(problems.size()) +
+                                    QStringLiteral(" dosya eksik ya da değiştirilmiş.");
             result->setText(summary);
             if (problems.isEmpty())
                 session.ShowInfo(summary);
@@ -143,20 +144,19 @@ void showNotificationHistory(TFSDM& session, QWidget* parent, int mid) {
             const int id = list.valueAt(list.recNo(), 0).toInt();
             ArchivedFile chosen;
             for (const ArchivedFile& f : archive.files())
-                if (f.id == id)
-                    chosen = f;
+                if (f.id == id) chosen = f;
             const NotificationArchive::State s = NotificationArchive::check(chosen);
             if (s != NotificationArchive::State::Intact &&
                 !session.AskYesNo(NotificationArchive::stateText(s) + QStringLiteral(" : ") + chosen.path +
                                   QStringLiteral("\nYine de gönderen program başlatılsın mı?")))
                 return;
-            if (!startSendingClient(session))
-                return;
+            if (!startSendingClient(session)) return;
             archive.markSent(id, QDateTime::currentDateTime());
             const int row = list.recNo();
             load();
             list.setRecNo(std::min(row, list.recordCount() - 1));
-            result->setText(QStringLiteral("Gönderen program başlatıldı; gönderilecek dosya: ") + chosen.path);
+            result->setText(QStringLiteral("Gönderen program başlatıldı; gönderilecek dosya: ") +
+                            chosen.path);
         });
     });
     QObject::connect(closeButton, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -1,7 +1,7 @@
 #include "police/NotificationList.h"
 
-#include "framework/data/TDDSet.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
@@ -12,12 +12,31 @@
 
 namespace tavio {
 
-const char* const kNotificationColumns[25] = {
-    "MNO",       "TCKimlikNo", "Adi",        "Soyadi",     "BabaAdi",
-    "AnaAdi",    "DogumYeri",  "DogumTarihi", "Uyrugu",    "KimlikBelgesiTuru",
-    "KimlikSeriNo", "NufusaKayitliOlduguIl", "NufusaKayitliOlduguIlce", "NufusaKayitliOlduguMahalle", "NufusCilt",
-    "NufusAileSira", "NufusSiraNo", "Cinsiyet",  "MedeniHali", "Isi",
-    "IkametAdresi", "GelisTarihi", "AyrilisTarihi", "VerilenOdaNo", "AracPlakaNo"};
+const char* const kNotificationColumns[25] = {"MNO",
+                                              "TCKimlikNo",
+                                              "Adi",
+                                              "Soyadi",
+                                              "BabaAdi",
+                                              "AnaAdi",
+                                              "DogumYeri",
+                                              "DogumTarihi",
+                                              "Uyrugu",
+                                              "KimlikBelgesiTuru",
+                                              "KimlikSeriNo",
+                                              "NufusaKayitliOlduguIl",
+                                              "NufusaKayitliOlduguIlce",
+                                              "NufusaKayitliOlduguMahalle",
+                                              "NufusCilt",
+                                              "NufusAileSira",
+                                              "NufusSiraNo",
+                                              "Cinsiyet",
+                                              "MedeniHali",
+                                              "Isi",
+                                              "IkametAdresi",
+                                              "GelisTarihi",
+                                              "AyrilisTarihi",
+                                              "VerilenOdaNo",
+                                              "AracPlakaNo"};
 
 namespace {
 
@@ -36,9 +55,10 @@ QString code(const char* column, bool asCleaned) {
 NotificationList::NotificationList(TFSDM& session) : m_session(session) {}
 
 QString NotificationList::stayingGuestCondition() {
-    return QStringLiteral(" MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL "
-                          "SELECT DISTINCT MID3 FROM CIN UNION ALL SELECT DISTINCT MID4 FROM CIN UNION ALL SELECT "
-                          "DISTINCT MID5 FROM CIN )");
+    return QStringLiteral(
+        " MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL "
+        "SELECT DISTINCT MID3 FROM CIN UNION ALL SELECT DISTINCT MID4 FROM CIN UNION ALL SELECT "
+        "DISTINCT MID5 FROM CIN )");
 }
 
 QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
@@ -51,8 +71,7 @@ QStringList NotificationList::cleanupStatements(const SqlDialect& d) {
         QString sql = QStringLiteral("UPDATE MISAFIR SET ") + c + QStringLiteral("=UPPER(") + c +
                       QStringLiteral(") WHERE ") + stayingGuestCondition();
         // The embedded database rewrites only the values that change.
-        if (!d.isSqlServer())
-            sql += QStringLiteral(" AND ") + c + QStringLiteral("<>UPPER(") + c + u')';
+        if (!d.isSqlServer()) sql += QStringLiteral(" AND ") + c + QStringLiteral("<>UPPER(") + c + u')';
         s << sql;
     }
     return s;
@@ -67,25 +86,27 @@ namespace {
 struct CheckRule {
     const char* question;
     const char* leading;
-    const char* codeColumn;  // nullptr: condition is the whole condition
+    const char* codeColumn; // nullptr: condition is the whole condition
     const char* condition;
 };
 
 const CheckRule kCheckRules[] = {
-    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKTURU", "('P','N','A','D','E')"},
-    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL", "MHALI", "('E','B')"},
+    {"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "KIMLIKTURU",
+     "('P','N','A','D','E')"},
+    {"Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "MHALI IS NOT NULL", "MHALI",
+     "('E','B')"},
     {"Cinsiyeti Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", "CINSIYETI", "('E','K')"},
-    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
+    {"Uyruğu Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr,
+     "UYRUK NOT IN (SELECT KODU FROM UYRUK)"},
     {"Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "DOGUMTARIHI IS NULL "},
     {"Kimlik Nosu Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "KIMLIKNO IS NULL "},
     {"Adresi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ", "", nullptr, "ADRES1 IS NULL "},
 };
 
 QString ruleCondition(const CheckRule& rule, const SqlDialect& d, bool asCleaned) {
-    if (!rule.codeColumn)
-        return QString::fromUtf8(rule.condition);
-    return d.substringFunction() + u'(' + code(rule.codeColumn, asCleaned) + QStringLiteral(",1,1)  NOT IN ") +
-           QString::fromUtf8(rule.condition);
+    if (!rule.codeColumn) return QString::fromUtf8(rule.condition);
+    return d.substringFunction() + u'(' + code(rule.codeColumn, asCleaned) +
+           QStringLiteral(",1,1)  NOT IN ") + QString::fromUtf8(rule.condition);
 }
 
 } // namespace
@@ -94,8 +115,7 @@ QList<NotificationCheck> NotificationList::checks(const SqlDialect& d, bool asCl
     QList<NotificationCheck> list;
     for (const CheckRule& rule : kCheckRules) {
         QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE ") + kGroupTest + QStringLiteral(" AND ");
-        if (*rule.leading)
-            sql += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        if (*rule.leading) sql += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
         sql += stayingGuestCondition() + QStringLiteral(" AND ") + ruleCondition(rule, d, asCleaned);
         list.append({QString::fromUtf8(rule.question), sql});
     }
@@ -109,38 +129,43 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, boo
     QString upToBlank, afterBlank;
     if (d.isSqlServer()) {
         upToBlank = sub + QStringLiteral("(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80)");
-        afterBlank = sub + QStringLiteral("(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80)");
+        afterBlank =
+            sub + QStringLiteral("(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80)");
     } else {
         upToBlank = sub + QStringLiteral("(substr(RTRIM(ADI),1,instr(RTRIM(ADI),' ')),1,80)");
         afterBlank = sub + QStringLiteral("(substr(RTRIM(ADI),instr(RTRIM(ADI),' ')+1),1,80)");
     }
     const QString adi = surnameFirst ? afterBlank : upToBlank;
     const QString soyadi = surnameFirst ? upToBlank : afterBlank;
-    QStringList parts{QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"), QStringLiteral(" ALANKODU"),
-                      QStringLiteral(" ULKE")};
+    QStringList parts{QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"),
+                      QStringLiteral(" ALANKODU"), QStringLiteral(" ULKE")};
     // The clean-up blanks the empty parts after ADRES1.
     if (asCleaned)
         for (int i = 1; i < parts.size(); ++i)
             parts[i] = u' ' + d.ifNull(parts[i].trimmed(), QStringLiteral("' '"));
     const QString address = d.concat(parts);
-    const QString arrival = d.isSqlServer()
-                                ? QStringLiteral("CITARIHI+RIGHT(GCISAATI,8) AS GelisTarihi,  ")
-                                : QStringLiteral("substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) AS GelisTarihi,  ");
-    return sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") + soyadi +
-           QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") + sub +
-           QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub + QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
-           QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub + QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub +
-           u'(' + code("KIMLIKTURU", asCleaned) + QStringLiteral(" ,1,1) AS KimlikBelgesiTuru,  ") + sub +
+    const QString arrival =
+        d.isSqlServer() ? QStringLiteral("CITARIHI+RIGHT(GCISAATI,8) AS GelisTarihi,  ")
+                        : QStringLiteral("substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) AS GelisTarihi,  ");
+    return sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") +
+           soyadi + QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") +
+           sub + QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub +
+           QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
+           QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub +
+           QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub + u'(' + code("KIMLIKTURU", asCleaned) +
+           QStringLiteral(" ,1,1) AS KimlikBelgesiTuru,  ") + sub +
            QStringLiteral("(KIMLIKNO ,1,20) AS KimlikSeriNo,  ") + sub +
            QStringLiteral("(NKOIL ,1,80) AS NufusaKayitliOlduguIl,  ") + sub +
            QStringLiteral("(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  ") + sub +
-           QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") + QStringLiteral("NCILT AS NufusCilt,  ") +
-           QStringLiteral("NAILESIRA AS NufusAileSira,  ") + QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub +
-           u'(' + code("CINSIYETI", asCleaned) + QStringLiteral(",1,1) AS Cinsiyet,  ") + sub + u'(' + code("MHALI", asCleaned) +
-           QStringLiteral(",1,1) AS MedeniHali,  ") + sub +
-           QStringLiteral("(ISI,1,80) AS Isi,  ") + sub + u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") +
-           arrival + QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
-           QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub + QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo ");
+           QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") +
+           QStringLiteral("NCILT AS NufusCilt,  ") + QStringLiteral("NAILESIRA AS NufusAileSira,  ") +
+           QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub + u'(' + code("CINSIYETI", asCleaned) +
+           QStringLiteral(",1,1) AS Cinsiyet,  ") + sub + u'(' + code("MHALI", asCleaned) +
+           QStringLiteral(",1,1) AS MedeniHali,  ") + sub + QStringLiteral("(ISI,1,80) AS Isi,  ") + sub +
+           u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") + arrival +
+           QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
+           QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub +
+           QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo ");
 }
 
 QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, bool asCleaned) {
@@ -150,8 +175,9 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, 
         const QString mid = QStringLiteral("MID") + QString::number(slot);
         slots << QStringLiteral("SELECT ") + mid + QStringLiteral(" AS MNO ,") + list +
                      QStringLiteral(" FROM CIN,MISAFIR WHERE (MISAFIR.GRUBU<>") + QStringLiteral("'PKLC'") +
-                     QStringLiteral(" OR MISAFIR.GRUBU IS NULL) AND CIN.") + mid + QStringLiteral("=MISAFIR.MID AND ") +
-                     mid + QStringLiteral("<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE ") + QStringLiteral("'") +
+                     QStringLiteral(" OR MISAFIR.GRUBU IS NULL) AND CIN.") + mid +
+                     QStringLiteral("=MISAFIR.MID AND ") + mid +
+                     QStringLiteral("<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE ") + QStringLiteral("'") +
                      QStringLiteral("G%") + QStringLiteral("'");
     }
     return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
@@ -163,21 +189,20 @@ QString NotificationList::surveyStatement(bool asCleaned) {
     int number = 0;
     for (const CheckRule& rule : kCheckRules) {
         flags += u'(';
-        if (*rule.leading)
-            flags += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
-        flags += ruleCondition(rule, SqlDialect::sqlite(), asCleaned) + QStringLiteral(") AS C") + QString::number(++number) +
-                 QStringLiteral(", ");
+        if (*rule.leading) flags += QString::fromUtf8(rule.leading) + QStringLiteral(" AND ");
+        flags += ruleCondition(rule, SqlDialect::sqlite(), asCleaned) + QStringLiteral(") AS C") +
+                 QString::number(++number) + QStringLiteral(", ");
     }
     flags.chop(2);
-    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest + QStringLiteral(" AS CHECKED, KIMLIKTURU, CINSIYETI, MHALI, ") +
-           flags + QStringLiteral(" FROM MISAFIR WHERE ") + stayingGuestCondition();
+    return QStringLiteral("SELECT MID, ADI, ") + kGroupTest +
+           QStringLiteral(" AS CHECKED, KIMLIKTURU, CINSIYETI, MHALI, ") + flags +
+           QStringLiteral(" FROM MISAFIR WHERE ") + stayingGuestCondition();
 }
 
-void NotificationList::askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests, bool* opened) {
-    if (checkFound)
-        checkFound(check.question, guests);
-    if (!m_session.AskYesNo(check.question))
-        return;
+void NotificationList::askAndOpen(const NotificationCheck& check, const QList<CheckedGuest>& guests,
+                                  bool* opened) {
+    if (checkFound) checkFound(check.question, guests);
+    if (!m_session.AskYesNo(check.question)) return;
     for (const CheckedGuest& g : guests) {
         if (openGuest) {
             openGuest(g.first);
@@ -191,8 +216,7 @@ void NotificationList::runChecks() {
     bool opened = false;
     for (const NotificationCheck& check : checks(m_session.DB.dialect(), dryRun)) {
         // A check that fails is reported by the runner and counts as finding nothing.
-        if (!m_session.OpenSQL2(check.sql))
-            continue;
+        if (!m_session.OpenSQL2(check.sql)) continue;
         QList<CheckedGuest> guests;
         TDDSet& found = m_session.qRapor2;
         const TField& mid = found.fieldByName(u"MID");
@@ -224,12 +248,10 @@ void NotificationList::runChecksInOnePass() {
         const auto lowerCase = [](QByteArrayView t) {
             bool ascii = true;
             for (char c : t) {
-                if (c >= 'a' && c <= 'z')
-                    return true;
+                if (c >= 'a' && c <= 'z') return true;
                 ascii = ascii && static_cast<unsigned char>(c) < 0x80;
             }
-            if (ascii)
-                return false;
+            if (ascii) return false;
             const QString s = QString::fromUtf8(t);
             return turkishUpper(s) != s;
         };
@@ -238,7 +260,8 @@ void NotificationList::runChecksInOnePass() {
             const TField& f = found.fieldByName(QString::fromLatin1(column));
             QByteArrayView text;
             for (int r = 0; r < found.recordCount() && !upper; ++r)
-                upper = found.storedText(r, f, &text) ? lowerCase(text) : lowerCase(found.valueAt(r, f).toString().toUtf8());
+                upper = found.storedText(r, f, &text) ? lowerCase(text)
+                                                      : lowerCase(found.valueAt(r, f).toString().toUtf8());
         }
         if (upper && !dryRun) {
             upperCaseCodes();
@@ -257,12 +280,10 @@ void NotificationList::runChecksInOnePass() {
         for (int r = 0; r < found.recordCount(); ++r)
             if (found.valueAt(r, checked).toInt() == 1 && found.valueAt(r, flag).toInt() == 1)
                 guests.append({found.valueAt(r, mid).toInt(), found.valueAt(r, name).toString()});
-        if (guests.isEmpty())
-            continue;
+        if (guests.isEmpty()) continue;
         bool opened = false;
         askAndOpen(list[c], guests, &opened);
-        if (opened)
-            present = read();
+        if (opened) present = read();
     }
     found.close();
 }
@@ -281,14 +302,14 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     for (int i = 0; i < 4 && !dryRun; ++i)
         m_session.DB.execute(cleanup[i]);
     if (d.isSqlServer()) {
-        if (!dryRun)
-            upperCaseCodes();
+        if (!dryRun) upperCaseCodes();
         runChecks();
     } else {
         runChecksInOnePass();
     }
-    const bool surnameFirst = m_session.ReadConfig(QStringLiteral("Misafir"), QStringLiteral("ADSOYAD Yerine SOYADAD Kullan"),
-                                                   QStringLiteral("0")) == QLatin1String("1");
+    const bool surnameFirst =
+        m_session.ReadConfig(QStringLiteral("Misafir"), QStringLiteral("ADSOYAD Yerine SOYADAD Kullan"),
+                             QStringLiteral("0")) == QLatin1String("1");
     qkb.connection = &m_session.DB;
     qkb.eTableName.clear();
     qkb.commandText = listStatement(d, surnameFirst, dryRun);
@@ -310,11 +331,12 @@ QString NotificationList::leftOutStatement() {
     QStringList slots;
     for (int slot = 1; slot <= 5; ++slot) {
         const QString mid = QStringLiteral("MID") + QString::number(slot);
-        slots << QStringLiteral("SELECT ODANO, ACENTA, MISAFIR.MID, ADI FROM CIN,MISAFIR WHERE ") + kGroupTest +
-                     QStringLiteral(" AND CIN.") + mid + QStringLiteral("=MISAFIR.MID AND ") + mid +
-                     QStringLiteral("<>0 AND (ACENTA IS NULL OR ODANO LIKE 'G%')");
+        slots << QStringLiteral("SELECT ODANO, ACENTA, MISAFIR.MID, ADI FROM CIN,MISAFIR WHERE ") +
+                     kGroupTest + QStringLiteral(" AND CIN.") + mid + QStringLiteral("=MISAFIR.MID AND ") +
+                     mid + QStringLiteral("<>0 AND (ACENTA IS NULL OR ODANO LIKE 'G%')");
     }
-    return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") tbl1 ORDER BY ODANO");
+    return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") tbl1 ORDER BY ODANO");
 }
 
 QStringList NotificationList::leftOutWarnings() {
@@ -326,23 +348,25 @@ QStringList NotificationList::leftOutWarnings() {
     }
     for (int r = 0; r < found.recordCount(); ++r) {
         const QString room = found.valueAt(r, 0).toString();
-        const QString reason = room.startsWith(u'G', Qt::CaseInsensitive) ? QStringLiteral("oda numarası G ile başladığı için")
-                                                     : QStringLiteral("konaklamanın acentası olmadığı için");
-        lines << QStringLiteral("DİKKAT : ") + room + QStringLiteral(" Nolu Odada ") + found.valueAt(r, 3).toString().simplified() +
-                     QStringLiteral(" : ") + reason + QStringLiteral(" bildirime alınmadı ;");
+        const QString reason = room.startsWith(u'G', Qt::CaseInsensitive)
+                                   ? QStringLiteral("oda numarası G ile başladığı için")
+                                   : QStringLiteral("konaklamanın acentası olmadığı için");
+        lines << QStringLiteral("DİKKAT : ") + room + QStringLiteral(" Nolu Odada ") +
+                     found.valueAt(r, 3).toString().simplified() + QStringLiteral(" : ") + reason +
+                     QStringLiteral(" bildirime alınmadı ;");
     }
     found.close();
     return lines;
 }
 
 QStringList NotificationList::warnings(const TDDSet& qkb) {
-    static const QSet<QString> everyone{QStringLiteral("Adi"),         QStringLiteral("Soyadi"),
-                                        QStringLiteral("Cinsiyet"),    QStringLiteral("Uyrugu"),
-                                        QStringLiteral("DogumTarihi"), QStringLiteral("KimlikBelgesiTuru"),
+    static const QSet<QString> everyone{QStringLiteral("Adi"),          QStringLiteral("Soyadi"),
+                                        QStringLiteral("Cinsiyet"),     QStringLiteral("Uyrugu"),
+                                        QStringLiteral("DogumTarihi"),  QStringLiteral("KimlikBelgesiTuru"),
                                         QStringLiteral("KimlikSeriNo"), QStringLiteral("IkametAdresi")};
-    static const QSet<QString> citizens{QStringLiteral("AnaAdi"), QStringLiteral("BabaAdi"), QStringLiteral("TCKimlikNo"),
-                                        QStringLiteral("NufusaKayitliOlduguIlce"),
-                                        QStringLiteral("NufusaKayitliOlduguIl")};
+    static const QSet<QString> citizens{
+        QStringLiteral("AnaAdi"), QStringLiteral("BabaAdi"), QStringLiteral("TCKimlikNo"),
+        QStringLiteral("NufusaKayitliOlduguIlce"), QStringLiteral("NufusaKayitliOlduguIl")};
     QStringList lines;
     const int columns = std::min(qkb.fieldCount(), 25);
     for (int r = 0; r < qkb.recordCount(); ++r) {
@@ -351,8 +375,7 @@ QStringList NotificationList::warnings(const TDDSet& qkb) {
         bool citizenKnown = false;
         for (int c = 0; c < columns; ++c) {
             const TField& f = qkb.field(c);
-            if (!qkb.isNullAt(r, f))
-                continue;
+            if (!qkb.isNullAt(r, f)) continue;
             const QString& alias = f.fieldName();
             bool required = everyone.contains(alias);
             if (!required && citizens.contains(alias)) {
@@ -362,16 +385,14 @@ QStringList NotificationList::warnings(const TDDSet& qkb) {
                 }
                 required = citizen;
             }
-            if (!required)
-                continue;
+            if (!required) continue;
             if (line.isEmpty())
                 line = QStringLiteral("UYARI : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
                        QStringLiteral(" Nolu Odada ") + qkb.valueAt(r, colTCKimlikNo).toString() + u' ' +
                        qkb.valueAt(r, colAdi).toString() + QStringLiteral(" : ");
             line += alias + QStringLiteral(" Boş ;");
         }
-        if (!line.isEmpty())
-            lines << line;
+        if (!line.isEmpty()) lines << line;
     }
     return lines;
 }

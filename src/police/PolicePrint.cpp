@@ -22,14 +22,14 @@ const QString templateName = QStringLiteral("FPolis.Lst");
 bool PrintPoliceList(TDDSet& list, const TDBGrid& grid) {
     TFSDM& s = *FSDM;
     QPointer<TFLCTuru> kind;
-    if (OpenModal(kind) == QDialog::Rejected)
-        return false;
+    if (OpenModal(kind) == QDialog::Rejected) return false;
     if (!list.active() || list.isEmpty())
         throw Error(s.Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
     try {
         ReadTemplate(templateName);
     } catch (const Error&) {
-        WriteListTemplate(GridColumns(grid), templateName, QStringLiteral("Polis Listesi"), QStringLiteral(" Kestrom"));
+        WriteListTemplate(GridColumns(grid), templateName, QStringLiteral("Polis Listesi"),
+                          QStringLiteral(" Kestrom"));
     }
     if (!s.AskYesNoCancel(u' ' + s.Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return false;

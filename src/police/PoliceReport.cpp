@@ -8,15 +8,14 @@
 namespace tavio {
 
 QString facilityCode(TFSDM& session) {
-    return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), QStringLiteral("9999"));
+    return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"),
+                              QStringLiteral("9999"));
 }
 
 bool validFacilityCode(const QString& code) {
-    if (code.isEmpty())
-        return false;
+    if (code.isEmpty()) return false;
     for (QChar c : code)
-        if (c < u'0' || c > u'9')
-            return false;
+        if (c < u'0' || c > u'9') return false;
     return true;
 }
 
@@ -29,9 +28,10 @@ bool startSendingClient(TFSDM& session) {
     const QString path = sendingClientPath(session);
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isExecutable() || !QProcess::startDetached(path, {})) {
-        session.ShowError(QStringLiteral("Gönderen program başlatılamadı: ") + path +
-                          QStringLiteral("\nProgramın yolunu Polis Raporu / Gönderen Program ayarında düzeltiniz "
-                                         "(bildirim formunda \"Ayarlar\")."));
+        session.ShowError(
+            QStringLiteral("Gönderen program başlatılamadı: ") + path +
+            QStringLiteral("\nProgramın yolunu Polis Raporu / Gönderen Program ayarında düzeltiniz "
+                           "(bildirim formunda \"Ayarlar\")."));
         return false;
     }
     return true;

@@ -21,9 +21,9 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -77,8 +77,10 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     QPushButton* settingsButton = namedButton(this, "BtnAyarlar", QStringLiteral("&Ayarlar"));
     settingsButton->setToolTip(QStringLiteral("Tesis kodu ve gönderen program"));
     printButton->setToolTip(QStringLiteral("Seçili kaydı yazdırır"));
-    connect(printButton, &QPushButton::clicked, this, [this] { guarded([&] { PrintPoliceList(*m_list, *m_grid); }); });
-    for (QPushButton* b : {prepareButton, saveButton, sendButton, closeButton, printButton, historyButton, settingsButton})
+    connect(printButton, &QPushButton::clicked, this,
+            [this] { guarded([&] { PrintPoliceList(*m_list, *m_grid); }); });
+    for (QPushButton* b :
+         {prepareButton, saveButton, sendButton, closeButton, printButton, historyButton, settingsButton})
         buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
@@ -151,8 +153,7 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     connect(m_grid, &TDBGrid::rowActivated, this, [this](int row) {
         guarded([this, row] {
             const QVariant mid = m_list->active() ? m_list->valueAt(row, colMNO) : QVariant();
-            if (!mid.isNull() && openGuest)
-                openGuest(mid.toInt());
+            if (!mid.isNull() && openGuest) openGuest(mid.toInt());
         });
     });
     refreshStatusPanel();
@@ -174,7 +175,8 @@ void TFPolis::refreshStatusPanel() {
     } catch (const Error&) {
         date = QStringLiteral("okunamadı");
     }
-    m_status->setText(QStringLiteral("Tarih : ") + date + QStringLiteral("     Tesis Kodu :") + facilityCode(m_session));
+    m_status->setText(QStringLiteral("Tarih : ") + date + QStringLiteral("     Tesis Kodu :") +
+                      facilityCode(m_session));
 }
 
 QStringList TFPolis::warnings() const {
@@ -203,7 +205,7 @@ void TFPolis::prepare() {
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     QString text = fromCp1254(notification::buildSignedText(*m_list, facilityCode(m_session), now));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.chop(1);  // the last line's end
+    text.chop(1); // the last line's end
     m_file->setPlainText(text);
     m_prepared = true;
     m_warningCount = int(lines.size());
@@ -213,9 +215,10 @@ void TFPolis::prepare() {
     NotificationArchive archive(m_session);
     const NotificationArchive::Difference d = archive.differenceToLast(*m_list);
     if (d.lastFile.id != 0) {
-        change << QStringLiteral("Son bildirim ") + QFileInfo(d.lastFile.path).fileName() + QStringLiteral(" (") +
-                      TFSDM::shortDate(d.lastFile.savedAt.date()) + u' ' + TFSDM::longTime(d.lastFile.savedAt.time()) +
-                      QStringLiteral("): ") + QString::number(d.arrivals.size()) + QStringLiteral(" gelen, ") +
+        change << QStringLiteral("Son bildirim ") + QFileInfo(d.lastFile.path).fileName() +
+                      QStringLiteral(" (") + TFSDM::shortDate(d.lastFile.savedAt.date()) + u' ' +
+                      TFSDM::longTime(d.lastFile.savedAt.time()) + QStringLiteral("): ") +
+                      QString::number(d.arrivals.size()) + QStringLiteral(" gelen, ") +
                       QString::number(d.departures.size()) + QStringLiteral(" ayrılan");
         for (const ArchivedPerson& p : d.arrivals)
             change << QStringLiteral("+ ") + p.room + QStringLiteral(" Nolu Oda ") + p.name;
@@ -228,8 +231,9 @@ void TFPolis::prepare() {
 
     const int persons = m_list->recordCount();
     const QString result = persons == 0 ? QStringLiteral("Konaklayan misafir yok; bildirim boş.")
-                                        : QStringLiteral("Hazırlandı: ") + QString::number(persons) + QStringLiteral(" kişi, ") +
-                                              QString::number(m_warningCount) + QStringLiteral(" uyarı.");
+                                        : QStringLiteral("Hazırlandı: ") + QString::number(persons) +
+                                              QStringLiteral(" kişi, ") + QString::number(m_warningCount) +
+                                              QStringLiteral(" uyarı.");
     m_result->setText(result);
     m_session.ShowStatus(result, 0);
 }
@@ -249,19 +253,20 @@ bool TFPolis::save() {
     }
     // A text changed on the "Dosya" page no longer matches its digest.
     if (!bytes.isEmpty() && notification::verify(bytes) != notification::Check::Matches) {
-        if (m_session.AskYesNo(QStringLiteral("Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"))) {
+        if (m_session.AskYesNo(
+                QStringLiteral("Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"))) {
             const qsizetype hash = bytes.indexOf("<?hash ");
             const qsizetype body = bytes.indexOf("<Konaklama");
-            if (hash >= 0 && body > hash)
-                bytes.remove(hash, bytes.indexOf('\n', hash) + 1 - hash);
+            if (hash >= 0 && body > hash) bytes.remove(hash, bytes.indexOf('\n', hash) + 1 - hash);
             bytes = notification::sign(bytes);
             QString signedText = fromCp1254(bytes);
             signedText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             signedText.chop(1);
             m_file->setPlainText(signedText);
         } else {
-            m_session.ShowWarning(QStringLiteral("Dosya yazıldığı gibi kaydedilecek. Özeti tutmayan dosya emniyet "
-                                                 "tarafından reddedilir."));
+            m_session.ShowWarning(
+                QStringLiteral("Dosya yazıldığı gibi kaydedilecek. Özeti tutmayan dosya emniyet "
+                               "tarafından reddedilir."));
         }
     }
     ensurePrivateFolder(homePath(QStringLiteral("XMLPolis")));
@@ -271,45 +276,42 @@ bool TFPolis::save() {
     } catch (const Error&) {
         proposed = homePath(QStringLiteral("XMLPolis/"));
     }
-    const QString path =
-        interaction().saveFileName(QStringLiteral("Kaydet"), proposed, QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
-    if (path.isEmpty())
-        return false;
+    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), proposed,
+                                                    QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
+    if (path.isEmpty()) return false;
     notification::save(path, bytes);
     m_result->setText(QStringLiteral("Kaydedildi: ") + path);
     m_session.ShowStatus(m_result->text(), 0);
     NotificationArchive archive(m_session);
-    m_lastSaved = archive.record(QFileInfo(path).absoluteFilePath(), bytes, *m_list, m_prepared ? m_warningCount : 0,
-                                 QDateTime::currentDateTime());
+    m_lastSaved = archive.record(QFileInfo(path).absoluteFilePath(), bytes, *m_list,
+                                 m_prepared ? m_warningCount : 0, QDateTime::currentDateTime());
     return true;
 }
 
 void TFPolis::send() {
-    if (!startSendingClient(m_session))
-        return;
-    if (m_lastSaved != 0)
-        NotificationArchive(m_session).markSent(m_lastSaved, QDateTime::currentDateTime());
+    if (!startSendingClient(m_session)) return;
+    if (m_lastSaved != 0) NotificationArchive(m_session).markSent(m_lastSaved, QDateTime::currentDateTime());
 }
 
 void TFPolis::setFacilityCode() {
-    if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu")))
-        return;
+    if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu"))) return;
     // Filled with the code in use (the default too), so cancelling never stores an empty code.
-    const auto code = interaction().inputText(QStringLiteral("Tesis Kodu"), QStringLiteral("Emniyetten Alınan Tesis Kodunu Giriniz"),
+    const auto code = interaction().inputText(QStringLiteral("Tesis Kodu"),
+                                              QStringLiteral("Emniyetten Alınan Tesis Kodunu Giriniz"),
                                               facilityCode(m_session));
     if (code) {
         const QString entered = code->trimmed();
         if (validFacilityCode(entered))
             m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), entered);
         else
-            m_session.ShowWarning(QStringLiteral("Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; kaydedilmedi."));
+            m_session.ShowWarning(
+                QStringLiteral("Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; kaydedilmedi."));
     }
     refreshStatusPanel();
 }
 
 void TFPolis::editSettings() {
-    if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu")))
-        return;
+    if (!AskSystemPassword(QStringLiteral("Emniyet Tesis Kodu"))) return;
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("FPolisAyarlari"));
     dialog.setWindowTitle(QStringLiteral("Polis Bildirimi Ayarları"));
@@ -327,21 +329,23 @@ void TFPolis::editSettings() {
     form->addRow(box);
     connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (interaction().execDialog(dialog) != QDialog::Accepted)
-        return;
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return;
     const QString newCode = code->text().trimmed();
     if (!validFacilityCode(newCode)) {
-        m_session.ShowWarning(QStringLiteral("Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; ayarlar kaydedilmedi."));
+        m_session.ShowWarning(QStringLiteral(
+            "Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; ayarlar kaydedilmedi."));
         return;
     }
     m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), newCode);
-    m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"), client->text().trimmed());
+    m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"),
+                          client->text().trimmed());
     refreshStatusPanel();
 }
 
 void TFPolis::showHistory() {
-    const QVariant mid = m_list->active() && !m_list->isEmpty() && m_list->recNo() >= 0 ? m_list->valueAt(m_list->recNo(), colMNO)
-                                                                                          : QVariant();
+    const QVariant mid = m_list->active() && !m_list->isEmpty() && m_list->recNo() >= 0
+                             ? m_list->valueAt(m_list->recNo(), colMNO)
+                             : QVariant();
     showNotificationHistory(m_session, this, mid.isNull() ? 0 : mid.toInt());
 }
 

@@ -17,7 +17,7 @@ class TFSDM;
 class TFPolis : public TForm {
     Q_OBJECT
 public:
-    explicit TFPolis(QWidget* parent = nullptr);  // on the running session
+    explicit TFPolis(QWidget* parent = nullptr); // on the running session
     explicit TFPolis(TFSDM& session, QWidget* parent = nullptr);
     ~TFPolis() override;
 
@@ -32,12 +32,12 @@ public:
     std::function<QDateTime()> clock;
 
     // The operations of the form's buttons.
-    void prepare();        // "&Hazırla"
-    bool save();           // "&Kaydet"
-    void send();           // "&Gönder"
-    void setFacilityCode();  // the button in the status panel
-    void editSettings();   // "Ayarlar": facility code and sending client
-    void showHistory();    // "Geçmiş"
+    void prepare();         // "&Hazırla"
+    bool save();            // "&Kaydet"
+    void send();            // "&Gönder"
+    void setFacilityCode(); // the button in the status panel
+    void editSettings();    // "Ayarlar": facility code and sending client
+    void showHistory();     // "Geçmiş"
     void refreshStatusPanel();
 
     // The line under the buttons: what the last operation did.
@@ -59,7 +59,7 @@ private:
     QLabel* m_result = nullptr;
     bool m_prepared = false;
     int m_warningCount = 0;
-    int m_lastSaved = 0;  // archive number of the file saved last from this form
+    int m_lastSaved = 0; // archive number of the file saved last from this form
 };
 
 } // namespace tavio

@@ -26,9 +26,7 @@ const QString kErkek = QStringLiteral("Erkek");
 const QString kKadin = QStringLiteral("Kadın");
 
 // The service knows names only in capitals.
-QString serviceName(const QLineEdit* edit) {
-    return turkishUpper(edit->text().trimmed());
-}
+QString serviceName(const QLineEdit* edit) { return turkishUpper(edit->text().trimmed()); }
 
 QLineEdit* makeEdit(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
@@ -193,21 +191,15 @@ void TFTcKimlikNo::fillDistricts() {
     if (!selectByData(m_ilce, previous)) m_ilce->setCurrentIndex(m_ilce->count() > 0 ? 0 : -1);
 }
 
-int TFTcKimlikNo::provinceCode() const {
-    return m_il->currentIndex() < 0 ? 0 : m_il->currentData().toInt();
-}
+int TFTcKimlikNo::provinceCode() const { return m_il->currentIndex() < 0 ? 0 : m_il->currentData().toInt(); }
 
 int TFTcKimlikNo::districtCode() const {
     return m_ilce->currentIndex() < 0 ? 0 : m_ilce->currentData().toInt();
 }
 
-bool TFTcKimlikNo::selectProvince(int kod) {
-    return selectByData(m_il, kod);
-}
+bool TFTcKimlikNo::selectProvince(int kod) { return selectByData(m_il, kod); }
 
-bool TFTcKimlikNo::selectDistrict(int kod) {
-    return selectByData(m_ilce, kod);
-}
+bool TFTcKimlikNo::selectDistrict(int kod) { return selectByData(m_ilce, kod); }
 
 // --- inputs by name --------------------------------------------------------------------------
 

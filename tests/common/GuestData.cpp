@@ -12,17 +12,17 @@ void GuestData::SetUp() {
     db.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") +
                            dir.filePath(QStringLiteral("t.db")));
     db.open();
-    for (const char* sql : {
-             "CREATE TABLE MISAFIR (MID INTEGER PRIMARY KEY, ADI NVARCHAR(30), SOYADI NVARCHAR(30),"
-             " UYRUKID INTEGER, DOGUMTARIHI DATETIME, KARALISTE BIT, NOTLAR NTEXT, CINSIYET NVARCHAR(1),"
-             " TUTAR FLOAT)",
-             "CREATE TABLE UYRUK (UYRUKID INTEGER PRIMARY KEY, ADI NVARCHAR(30))",
-             "CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INTEGER)",
-             "INSERT INTO UYRUK VALUES (1, 'TÜRKİYE'), (2, 'ALMANYA'), (3, 'RUSYA')",
-             "INSERT INTO MISAFIR VALUES (1, 'ALİ', 'YILMAZ', 1, '1980-05-01', 0, 'ilk not', 'E', 10.5)",
-             "INSERT INTO MISAFIR VALUES (2, 'AYŞE', 'KAYA', 2, '1975-12-31 14:30:00', 1, NULL, 'K', 0)",
-             "INSERT INTO MISAFIR VALUES (3, 'VELİ', 'ŞEN', NULL, NULL, 0, NULL, NULL, 3)",
-             "INSERT INTO MISAFIR VALUES (4, 'ZEYNEP', 'AK', 3, '2001-02-03', 0, NULL, 'K', 7.25)"})
+    for (const char* sql :
+         {"CREATE TABLE MISAFIR (MID INTEGER PRIMARY KEY, ADI NVARCHAR(30), SOYADI NVARCHAR(30),"
+          " UYRUKID INTEGER, DOGUMTARIHI DATETIME, KARALISTE BIT, NOTLAR NTEXT, CINSIYET NVARCHAR(1),"
+          " TUTAR FLOAT)",
+          "CREATE TABLE UYRUK (UYRUKID INTEGER PRIMARY KEY, ADI NVARCHAR(30))",
+          "CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INTEGER)",
+          "INSERT INTO UYRUK VALUES (1, 'TÜRKİYE'), (2, 'ALMANYA'), (3, 'RUSYA')",
+          "INSERT INTO MISAFIR VALUES (1, 'ALİ', 'YILMAZ', 1, '1980-05-01', 0, 'ilk not', 'E', 10.5)",
+          "INSERT INTO MISAFIR VALUES (2, 'AYŞE', 'KAYA', 2, '1975-12-31 14:30:00', 1, NULL, 'K', 0)",
+          "INSERT INTO MISAFIR VALUES (3, 'VELİ', 'ŞEN', NULL, NULL, 0, NULL, NULL, 3)",
+          "INSERT INTO MISAFIR VALUES (4, 'ZEYNEP', 'AK', 3, '2001-02-03', 0, NULL, 'K', 7.25)"})
         exec(QString::fromUtf8(sql));
     guests.setObjectName(QStringLiteral("tDBG"));
     guests.connection = &db;
@@ -68,8 +68,7 @@ void GuestData::addGuests(int from, int to) {
         q.addBindValue(1 + i % 3);
         q.addBindValue(i % 2);
         q.addBindValue(i * 1.5);
-        if (!q.exec())
-            ADD_FAILURE() << "insert failed";
+        if (!q.exec()) ADD_FAILURE() << "insert failed";
     }
     db.database().commit();
 }

@@ -15,7 +15,9 @@ void SessionFixture::SetUp() {
     setHomeFolder(home.path());
     scope = std::make_unique<ScopedInteraction>(ui);
     sdm = std::make_unique<TFSDM>();
-    sdm->statusSink = [this](const QString& text, int panel) { status << QString::number(panel) + u':' + text; };
+    sdm->statusSink = [this](const QString& text, int panel) {
+        status << QString::number(panel) + u':' + text;
+    };
 }
 
 void SessionFixture::TearDown() {
@@ -64,7 +66,8 @@ void SqlServerTextFixture::SetUp() {
     SessionFixture::SetUp();
     startSession();
     // Access tracking finds its table already made.
-    sdm->WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("1"));
+    sdm->WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"),
+                     QStringLiteral("1"));
     sdm->IsSqlServer = true;
     setCurrentDialect(SqlDialect::sqlServer());
     sdm->DB.willExecute = [this](const QString& sql) { seen << sql; };
@@ -73,8 +76,7 @@ void SqlServerTextFixture::SetUp() {
 
 void expectCompilesOnLiveServer(const QStringList& statements) {
     const QByteArray cs = qgetenv("TAVIO_TEST_MSSQL");
-    if (cs.isEmpty() || statements.isEmpty())
-        return;
+    if (cs.isEmpty() || statements.isEmpty()) return;
     TKestromDB live(QStringLiteral("live-text"));
     live.setConnectionString(QString::fromUtf8(cs));
     try {
@@ -88,7 +90,8 @@ void expectCompilesOnLiveServer(const QStringList& statements) {
         try {
             live.execute(sql);
         } catch (const Error& e) {
-            ADD_FAILURE() << "refused by SQL Server: " << sql.toStdString() << "\n" << e.message().toStdString();
+            ADD_FAILURE() << "refused by SQL Server: " << sql.toStdString() << "\n"
+                          << e.message().toStdString();
         }
     }
     live.execute(QStringLiteral("SET NOEXEC OFF"));

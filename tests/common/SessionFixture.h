@@ -30,7 +30,7 @@ protected:
     ScriptedInteraction ui;
     std::unique_ptr<ScopedInteraction> scope;
     std::unique_ptr<TFSDM> sdm;
-    QStringList status;  // texts written to the status bar
+    QStringList status; // texts written to the status bar
 };
 
 // When TAVIO_TEST_MSSQL holds an ODBC connection string of a database made by the program's SQL

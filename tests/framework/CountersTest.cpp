@@ -19,19 +19,15 @@ protected:
 
 TEST_F(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
     struct Case {
-        bool dataset;                // the dataset's record number, else the session's counter
-        std::optional<int> stored;   // number of the counter row before; none: NULL
-        bool rowPresent;             // whether there is a counter row before
+        bool dataset;              // the dataset's record number, else the session's counter
+        std::optional<int> stored; // number of the counter row before; none: NULL
+        bool rowPresent;           // whether there is a counter row before
         int result;
         int storedAfter;
     } cases[] = {
         // The dataset starts after the largest MID (7); the session starts at 1.
-        {true, std::nullopt, false, 8, 9},
-        {true, std::nullopt, true, 8, 9},
-        {true, 20, true, 20, 21},
-        {false, std::nullopt, false, 1, 2},
-        {false, std::nullopt, true, 1, 2},
-        {false, 20, true, 20, 21},
+        {true, std::nullopt, false, 8, 9},  {true, std::nullopt, true, 8, 9},  {true, 20, true, 20, 21},
+        {false, std::nullopt, false, 1, 2}, {false, std::nullopt, true, 1, 2}, {false, 20, true, 20, 21},
     };
     exec("INSERT INTO MISAFIR (MID, ADI) VALUES (7, 'VELİ')");
     for (const Case& c : cases) {
@@ -44,7 +40,8 @@ TEST_F(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
         if (c.rowPresent)
             exec("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('MISAFIR', " +
                  (c.stored ? QString::number(*c.stored) : QStringLiteral("NULL")) + ")");
-        const int got = c.dataset ? TDDSet::nextRecordNumber(sdm->DB, "MISAFIR", "MID") : sdm->NextCounter("MISAFIR");
+        const int got =
+            c.dataset ? TDDSet::nextRecordNumber(sdm->DB, "MISAFIR", "MID") : sdm->NextCounter("MISAFIR");
         EXPECT_EQ(got, c.result);
         EXPECT_EQ(scalar("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='MISAFIR'").toInt(), c.storedAfter);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SAYACLAR").toInt(), 1);

@@ -43,9 +43,11 @@ TEST_F(FormDefinitionTest, FirstOpeningWritesColumnsMandatoryFieldsAndDefaults) 
 
     // The file exists but has no columns yet: the grid's designed columns are written.
     ASSERT_TRUE(def.needsColumns());
-    EXPECT_TRUE(def.fillColumns({{"KODU", "Kodu", 64, true}, {"ADI", "Uyruk Adı", 200, true}, {"ULKE", "Ülke", 120, false}}));
+    EXPECT_TRUE(def.fillColumns(
+        {{"KODU", "Kodu", 64, true}, {"ADI", "Uyruk Adı", 200, true}, {"ULKE", "Ülke", 120, false}}));
     EXPECT_FALSE(def.needsColumns());
-    EXPECT_EQ(values("FUyrukLi", "Alanlar"), QStringList({"KODU=Kodu,64", "ADI=Uyruk Adı,200", "ULKE=Ülke,120"}));
+    EXPECT_EQ(values("FUyrukLi", "Alanlar"),
+              QStringList({"KODU=Kodu,64", "ADI=Uyruk Adı,200", "ULKE=Ülke,120"}));
     EXPECT_EQ(values("FUyrukLi", "Zorunlu Alanlar"), QStringList({"KODU=Kodu", "ADI=Uyruk Adı"}));
     // A later filling leaves what is there.
     EXPECT_FALSE(def.fillColumns({{"X", "X", 10, true}}));
@@ -64,9 +66,11 @@ TEST_F(FormDefinitionTest, FirstOpeningWritesColumnsMandatoryFieldsAndDefaults) 
     EXPECT_TRUE(s.tabs.captions.isEmpty());
 
     // The defaults are in the file now, so it documents the effective settings.
-    EXPECT_EQ(values("FUyrukLi", "Genel"), QStringList({"Tarih Filitresi Aktif=0", "Listeden Bilgi Girilemesin=0"}));
-    EXPECT_EQ(values("FUyrukLi", "Başlık"), QStringList({"Liste Başlığı=Uyruk Tanımları", "Kart Başlığı=Uyruk Tanımları",
-                                                         "Detay Başlığı=Uyruk Tanımları"}));
+    EXPECT_EQ(values("FUyrukLi", "Genel"),
+              QStringList({"Tarih Filitresi Aktif=0", "Listeden Bilgi Girilemesin=0"}));
+    EXPECT_EQ(values("FUyrukLi", "Başlık"),
+              QStringList({"Liste Başlığı=Uyruk Tanımları", "Kart Başlığı=Uyruk Tanımları",
+                           "Detay Başlığı=Uyruk Tanımları"}));
     EXPECT_EQ(values("FUyrukLi", "Ilk Formdaki Tab Ayarlari"), QStringList({"Tab de kullanilacak Alan="}));
     EXPECT_EQ(values("FUyrukLi", "Gorunum"), QStringList({"Ilk Form Buyuklugu (1:Normal,2:Max)=1"}));
 }
@@ -105,7 +109,8 @@ TEST_F(FormDefinitionTest, ReadsDateFilterTitlesAndTabsAsWritten) {
     EXPECT_EQ(s.tabs.width, 80);
     // Tabs follow the key numbers; empty keys give none.
     EXPECT_EQ(s.tabs.captions, QStringList({"&0 HEPSI", "&1 1:: Konaklayanlar", "&3 2: Çıkışlar"}));
-    EXPECT_EQ(tnm("FCin").readString("Genel", "Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor", "?"), "0");
+    EXPECT_EQ(tnm("FCin").readString("Genel", "Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor", "?"),
+              "0");
     EXPECT_EQ(tnm("FCin").readString("Genel", "Detay Listeden Bilgi Girilemesin", "?"), "0");
     // The file keeps its line ends.
     EXPECT_TRUE(tnm("FCin").usesCrLf());
@@ -119,8 +124,8 @@ TEST_F(FormDefinitionTest, ColumnValuesGiveTitleAndWidth) {
     } cases[] = {
         {"Adı,120", "Adı", 120},
         {"Adı Soyadı, 80 ", "Adı Soyadı", 80},
-        {"Adı", "Adı", 30},           // no comma: the whole value is also the width text
-        {"Adı,geniş", "Adı", 30},     // a width that is not a number
+        {"Adı", "Adı", 30},            // no comma: the whole value is also the width text
+        {"Adı,geniş", "Adı", 30},      // a width that is not a number
         {"Adı, Soyadı,90", "Adı", 30}, // a title is cut at its comma
         {",45", "", 45},
     };
@@ -139,11 +144,11 @@ TEST_F(FormDefinitionTest, ColumnChooserSharesTheGridWidth) {
         QList<int> widths;
     } cases[] = {
         {1, 800, {755}},
-        {2, 600, {281, 274}},                         // round(561 / 2) = 281 (280.5)
-        {4, 800, {190, 190, 190, 185}},               // round(761 / 4) = 190
-        {15, 800, QList<int>(14, 51) << 41},          // round(761 / 15) = 51
-        {16, 800, QList<int>(15, 38) << 185},         // above 15 a share is that of 20 columns
-        {3, 100, {20, 20, 30}},                       // the last keeps a usable width
+        {2, 600, {281, 274}},                 // round(561 / 2) = 281 (280.5)
+        {4, 800, {190, 190, 190, 185}},       // round(761 / 4) = 190
+        {15, 800, QList<int>(14, 51) << 41},  // round(761 / 15) = 51
+        {16, 800, QList<int>(15, 38) << 185}, // above 15 a share is that of 20 columns
+        {3, 100, {20, 20, 30}},               // the last keeps a usable width
         {0, 800, {}},
     };
     for (const Case& c : cases)
@@ -151,7 +156,8 @@ TEST_F(FormDefinitionTest, ColumnChooserSharesTheGridWidth) {
 }
 
 TEST_F(FormDefinitionTest, ColumnChooserKeepsPlacesAndAppendsNewFields) {
-    writeTnm("FMisafir", "[Alanlar]\nMID=No,50\nADI=Adı,100\nSOYADI=Soyadı,100\n[Zorunlu Alanlar]\nADI=Adı\n");
+    writeTnm("FMisafir",
+             "[Alanlar]\nMID=No,50\nADI=Adı,100\nSOYADI=Soyadı,100\n[Zorunlu Alanlar]\nADI=Adı\n");
     FormDefinition def("FMisafir");
     const auto lists = def.chooserLists({"MID", "ADI", "SOYADI", "UYRUK", "DTARIHI"});
     EXPECT_EQ(lists.right, QStringList({"MID", "ADI", "SOYADI"}));
@@ -160,14 +166,16 @@ TEST_F(FormDefinitionTest, ColumnChooserKeepsPlacesAndAppendsNewFields) {
     // Reordered and extended: SOYADI, UYRUK, ADI on a 600 pixel grid (share 187, last 181).
     def.applyChosenColumns({"SOYADI", "UYRUK", "ADI"}, 600,
                            [](const QString& f) { return f == "UYRUK" ? QStringLiteral("Uyruğu") : f; });
-    EXPECT_EQ(values("FMisafir", "Alanlar"), QStringList({"ADI=Adı,181", "SOYADI=Soyadı,187", "UYRUK=Uyruğu,187"}));
+    EXPECT_EQ(values("FMisafir", "Alanlar"),
+              QStringList({"ADI=Adı,181", "SOYADI=Soyadı,187", "UYRUK=Uyruğu,187"}));
     // Other sections are untouched.
     EXPECT_EQ(values("FMisafir", "Zorunlu Alanlar"), QStringList({"ADI=Adı"}));
 }
 
 TEST_F(FormDefinitionTest, SavingTheDesignDropsNarrowColumns) {
     FormDefinition def("FMisafir");
-    def.saveColumns("Alanlar", {{"MID", "No", 10, ""}, {"ADI", "Adı", 11, ""}, {"SOYADI", "Soyadı", 140, ""}}, 10);
+    def.saveColumns("Alanlar", {{"MID", "No", 10, ""}, {"ADI", "Adı", 11, ""}, {"SOYADI", "Soyadı", 140, ""}},
+                    10);
     EXPECT_EQ(values("FMisafir", "Alanlar"), QStringList({"ADI=Adı,11", "SOYADI=Soyadı,140"}));
     def.saveColumns("Detay Alanlar", {{"TUTAR", "Tutar", 20, ""}, {"ACIKLAMA", "Açıklama", 21, ""}}, 20);
     EXPECT_EQ(values("FMisafir", "Detay Alanlar"), QStringList({"ACIKLAMA=Açıklama,21"}));
@@ -179,7 +187,8 @@ TEST_F(FormDefinitionTest, SavingTheDesignDropsNarrowColumns) {
 
 TEST_F(FormDefinitionTest, DetailSectionsAndTheirParameters) {
     FormDefinition def("FRezervasyon");
-    EXPECT_TRUE(def.fillSection("Record Form Detay Alanlar", {{"odatipi", "Oda Tipi", 90, false}, {"uyruk", "Uyruk", 80, false}}));
+    EXPECT_TRUE(def.fillSection("Record Form Detay Alanlar",
+                                {{"odatipi", "Oda Tipi", 90, false}, {"uyruk", "Uyruk", 80, false}}));
     EXPECT_FALSE(def.fillSection("Record Form Detay Alanlar", {{"X", "X", 90, false}}));
     const RecordDetailParams p = def.recordDetailParams();
     EXPECT_EQ(p.editButtonColumn, "ODATIPI");
@@ -212,10 +221,12 @@ TEST_F(FormDefinitionTest, TabCaptionsBecomeConditions) {
     };
     for (const Case& c : cases) {
         const TabValue tab = parseTabCaption(QString::fromUtf8(c.caption));
-        EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlServer()), QString::fromUtf8(c.sqlServer)) << c.caption;
-        const QString sqlite = c.textValue ? SqlDialect::sqlite().textCondition(QString::fromUtf8(c.field), u"=",
-                                                                                  QString::fromUtf8(c.textValue))
-                               : QString::fromUtf8(c.sqlServer).replace("'12.10.2026'", "'2026-12-10'");
+        EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlServer()), QString::fromUtf8(c.sqlServer))
+            << c.caption;
+        const QString sqlite = c.textValue
+                                   ? SqlDialect::sqlite().textCondition(QString::fromUtf8(c.field), u"=",
+                                                                        QString::fromUtf8(c.textValue))
+                                   : QString::fromUtf8(c.sqlServer).replace("'12.10.2026'", "'2026-12-10'");
         EXPECT_EQ(tabCondition(c.field, tab, SqlDialect::sqlite()), sqlite) << c.caption;
     }
     EXPECT_THROW(tabCondition("TARIH", parseTabCaption("&1 yarın"), SqlDialect::sqlite()), Error);
@@ -233,9 +244,12 @@ TEST_F(FormDefinitionTest, NamesOfFilesAndGenericLists) {
         const char* relative;
         bool password;
     } files[] = {
-        {DesignFile::Definition, "Tnm/FMisafir.Tnm", true},   {DesignFile::ListLayout, "Tsr/FMisafir.Lst", true},
-        {DesignFile::RecordLayout, "Tsr/FMisafir.Rpf", true}, {DesignFile::DetailListLayout, "Tsr/DFMisafir.Lst", true},
-        {DesignFile::DetailRecordLayout, "Tsr/DFMisafir.Rpf", true}, {DesignFile::Language, "Lng/FMisafirGrup.Lng", false},
+        {DesignFile::Definition, "Tnm/FMisafir.Tnm", true},
+        {DesignFile::ListLayout, "Tsr/FMisafir.Lst", true},
+        {DesignFile::RecordLayout, "Tsr/FMisafir.Rpf", true},
+        {DesignFile::DetailListLayout, "Tsr/DFMisafir.Lst", true},
+        {DesignFile::DetailRecordLayout, "Tsr/DFMisafir.Rpf", true},
+        {DesignFile::Language, "Lng/FMisafirGrup.Lng", false},
     };
     for (const FileCase& c : files) {
         EXPECT_EQ(designFilePath(c.file, "FMisafirGrup"), path(c.relative)) << c.relative;
@@ -254,7 +268,8 @@ TEST_F(FormDefinitionTest, NamesOfFilesAndGenericLists) {
         {"SELECT * FROM [UYRUK] WHERE KODU<>''", true, "UYRUK", "FUYRUK", "FUYRUK"},
         {"select ADI from ACENTA order by ADI", true, "ACENTA", "FACENTA", "FACENTA"},
     };
-    IniFile(path("Tnm/FCRMSORU.Tnm")).writeString("Fonksiyonlar", "Boşları Sil", "DELETE FROM CRMSORU WHERE SORU IS NULL");
+    IniFile(path("Tnm/FCRMSORU.Tnm"))
+        .writeString("Fonksiyonlar", "Boşları Sil", "DELETE FROM CRMSORU WHERE SORU IS NULL");
     const auto functions = FormDefinition(genericListNames("CRMSORU").componentName).functions();
     ASSERT_EQ(functions.size(), 1);
     EXPECT_EQ(functions[0].caption, "Boşları Sil");

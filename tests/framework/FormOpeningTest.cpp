@@ -57,9 +57,7 @@ QPointer<TFArac> FArac;
 QPointer<TFBasit> FBasit;
 QPointer<TFUser> FUser;
 
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 class FormOpening : public SessionFixture {
 protected:

@@ -1,9 +1,9 @@
 // The list statement of the standard form and Turkish-aware text matching on SQLite.
-#include "common/GuestData.h"
-#include "framework/forms/FormDefinition.h"
 #include "framework/forms/ListStatement.h"
-#include "framework/forms/StdFormRules.h"
+#include "common/GuestData.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/forms/FormDefinition.h"
+#include "framework/forms/StdFormRules.h"
 #include "platform/Errors.h"
 
 #include <QSqlQuery>
@@ -57,10 +57,13 @@ TEST_F(ListStatementTest, SqlServerStatementsForTheFilterBoxes) {
         {"ADI", "=VELİ", "ADI", "SELECT  * FROM [MISAFIR] WHERE [ADI]  = 'VELİ' ORDER BY ADI "},
         {"ADI", "", "SOYADI", "SELECT TOP 1000  * FROM [MISAFIR] ORDER BY SOYADI "},
         {"TUTAR", "10,5", "", "SELECT  * FROM [MISAFIR] WHERE [TUTAR]  = 10.5 ORDER BY MID "},
-        {"DOGUMTARIHI", "01.05.1980", "", "SELECT  * FROM [MISAFIR] WHERE [DOGUMTARIHI]  = '05.01.1980' ORDER BY MID "},
-        {"DOGUMTARIHI", ">=1/5/1980", "", "SELECT  * FROM [MISAFIR] WHERE [DOGUMTARIHI]  >= '05.01.1980' ORDER BY MID "},
+        {"DOGUMTARIHI", "01.05.1980", "",
+         "SELECT  * FROM [MISAFIR] WHERE [DOGUMTARIHI]  = '05.01.1980' ORDER BY MID "},
+        {"DOGUMTARIHI", ">=1/5/1980", "",
+         "SELECT  * FROM [MISAFIR] WHERE [DOGUMTARIHI]  >= '05.01.1980' ORDER BY MID "},
         {"LUYRUK", "AL", "",
-         "SELECT  * FROM [MISAFIR] WHERE (UYRUKID IN (SELECT UYRUKID FROM UYRUK WHERE [ADI]  LIKE 'AL%')) ORDER BY MID "},
+         "SELECT  * FROM [MISAFIR] WHERE (UYRUKID IN (SELECT UYRUKID FROM UYRUK WHERE [ADI]  LIKE 'AL%')) "
+         "ORDER BY MID "},
         {"ADI", "O'Brien", "", "SELECT  * FROM [MISAFIR] WHERE [ADI]  LIKE 'O''Brien%' ORDER BY MID "},
         {"ADI", "a[b", "", "SELECT  * FROM [MISAFIR] WHERE [ADI]  LIKE 'a[[]b%' ORDER BY MID "},
     };
@@ -79,8 +82,9 @@ TEST_F(ListStatementTest, ConditionsJoinWithBaseTabAndExtraFilters) {
                                     {QStringLiteral("SOYADI"), QString()}},
                                    {}, QStringLiteral("CINSIYET='K'"), QStringLiteral("TUTAR>0"),
                                    QStringLiteral("1000"));
-    EXPECT_EQ(r.where.toStdString(), "(KARALISTE=0 OR KARALISTE IS NULL) AND [ADI]  LIKE 'A%' AND [MID]  > 1 AND "
-                                     "CINSIYET='K' AND TUTAR>0");
+    EXPECT_EQ(r.where.toStdString(),
+              "(KARALISTE=0 OR KARALISTE IS NULL) AND [ADI]  LIKE 'A%' AND [MID]  > 1 AND "
+              "CINSIYET='K' AND TUTAR>0");
     EXPECT_TRUE(r.top.isEmpty());
     // The extra filter alone keeps the row limit.
     guests.eFilter.clear();
@@ -91,14 +95,17 @@ TEST_F(ListStatementTest, ConditionsJoinWithBaseTabAndExtraFilters) {
 }
 
 TEST_F(ListStatementTest, FiltersThatCannotBeTranslatedSaySo) {
-    const char* cases[][2] = {{"MID", "abc"}, {"MID", ">=1.5"}, {"TUTAR", "x"}, {"DOGUMTARIHI", "31.02.2020"},
+    const char* cases[][2] = {{"MID", "abc"},         {"MID", ">=1.5"},
+                              {"TUTAR", "x"},         {"DOGUMTARIHI", "31.02.2020"},
                               {"DOGUMTARIHI", "dün"}, {"KARALISTE", "evet"}};
     for (const auto& c : cases) {
         try {
-            sqlite.build(guests, {{QString::fromUtf8(c[0]), QString::fromUtf8(c[1])}}, {}, {}, {}, QStringLiteral("1000"));
+            sqlite.build(guests, {{QString::fromUtf8(c[0]), QString::fromUtf8(c[1])}}, {}, {}, {},
+                         QStringLiteral("1000"));
             ADD_FAILURE() << "no error for " << c[0] << " " << c[1];
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("liste değiştirilmedi"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("liste değiştirilmedi")))
+                << e.message().toStdString();
         }
     }
 }
@@ -134,7 +141,7 @@ TEST_F(ListStatementTest, HostileFilterValuesFindRowsOrNothing) {
             r = sqlite.build(guests, {{QString::fromUtf8(c.field), QString::fromUtf8(c.text)}},
                              QStringLiteral("MID"), {}, {}, QStringLiteral("1000"));
         } catch (const Error&) {
-            EXPECT_TRUE(c.expected.isEmpty()) << c.text;  // refused: the list stays as it was
+            EXPECT_TRUE(c.expected.isEmpty()) << c.text; // refused: the list stays as it was
             continue;
         }
         EXPECT_EQ(ids(r.sql), c.expected) << c.field << " " << c.text << " -> " << r.sql.toStdString();
@@ -158,11 +165,12 @@ TEST_F(ListStatementTest, TabConditions) {
                                SqlDialect::sqlServer()),
                   QString::fromUtf8(c[2]))
             << c[0];
-    EXPECT_EQ(tabCondition(QStringLiteral("TARIH"), parseTabCaption(QStringLiteral("&6 02.01.2024")), SqlDialect::sqlite()),
+    EXPECT_EQ(tabCondition(QStringLiteral("TARIH"), parseTabCaption(QStringLiteral("&6 02.01.2024")),
+                           SqlDialect::sqlite()),
               QStringLiteral("TARIH='2024-01-02'"));
     // On SQLite a quoted tab value matches with Turkish letter rules.
-    const QString cond =
-        tabCondition(QStringLiteral("ADI"), parseTabCaption(QStringLiteral("&1 ayşe: Ayşe")), SqlDialect::sqlite());
+    const QString cond = tabCondition(QStringLiteral("ADI"), parseTabCaption(QStringLiteral("&1 ayşe: Ayşe")),
+                                      SqlDialect::sqlite());
     EXPECT_EQ(ids(QStringLiteral("SELECT MID FROM MISAFIR WHERE ") + cond), QList<int>{2});
 }
 
@@ -174,8 +182,8 @@ TEST_F(ListStatementTest, DateFieldWithTimeComparesItsDatePart) {
     }
     EXPECT_EQ(sqlServer.columnCondition(guests.fieldByName(u"DOGUMTARIHI"), QStringLiteral("31.12.1975")),
               QStringLiteral("CAST(CONVERT(NVARCHAR(10),[DOGUMTARIHI],126) AS DATETIME)  = '12.31.1975'"));
-    const auto r = sqlite.build(guests, {{QStringLiteral("DOGUMTARIHI"), QStringLiteral("31.12.1975")}}, {}, {}, {},
-                                QStringLiteral("1000"));
+    const auto r = sqlite.build(guests, {{QStringLiteral("DOGUMTARIHI"), QStringLiteral("31.12.1975")}}, {},
+                                {}, {}, QStringLiteral("1000"));
     EXPECT_EQ(ids(r.sql), QList<int>{2});
 }
 
@@ -200,10 +208,12 @@ TEST(CountLine, Texts) {
 
 TEST(StdFormRules, DeleteFailureTexts) {
     const char* cases[][2] = {
-        {"DELETE statement conflicted with COLUMN REFERENCE constraint 'FK_CIN_MISAFIR'. The conflict occurred in "
+        {"DELETE statement conflicted with COLUMN REFERENCE constraint 'FK_CIN_MISAFIR'. The conflict "
+         "occurred in "
          "database 'KESTROM', table 'CIN', column 'MID1'.",
          "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: CIN"},
-        {"The DELETE statement conflicted with the REFERENCE constraint \"FK_X\". The conflict occurred in database "
+        {"The DELETE statement conflicted with the REFERENCE constraint \"FK_X\". The conflict occurred in "
+         "database "
          "\"K\", table 'dbo.REZKISI', column 'MID'.",
          "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: dbo.REZKISI"},
         {"FOREIGN KEY constraint failed", "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor!"},
@@ -218,8 +228,11 @@ TEST(StdFormRules, DateSteppingAndDetailTitle) {
     EXPECT_EQ(stepDateText(QStringLiteral("01.03.2024"), -1, today), QStringLiteral("29.02.2024"));
     EXPECT_EQ(stepDateText(QStringLiteral("31.12.2023"), 1, today), QStringLiteral("01.01.2024"));
     EXPECT_EQ(stepDateText(QString(), 1, today), QStringLiteral("01.03.2024"));
-    const auto value = [](const QString& f) { return f == QLatin1String("ADI") ? QStringLiteral("ALİ") : QString(); };
-    EXPECT_EQ(expandFieldReferences(QStringLiteral("Misafir :ADI Hesabı :YOK"), value), QStringLiteral("Misafir ALİ Hesabı "));
+    const auto value = [](const QString& f) {
+        return f == QLatin1String("ADI") ? QStringLiteral("ALİ") : QString();
+    };
+    EXPECT_EQ(expandFieldReferences(QStringLiteral("Misafir :ADI Hesabı :YOK"), value),
+              QStringLiteral("Misafir ALİ Hesabı "));
 }
 
 // Names matched case-insensitively with Turkish rules on the embedded database.
@@ -230,15 +243,19 @@ protected:
         exec(QStringLiteral("CREATE TABLE AD (ID INTEGER PRIMARY KEY, AD NVARCHAR(30))"));
         exec(QStringLiteral("CREATE INDEX IX_AD_AD ON AD (AD)"));
         int id = 0;
-        for (const char* n : {"ÇELİK", "çelik", "Çelik", "CELIK", "ĞÜNEŞ", "ğüneş", "IŞIK", "ışık", "İŞÇİ", "işçi",
-                              "ÖZ", "öz", "OZ", "ŞEN", "Şen", "şen", "SEN", "ŞENOL", "AYŞEN", "ÜNAL", "ünal", "UNAL",
-                              "İSTANBUL", "İstanbul", "ISTANBUL", "istanbul"})
-            exec(QStringLiteral("INSERT INTO AD VALUES (%1, %2)").arg(++id).arg(QuoteSQL(QString::fromUtf8(n))));
+        for (const char* n :
+             {"ÇELİK", "çelik", "Çelik", "CELIK", "ĞÜNEŞ",    "ğüneş",    "IŞIK",     "ışık",    "İŞÇİ",
+              "işçi",  "ÖZ",    "öz",    "OZ",    "ŞEN",      "Şen",      "şen",      "SEN",     "ŞENOL",
+              "AYŞEN", "ÜNAL",  "ünal",  "UNAL",  "İSTANBUL", "İstanbul", "ISTANBUL", "istanbul"})
+            exec(QStringLiteral("INSERT INTO AD VALUES (%1, %2)")
+                     .arg(++id)
+                     .arg(QuoteSQL(QString::fromUtf8(n))));
     }
 
     QStringList names(const QString& op, const QString& value) {
         const QString sql = QStringLiteral("SELECT AD FROM AD WHERE ") +
-                            SqlDialect::sqlite().textCondition(u"AD", op, value) + QStringLiteral(" ORDER BY ID");
+                            SqlDialect::sqlite().textCondition(u"AD", op, value) +
+                            QStringLiteral(" ORDER BY ID");
         QSqlQuery q(db.database());
         if (!q.exec(sql)) {
             ADD_FAILURE() << sql.toStdString();
@@ -255,7 +272,7 @@ TEST_F(TurkishMatchTest, CaseVariantsOfTurkishLetters) {
     struct Case {
         const char* op;
         const char* value;
-        const char* expected;  // names found, "|" separated
+        const char* expected; // names found, "|" separated
     };
     const Case cases[] = {
         {" LIKE ", "çel%", "ÇELİK|çelik|Çelik"},
@@ -271,16 +288,19 @@ TEST_F(TurkishMatchTest, CaseVariantsOfTurkishLetters) {
         {" LIKE ", "istanbul%", "İSTANBUL|İstanbul|istanbul"},
         {" LIKE ", "%şen%", "ŞEN|Şen|şen|ŞENOL|AYŞEN"},
         {" LIKE ", "ş_n%", "ŞEN|Şen|şen|ŞENOL"},
-        {" LIKE ", "%", "ÇELİK|çelik|Çelik|CELIK|ĞÜNEŞ|ğüneş|IŞIK|ışık|İŞÇİ|işçi|ÖZ|öz|OZ|ŞEN|Şen|şen|SEN|ŞENOL|"
-                        "AYŞEN|ÜNAL|ünal|UNAL|İSTANBUL|İstanbul|ISTANBUL|istanbul"},
+        {" LIKE ", "%",
+         "ÇELİK|çelik|Çelik|CELIK|ĞÜNEŞ|ğüneş|IŞIK|ışık|İŞÇİ|işçi|ÖZ|öz|OZ|ŞEN|Şen|şen|SEN|ŞENOL|"
+         "AYŞEN|ÜNAL|ünal|UNAL|İSTANBUL|İstanbul|ISTANBUL|istanbul"},
         {"=", "şen", "ŞEN|Şen|şen"},
         {" = ", "İstanbul", "İSTANBUL|İstanbul|istanbul"},
         {" = ", "ğünEŞ", "ĞÜNEŞ|ğüneş"},
-        {" <> ", "öz", "ÇELİK|çelik|Çelik|CELIK|ĞÜNEŞ|ğüneş|IŞIK|ışık|İŞÇİ|işçi|OZ|ŞEN|Şen|şen|SEN|ŞENOL|AYŞEN|"
-                       "ÜNAL|ünal|UNAL|İSTANBUL|İstanbul|ISTANBUL|istanbul"},
+        {" <> ", "öz",
+         "ÇELİK|çelik|Çelik|CELIK|ĞÜNEŞ|ğüneş|IŞIK|ışık|İŞÇİ|işçi|OZ|ŞEN|Şen|şen|SEN|ŞENOL|AYŞEN|"
+         "ÜNAL|ünal|UNAL|İSTANBUL|İstanbul|ISTANBUL|istanbul"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(QString::fromUtf8(c.op), QString::fromUtf8(c.value)).join(u'|'), QString::fromUtf8(c.expected))
+        EXPECT_EQ(names(QString::fromUtf8(c.op), QString::fromUtf8(c.value)).join(u'|'),
+                  QString::fromUtf8(c.expected))
             << c.op << c.value;
 }
 

@@ -61,7 +61,8 @@ TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
             sdm->DB.execute(QStringLiteral("UPDATE PTARIH SET TARIH='2020-01-01'"));
             ADD_FAILURE() << "a statement ran under another program's lock";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veri tabanı başka bir program tarafından kilitli")))
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("Veri tabanı başka bir program tarafından kilitli")))
                 << e.message().toStdString();
         }
     }
@@ -72,7 +73,8 @@ TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
 
 TEST_F(LocksAndErrors, UnreadableWorkingDateIsAnErrorAndKeepsTheTable) {
     // Reconnecting reads the wait from the settings.
-    sdm->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("1"));
+    sdm->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"),
+                          QStringLiteral("1"));
     {
         Locker lock(path("DB/KESTROM.db"));
         sdm->DB.close();
@@ -92,7 +94,8 @@ TEST_F(LocksAndErrors, ReadOnlyDatabaseSaysSoInTurkish) {
         sdm->DB.execute(QStringLiteral("UPDATE PTARIH SET TARIH='2020-01-01'"));
         ADD_FAILURE() << "a read-only database took a change";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veri tabanı yalnız okunabilir"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veri tabanı yalnız okunabilir")))
+            << e.message().toStdString();
     }
     exec("PRAGMA query_only=0");
 }

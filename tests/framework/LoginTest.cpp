@@ -1,14 +1,14 @@
 #include "common/SessionFixture.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
 #include "framework/rights/TFLogin.h"
-#include "framework/data/SqlDialect.h"
 
 #include <QClipboard>
-#include <vector>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 using namespace tavio;
 using tavio::test::SessionFixture;
@@ -203,12 +203,13 @@ TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
         {"left arrow", "ab", keys({Qt::Key_Left}), "c", "ACB"},
         {"home and delete", "abc", keys({Qt::Key_Home, Qt::Key_Delete}), "", "BC"},
         {"end after moving", "abc", keys({Qt::Key_Home, Qt::Key_End}), "d", "ABCD"},
-        {"shift selection replaced", "abc", keys({Qt::Key_Home, Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End}), "ş",
-         "AŞ"},
+        {"shift selection replaced", "abc",
+         keys({Qt::Key_Home, Qt::Key_Right, Qt::ShiftModifier | Qt::Key_End}), "ş", "AŞ"},
         {"select all", "abc", keys({Qt::ControlModifier | Qt::Key_A}), "i", "İ"},
         {"typed in the middle", "alı", keys({Qt::Key_Left, Qt::Key_Left}), "ğ", "AĞLI"},
         {"backspace", "abc", keys({Qt::Key_Left, Qt::Key_Backspace}), "", "AC"},
-        {"function keys discarded", "ab", keys({Qt::Key_F1, Qt::Key_F4, Qt::AltModifier | Qt::Key_F4}), "c", "ABC"},
+        {"function keys discarded", "ab", keys({Qt::Key_F1, Qt::Key_F4, Qt::AltModifier | Qt::Key_F4}), "c",
+         "ABC"},
     };
     TFLogin login;
     login.show();
@@ -218,7 +219,8 @@ TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
             typeText(edit, QString::fromUtf8(c.before));
             c.keys(edit);
             typeText(edit, QString::fromUtf8(c.typed));
-            EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected)) << c.name << " in " << edit->objectName().toStdString();
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.expected))
+                << c.name << " in " << edit->objectName().toStdString();
         }
     }
     // Pasted text turns upper case too.

@@ -119,7 +119,8 @@ TEST_F(LogsMessages, CaptionsFromTranslationTable) {
     auto* button = new QPushButton("&Kaydet", &form);
     button->setObjectName("BtnKaydet");
     exec("INSERT INTO LANGCAPT (FORMNAME, COMPNAME, CAPTION, LANG1) VALUES "
-         "('FMisafir','LblAdi','Adı','Name'), ('FMisafir','BtnKaydet','&Kaydet','&Save'), ('FMisafir','Eski','X','Old')");
+         "('FMisafir','LblAdi','Adı','Name'), ('FMisafir','BtnKaydet','&Kaydet','&Save'), "
+         "('FMisafir','Eski','X','Old')");
     sdm->TranslateCaptions(&form, "1");
     EXPECT_EQ(label->text(), "Name");
     EXPECT_EQ(button->text(), "&Save");

@@ -1,9 +1,9 @@
 #include "framework/rights/Rights.h"
 #include "common/SessionFixture.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/forms/TFLCSecim.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/data/SqlDialect.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -55,8 +55,8 @@ TEST_F(Runners, QueryOrStatementByPositionOfSelect) {
     struct Case {
         const char* sql;
         bool query;
-    } cases[] = {{"SELECT 1", true},       {" SELECT 1", true},    {"  SELECT 1", true},
-                 {"   SELECT 1", false},   {"select 1", false},    {"INSERT INTO X SELECT 1", false}};
+    } cases[] = {{"SELECT 1", true},     {" SELECT 1", true}, {"  SELECT 1", true},
+                 {"   SELECT 1", false}, {"select 1", false}, {"INSERT INTO X SELECT 1", false}};
     for (const Case& c : cases)
         EXPECT_EQ(TFSDM::isQueryText(c.sql), c.query) << c.sql;
     // Three blanks: executed as a statement, so the shared query stays closed.

@@ -18,17 +18,15 @@ using tavio::schema::ColumnInfo;
 
 namespace {
 
-using tavio::test::TempDb;
 using tavio::test::scalar;
+using tavio::test::TempDb;
 
 bool run(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
     return q.exec(sql);
 }
 
-std::string text(const QStringList& list) {
-    return list.join(u' ').toStdString();
-}
+std::string text(const QStringList& list) { return list.join(u' ').toStdString(); }
 
 std::string text(const QSet<QString>& set) {
     QStringList list(set.begin(), set.end());

@@ -1,6 +1,6 @@
 #include "common/SessionFixture.h"
-#include "framework/session/Schema.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/session/Schema.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -24,23 +24,28 @@ TEST_F(SessionStart, FreshHomeCreatesEmbeddedDatabaseAndResetsWorkingDate) {
     EXPECT_EQ(ini.readString("Database", "SQL Server 2000", "?"), "0");
     EXPECT_EQ(ini.readString("Hotel", QStringLiteral("Veri Tabanı Dosyası"), "?"), "DB/KESTROM.db");
     // Database.Ini may hold a server password: owner only.
-    EXPECT_EQ(QFile::permissions(path("Database.Ini")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFile::permissions(path("Database.Ini")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
 
     // Empty PTARIH: told, retried once, today stored, reported.
     const QString today = TFSDM::shortDate(QDate::currentDate());
     const QStringList infos = ui.messages(MsgIcon::Information);
     ASSERT_EQ(infos.size(), 3);
     EXPECT_EQ(infos[0], QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
-    EXPECT_EQ(infos[1], QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + today + QStringLiteral(" Olarak Ayarlanacak."));
-    EXPECT_TRUE(infos[2].startsWith(QStringLiteral("Tarih Değeri ") + today + QStringLiteral(" Olarak Ayarlandı. \r")));
+    EXPECT_EQ(infos[1], QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + today +
+                            QStringLiteral(" Olarak Ayarlanacak."));
+    EXPECT_TRUE(infos[2].startsWith(QStringLiteral("Tarih Değeri ") + today +
+                                    QStringLiteral(" Olarak Ayarlandı. \r")));
     EXPECT_EQ(ui.messages(MsgIcon::Error),
-              QStringList{QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + today + QStringLiteral(" Olarak Set Edildi.")});
+              QStringList{QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + today +
+                          QStringLiteral(" Olarak Set Edildi.")});
     EXPECT_TRUE(QFileInfo::exists(path("Errors/ErrorLog.Txt")));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PTARIH").toInt(), 1);
     EXPECT_EQ(sdm->ProgramDate(), QDate::currentDate());
 
     // Empty OTEL: asked once, No leaves the name empty.
-    EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("Otel Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")});
+    EXPECT_EQ(ui.questions(),
+              QStringList{QStringLiteral("Otel Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")});
     EXPECT_TRUE(sdm->HotelName.isEmpty());
 
     EXPECT_EQ(sdm->LocalCurrencyCode, "TL");
@@ -69,7 +74,8 @@ TEST_F(SessionStart, SessionLine) {
     startSession();
     sdm->UserCode = "S";
     sdm->UserLevel = 7;
-    EXPECT_EQ(sdm->sessionStatusText(), "10.12.2026 : S (7) Logged In " + path("DB/KESTROM.db") + " TL TURKISH");
+    EXPECT_EQ(sdm->sessionStatusText(),
+              "10.12.2026 : S (7) Logged In " + path("DB/KESTROM.db") + " TL TURKISH");
     sdm->ShowSessionStatus();
     ASSERT_FALSE(status.isEmpty());
     EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Logged In "));
@@ -114,7 +120,8 @@ TEST_F(SessionStart, MissingServerNameOpensSelection) {
 }
 
 TEST(CompanyScript, BatchesEndAtGoLines) {
-    const QString script = "CREATE DATABASE [OTELADI]\r\nGO\r\nUSE [OTELADI]\r\nGO\r\nCREATE TABLE A (X INT)\r\nCREATE TABLE B (Y INT)";
+    const QString script = "CREATE DATABASE [OTELADI]\r\nGO\r\nUSE [OTELADI]\r\nGO\r\nCREATE TABLE A (X "
+                           "INT)\r\nCREATE TABLE B (Y INT)";
     const QStringList batches = schema::scriptBatches(script, "ANT01");
     ASSERT_EQ(batches.size(), 2);
     EXPECT_EQ(batches[0], "CREATE DATABASE [ANT01]");
@@ -123,8 +130,7 @@ TEST(CompanyScript, BatchesEndAtGoLines) {
 
 TEST(LiveSqlServer, ConnectsWhenConfigured) {
     const QByteArray cs = qgetenv("TAVIO_TEST_MSSQL");
-    if (cs.isEmpty())
-        GTEST_SKIP() << "TAVIO_TEST_MSSQL is not set: live SQL Server tests skipped";
+    if (cs.isEmpty()) GTEST_SKIP() << "TAVIO_TEST_MSSQL is not set: live SQL Server tests skipped";
     TKestromDB db(QStringLiteral("live"));
     db.setConnectionString(QString::fromUtf8(cs));
     ASSERT_NO_THROW(db.open());

@@ -18,7 +18,9 @@ protected:
 
 TEST_F(Settings, MissingSettingIsCreatedWithFirstDefault) {
     EXPECT_EQ(sdm->ReadConfig("Polis Raporu", "Tesis Kodu", "9999"), "9999");
-    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='TavioPDKB' AND SECTIONSTR='Polis Raporu' AND KEYNAME='Tesis Kodu'").toString(),
+    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='TavioPDKB' AND SECTIONSTR='Polis Raporu' "
+                     "AND KEYNAME='Tesis Kodu'")
+                  .toString(),
               "9999");
     sdm->ClearSettingsCache();
     EXPECT_EQ(sdm->ReadConfig("Polis Raporu", "Tesis Kodu", "1234"), "9999");
@@ -51,7 +53,9 @@ TEST_F(Settings, QuotesInSettingsWork) {
 TEST_F(Settings, StationSettingsCarryComputerName) {
     sdm->ComputerName = "RESEPSIYON1";
     sdm->WriteStationConfig("Printer", "Font", "Courier");
-    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='RESEPSIYON1-Printer' AND KEYNAME='Font'").toString(), "Courier");
+    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='RESEPSIYON1-Printer' AND KEYNAME='Font'")
+                  .toString(),
+              "Courier");
     EXPECT_EQ(sdm->ReadStationConfig("Printer", "Font", "x"), "Courier");
 }
 
@@ -59,7 +63,8 @@ TEST_F(Settings, IniFilesAndFormDefinitions) {
     // The marker value counts as missing and is replaced by the default.
     sdm->WriteDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "xyz123");
     EXPECT_EQ(sdm->ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "Unvan"), "Unvan");
-    EXPECT_EQ(IniFile(path("Database.Ini")).readString("Rapor Tasarim", "Raporda Standart Unvan2", ""), "Unvan");
+    EXPECT_EQ(IniFile(path("Database.Ini")).readString("Rapor Tasarim", "Raporda Standart Unvan2", ""),
+              "Unvan");
     // Database.Ini is read from disk every time.
     IniFile(path("Database.Ini")).writeString("Rapor Tasarim", "Raporda Standart Unvan2", "Yeni");
     EXPECT_EQ(sdm->ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "Unvan"), "Yeni");
@@ -72,7 +77,9 @@ TEST_F(Settings, IniFilesAndFormDefinitions) {
     // A form definition value that is empty counts as missing.
     IniFile(path("Tnm/FMisafir.Tnm")).writeString("Gorunum", "Ilk Form Buyuklugu (1:Normal,2:Max)", "");
     EXPECT_EQ(sdm->ReadTnm("FMisafir", "Gorunum", "Ilk Form Buyuklugu (1:Normal,2:Max)", "2"), "2");
-    EXPECT_EQ(IniFile(path("Tnm/FMisafir.Tnm")).readString("Gorunum", "Ilk Form Buyuklugu (1:Normal,2:Max)", ""), "2");
+    EXPECT_EQ(
+        IniFile(path("Tnm/FMisafir.Tnm")).readString("Gorunum", "Ilk Form Buyuklugu (1:Normal,2:Max)", ""),
+        "2");
 }
 
 TEST_F(Settings, CountersHandOutSequentialNumbers) {

@@ -18,7 +18,8 @@ TEST_F(SqlServerText, AccessTrackingWritesNumbersBehindZero) {
     const QString date = SqlDialect::sqlServer().date(QDate::currentDate());
     const QStringList inserts = seen.filter("INSERT INTO ERISIM");
     ASSERT_EQ(inserts.size(), 1);
-    EXPECT_TRUE(inserts[0].startsWith("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (012," + date + ",'"));
+    EXPECT_TRUE(inserts[0].startsWith("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (012," +
+                                      date + ",'"));
     EXPECT_TRUE(inserts[0].endsWith("',0,'A') "));
     EXPECT_TRUE(seen.contains("SELECT * FROM ERISIM WHERE USERID=012"));
     seen.clear();
@@ -32,12 +33,17 @@ TEST_F(SqlServerText, AccessTrackingWritesNumbersBehindZero) {
 TEST_F(SqlServerText, OneTimeSchemaStepsAndCounters) {
     sdm->CreateTableOnce("OTEL", "OTEL", "[OTEL] [nvarchar] (50) NOT NULL )");
     sdm->AddColumnOnce("OTEL", "KISISAYI", "INT");
-    EXPECT_TRUE(seen.contains("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[OTEL]') and "
-                              "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].OTEL ( [OTEL] [nvarchar] (50) NOT NULL )"));
-    EXPECT_TRUE(seen.contains("ALTER TABLE [dbo].[OTEL] WITH NOCHECK ADD CONSTRAINT [PK_OTEL] PRIMARY KEY  CLUSTERED \t( [OTEL] )"
-                              "  ON [PRIMARY] ,\tCONSTRAINT [IX_OTEL] UNIQUE  NONCLUSTERED \t(\t\t[OTEL] \t)  ON [PRIMARY] "));
-    EXPECT_TRUE(seen.contains("IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = SYSCOLUMNS.id  "
-                              "WHERE SYSCOLUMNS.NAME = 'KISISAYI' AND SYSOBJECTS.name = 'OTEL')  ALTER TABLE [OTEL] ADD KISISAYI INT"));
+    EXPECT_TRUE(
+        seen.contains("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[OTEL]') and "
+                      "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].OTEL ( [OTEL] [nvarchar] "
+                      "(50) NOT NULL )"));
+    EXPECT_TRUE(seen.contains(
+        "ALTER TABLE [dbo].[OTEL] WITH NOCHECK ADD CONSTRAINT [PK_OTEL] PRIMARY KEY  CLUSTERED \t( [OTEL] )"
+        "  ON [PRIMARY] ,\tCONSTRAINT [IX_OTEL] UNIQUE  NONCLUSTERED \t(\t\t[OTEL] \t)  ON [PRIMARY] "));
+    EXPECT_TRUE(seen.contains(
+        "IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = SYSCOLUMNS.id  "
+        "WHERE SYSCOLUMNS.NAME = 'KISISAYI' AND SYSOBJECTS.name = 'OTEL')  ALTER TABLE [OTEL] ADD KISISAYI "
+        "INT"));
     // Guards: the steps run once.
     seen.clear();
     sdm->CreateTableOnce("OTEL", "OTEL", "x");
@@ -46,7 +52,8 @@ TEST_F(SqlServerText, OneTimeSchemaStepsAndCounters) {
 
     exec("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('FATURA', 5)");
     sdm->NextCounter("FATURA");
-    EXPECT_TRUE(seen.contains("UPDATE SAYACLAR SET SIRANO = ISNULL(SIRANO,0) + 1 WHERE [TABLENAME] = 'FATURA'"));
+    EXPECT_TRUE(
+        seen.contains("UPDATE SAYACLAR SET SIRANO = ISNULL(SIRANO,0) + 1 WHERE [TABLENAME] = 'FATURA'"));
 }
 
 TEST_F(SqlServerText, DataSetStatementsAndLiterals) {

@@ -1,6 +1,6 @@
 // The data grid on a real guest table, shown offscreen and driven by mouse and keyboard.
-#include "common/GuestData.h"
 #include "framework/data/TDBGrid.h"
+#include "common/GuestData.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -110,7 +110,7 @@ TEST_F(GridTest, LeavingAnEditedRowPostsItOrStaysWhenRefused) {
 
 TEST_F(GridTest, ClickWhileAnEmptyNewRowIsOpenLandsOnTheClickedRecord) {
     guests.setRecNo(1);
-    guests.insert();  // new empty row 1; VELİ is now row 3
+    guests.insert(); // new empty row 1; VELİ is now row 3
     ASSERT_EQ(grid.currentIndex().row(), 1);
     click(3);
     EXPECT_EQ(guests.state(), TDDSet::State::Browse);
@@ -121,7 +121,7 @@ TEST_F(GridTest, ClickWhileAnEmptyNewRowIsOpenLandsOnTheClickedRecord) {
 
 TEST_F(GridTest, TitleClickSortsBothWaysAndReportsTheField) {
     QSignalSpy titles(&grid, &TDBGrid::titleClicked);
-    guests.setRecNo(1);  // KAYA stays current through the sorts
+    guests.setRecNo(1); // KAYA stays current through the sorts
     clickTitle("SOYADI");
     ASSERT_EQ(titles.count(), 1);
     EXPECT_EQ(titles.front().at(0).toInt(), col("SOYADI"));
@@ -170,12 +170,12 @@ TEST_F(GridTest, SeveralRowsSelectedAndActivation) {
 TEST_F(GridTest, EditableGridWritesTypedText) {
     grid.setEditable(true);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(1, "SOYADI"));
-    QTest::keyClicks(&grid, "Y");  // a key opens the editor with it
+    QTest::keyClicks(&grid, "Y"); // a key opens the editor with it
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "ENI");
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();  // the delegate commits through a queued call
+    QCoreApplication::processEvents(); // the delegate commits through a queued call
     EXPECT_EQ(guests.state(), TDDSet::State::Edit);
     EXPECT_EQ(current("SOYADI"), "YENI");
     QTest::keyClick(&grid, Qt::Key_Down);

@@ -1,7 +1,7 @@
 // The grid model over a real guest table: shape, texts, edits written through the dataset,
 // rows added and removed in step with the dataset (checked by Qt's own model tester).
-#include "common/GuestData.h"
 #include "framework/data/TDDSetModel.h"
+#include "common/GuestData.h"
 #include "platform/Errors.h"
 
 #include <QAbstractItemModelTester>
@@ -53,7 +53,7 @@ TEST_F(ModelTest, ColumnsTitlesAndTexts) {
     guests.open();
 
     EXPECT_EQ(model.rowCount(), 4);
-    EXPECT_EQ(model.columnCount(), 8);  // every field but the hidden NOTLAR
+    EXPECT_EQ(model.columnCount(), 8); // every field but the hidden NOTLAR
     EXPECT_EQ(col("NOTLAR"), -1);
     EXPECT_EQ(model.headerData(col("ADI"), Qt::Horizontal).toString(), QString::fromUtf8("Adı"));
     EXPECT_EQ(model.headerData(col("SOYADI"), Qt::Horizontal).toString(), "SOYADI");

@@ -1,6 +1,6 @@
 #include "framework/data/TDDSet.h"
-#include "framework/data/TKestromDB.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TKestromDB.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>
@@ -18,15 +18,17 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + dir.filePath("t.db"));
         db.open();
-        for (const char* sql : {
-                 "CREATE TABLE MISAFIR (MID INTEGER PRIMARY KEY, ADI NVARCHAR(50), TUTAR FLOAT, MISAFIRID INTEGER,"
-                 " DOGUMTARIHI DATETIME, KARALISTE BIT, SIFRESI NVARCHAR(15), SUBEID INTEGER)",
-                 "CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INTEGER)",
-                 "CREATE TABLE LOG (LOGID INTEGER PRIMARY KEY AUTOINCREMENT, TARIH DATETIME, SAAT NVARCHAR(20),"
-                 " [USER] NVARCHAR(15), ISLEM NVARCHAR(25), [TABLE] NVARCHAR(50), KAYITNO NVARCHAR(25),"
-                 " DEGISIKLIK NVARCHAR(100), ICERIK1 NTEXT)",
-                 "INSERT INTO MISAFIR (MID, ADI, TUTAR, DOGUMTARIHI, KARALISTE) VALUES (3, 'ALİ ŞEN', 10.5, '1980-05-01', 0)",
-                 "INSERT INTO MISAFIR (MID, ADI) VALUES (7, 'VELİ')"})
+        for (const char* sql :
+             {"CREATE TABLE MISAFIR (MID INTEGER PRIMARY KEY, ADI NVARCHAR(50), TUTAR FLOAT, MISAFIRID "
+              "INTEGER,"
+              " DOGUMTARIHI DATETIME, KARALISTE BIT, SIFRESI NVARCHAR(15), SUBEID INTEGER)",
+              "CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INTEGER)",
+              "CREATE TABLE LOG (LOGID INTEGER PRIMARY KEY AUTOINCREMENT, TARIH DATETIME, SAAT NVARCHAR(20),"
+              " [USER] NVARCHAR(15), ISLEM NVARCHAR(25), [TABLE] NVARCHAR(50), KAYITNO NVARCHAR(25),"
+              " DEGISIKLIK NVARCHAR(100), ICERIK1 NTEXT)",
+              "INSERT INTO MISAFIR (MID, ADI, TUTAR, DOGUMTARIHI, KARALISTE) VALUES (3, 'ALİ ŞEN', 10.5, "
+              "'1980-05-01', 0)",
+              "INSERT INTO MISAFIR (MID, ADI) VALUES (7, 'VELİ')"})
             db.execute(QString::fromUtf8(sql));
     }
 
@@ -72,7 +74,8 @@ TEST(SelectBuilder, BuildsStatementFromProperties) {
     lite.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=/nonexistent.db"));
     ds.connection = &lite;
     ds.eOrder = "ADI";
-    EXPECT_EQ(ds.buildSelect(), "SELECT DISTINCT MID,ADI FROM [CIN] WHERE ( (ODANO>0) ) ORDER BY ADI  LIMIT 1000");
+    EXPECT_EQ(ds.buildSelect(),
+              "SELECT DISTINCT MID,ADI FROM [CIN] WHERE ( (ODANO>0) ) ORDER BY ADI  LIMIT 1000");
 
     // A long table text carries a derived table unchanged.
     ds.eTableName = "(SELECT MID FROM MISAFIR WHERE MID>100) AS T1";
@@ -80,7 +83,8 @@ TEST(SelectBuilder, BuildsStatementFromProperties) {
     ds.eTop.clear();
     ds.eOrder.clear();
     ds.eDistinct = false;
-    EXPECT_EQ(ds.buildSelect(), "SELECT  * FROM (SELECT MID FROM MISAFIR WHERE MID>100) AS T1 WHERE ( (ODANO>0) )");
+    EXPECT_EQ(ds.buildSelect(),
+              "SELECT  * FROM (SELECT MID FROM MISAFIR WHERE MID>100) AS T1 WHERE ( (ODANO>0) )");
 }
 
 TEST(SelectBuilder, TableNameFind) {
@@ -133,7 +137,8 @@ TEST_F(DataSetTest, PostsChangesByKeyAndKeepsFieldSettings) {
     ds.fieldByName(u"ADI").setValue(QStringLiteral("AYŞE GÜL"));
     ds.fieldByName(u"DOGUMTARIHI").setValue(QStringLiteral("02.03.1990"));
     ds.post();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MISAFIR WHERE ADI='AYŞE GÜL' AND DOGUMTARIHI='1990-03-02' AND MID=3"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM MISAFIR WHERE ADI='AYŞE GÜL' AND DOGUMTARIHI='1990-03-02' AND MID=3"), 1);
     // Without a user code no change-log row is written.
     EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
     EXPECT_THROW(ds.fieldByName(u"TUTAR").setValue(QStringLiteral("abc")), Error);
@@ -161,7 +166,9 @@ TEST_F(DataSetTest, NewRecordGetsCounterNumberAndZeroes) {
     ds.fieldByName(u"SIFRESI").setValue(QStringLiteral("gizli"));
     ds.post();
     // Null numbers become 0, unless the name holds ID.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MISAFIR WHERE MID=8 AND TUTAR=0 AND KARALISTE=0 AND MISAFIRID IS NULL"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM MISAFIR WHERE MID=8 AND TUTAR=0 AND KARALISTE=0 AND MISAFIRID IS NULL"),
+        1);
     EXPECT_EQ(logValue("ISLEM"), "EKLE");
     EXPECT_EQ(logValue("KAYITNO"), "8");
     EXPECT_FALSE(logValue("ICERIK1").contains("gizli"));
@@ -180,7 +187,7 @@ TEST_F(DataSetTest, ChangeLogRows) {
     ds.eFilter = "MID=3";
     ds.open();
     ds.edit();
-    ds.fieldByName(u"ADI").setValue(QStringLiteral("ALİ ŞEN"));  // same value
+    ds.fieldByName(u"ADI").setValue(QStringLiteral("ALİ ŞEN")); // same value
     ds.post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
 
@@ -237,7 +244,8 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
     cin.addLookupField("LMISAFIR1", "MID1", &names, "MID", "ADI");
     cin.addCalculatedField("ETIKET", FieldType::String, 30);
     cin.OnCalcFields = [](TDDSet& d) {
-        d.fieldByName(u"ETIKET").setValue(QString(QStringLiteral("Oda ") + d.fieldByName(u"ODANO").asString()));
+        d.fieldByName(u"ETIKET").setValue(
+            QString(QStringLiteral("Oda ") + d.fieldByName(u"ODANO").asString()));
     };
     cin.open();
     EXPECT_EQ(cin.fieldByName(u"LMISAFIR1").asString(), QStringLiteral("VELİ"));
@@ -261,7 +269,7 @@ TEST_F(DataSetTest, SortKeepsCurrentRecord) {
     ds.eTableName = "MISAFIR";
     ds.eOrder = "MID";
     ds.open();
-    ds.next();  // MID 7
+    ds.next(); // MID 7
     ds.sortBy(ds.fieldByName(u"MID"), false);
     EXPECT_EQ(ds.recNo(), 0);
     EXPECT_EQ(ds.fieldByName(u"MID").asInteger(), 7);

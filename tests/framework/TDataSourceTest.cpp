@@ -1,7 +1,7 @@
 // The data source of forms over a real guest table: what it tells controls, what it allows,
 // how it writes, and the input of bound controls written before a post.
-#include "common/GuestData.h"
 #include "framework/data/TDataSource.h"
+#include "common/GuestData.h"
 #include "platform/Errors.h"
 
 #include <QSignalSpy>
@@ -108,7 +108,7 @@ TEST_F(DataSourceTest, FieldsAndRows) {
     EXPECT_EQ(ds.valueAt(3, QStringLiteral("ADI")).toString(), "ZEYNEP");
     EXPECT_EQ(ds.displayTextAt(1, QStringLiteral("DOGUMTARIHI")), "31.12.1975 14:30");
     EXPECT_EQ(ds.displayTextAt(9, QStringLiteral("ADI")), "");
-    EXPECT_EQ(ds.recNo(), 0);  // reading other rows leaves the current record alone
+    EXPECT_EQ(ds.recNo(), 0); // reading other rows leaves the current record alone
 
     EXPECT_THROW(ds.setValue(QStringLiteral("TAM"), QStringLiteral("x")), Error);
     EXPECT_THROW(ds.setValue(QStringLiteral("YOK"), 1), Error);
@@ -157,8 +157,7 @@ TEST_F(DataSourceTest, WhatMayBeChanged) {
         ds.setAutoEdit(c.autoEdit);
         EXPECT_FALSE(ds.canModify());
         guests.open();
-        if (c.editing)
-            guests.edit();
+        if (c.editing) guests.edit();
         EXPECT_EQ(ds.canModify(), c.canModify);
         EXPECT_EQ(ds.canEdit(), c.canEdit);
         EXPECT_EQ(ds.canInsert(), c.canInsert);
@@ -188,10 +187,8 @@ TEST_F(DataSourceTest, EditorsWriteBeforeThePostAndMayStopIt) {
     QObject editor;
     QString pending = QStringLiteral("BEKLEYEN");
     ds.addEditor(&editor, [&] {
-        if (pending == QLatin1String("HATA"))
-            throw Error(QStringLiteral("geçersiz"));
-        if (!pending.isEmpty())
-            ds.setValue(QStringLiteral("SOYADI"), pending);
+        if (pending == QLatin1String("HATA")) throw Error(QStringLiteral("geçersiz"));
+        if (!pending.isEmpty()) ds.setValue(QStringLiteral("SOYADI"), pending);
         pending.clear();
     });
     guests.edit();
@@ -212,7 +209,7 @@ TEST_F(DataSourceTest, EditorsWriteBeforeThePostAndMayStopIt) {
 
     ds.removeEditor(&editor);
     guests.edit();
-    guests.post();  // no editor any more
+    guests.post(); // no editor any more
     EXPECT_EQ(guests.state(), TDDSet::State::Browse);
 }
 
@@ -224,7 +221,7 @@ TEST_F(DataSourceTest, RefreshRunsTheSameStatementAgain) {
     exec(QStringLiteral("UPDATE MISAFIR SET ADI='DEĞİŞTİ' WHERE MID=3"));
     exec(QStringLiteral("INSERT INTO MISAFIR (MID, ADI) VALUES (-5, 'EKSİ'), (10, 'ON')"));
     ds.refresh();
-    EXPECT_EQ(guests.recordCount(), 4);  // the statement's filter still holds
+    EXPECT_EQ(guests.recordCount(), 4); // the statement's filter still holds
     EXPECT_EQ(guests.fieldCount(), 2);
     EXPECT_EQ(ds.value(QStringLiteral("MID")).toInt(), 3);
     EXPECT_EQ(ds.value(QStringLiteral("ADI")).toString(), QString::fromUtf8("DEĞİŞTİ"));
@@ -236,7 +233,7 @@ TEST_F(DataSourceTest, RefreshRunsTheSameStatementAgain) {
     EXPECT_EQ(ds.value(QStringLiteral("MID")).toInt(), 4);
 
     guests.close();
-    ds.refresh();  // opens a closed dataset
+    ds.refresh(); // opens a closed dataset
     EXPECT_TRUE(guests.active());
 }
 

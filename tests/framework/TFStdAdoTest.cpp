@@ -1,11 +1,11 @@
 // The standard form on a real embedded database, shown offscreen.
+#include "framework/forms/TFStdAdo.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/GenericList.h"
-#include "framework/forms/TFStdAdo.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -14,10 +14,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
-#include <QMenuBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -40,8 +40,8 @@ public:
         tDBG->defineField(QStringLiteral("ADI")).required = true;
         tDBG->defineField(QStringLiteral("ADI")).displayLabel = QStringLiteral("Adı");
         nations.eTableName = QStringLiteral("UYRUK");
-        tDBG->addLookupField(QStringLiteral("LUYRUK"), QStringLiteral("UYRUK"), &nations, QStringLiteral("KODU"),
-                             QStringLiteral("ADI"));
+        tDBG->addLookupField(QStringLiteral("LUYRUK"), QStringLiteral("UYRUK"), &nations,
+                             QStringLiteral("KODU"), QStringLiteral("ADI"));
         EAdi = new TDBEdit(Panel3);
         EAdi->setObjectName(QStringLiteral("EAdi"));
         EAdi->setDataSource(dsDBG);
@@ -53,7 +53,6 @@ public:
 };
 
 } // namespace tavio
-
 
 namespace {
 
@@ -67,9 +66,10 @@ protected:
         exec(QStringLiteral("DELETE FROM UYRUK"));
         exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')"));
         int id = 0;
-        for (const char* row : {"'ŞENOL', 30, '2024-03-01', 'TC', 5, 6, 7", "'ayşe', 25, '2024-03-02', 'DE', 0, 0, 0",
-                                "'Şen', 41, '2024-03-01 10:00:00', 'TC', 0, 0, 0", "'İSMAİL', 52, NULL, 'DE', 0, 0, 0",
-                                "'ISIK', 19, NULL, NULL, 0, 0, 0"})
+        for (const char* row :
+             {"'ŞENOL', 30, '2024-03-01', 'TC', 5, 6, 7", "'ayşe', 25, '2024-03-02', 'DE', 0, 0, 0",
+              "'Şen', 41, '2024-03-01 10:00:00', 'TC', 0, 0, 0", "'İSMAİL', 52, NULL, 'DE', 0, 0, 0",
+              "'ISIK', 19, NULL, NULL, 0, 0, 0"})
             exec(QStringLiteral("INSERT INTO KISI VALUES (%1, %2)").arg(++id).arg(QString::fromUtf8(row)));
     }
 
@@ -112,9 +112,11 @@ TEST_F(StdFormTest, FirstOpeningWritesTheDefinitionAndListsWithTheLimit) {
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
     IniFile ini = tnm();
     EXPECT_EQ(ini.keys(QStringLiteral("Alanlar")).first(), QStringLiteral("KID"));
-    EXPECT_TRUE(ini.readString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), {}).startsWith(QStringLiteral("Adı,")));
+    EXPECT_TRUE(ini.readString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), {})
+                    .startsWith(QStringLiteral("Adı,")));
     EXPECT_EQ(ini.keys(QStringLiteral("Zorunlu Alanlar")), QStringList{QStringLiteral("ADI")});
-    EXPECT_EQ(ini.readString(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), {}), QStringLiteral("1000"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), {}),
+              QStringLiteral("1000"));
     EXPECT_EQ(f.Panel1Caption->text(), QStringLiteral("Kişi Listesi"));
     EXPECT_EQ(f.LBul->text(), QStringLiteral("KID"));
     // A filter box stands over every column, enabled for data and lookup fields.
@@ -145,7 +147,7 @@ TEST_F(StdFormTest, DefinitionColumnsAndWidthsAreApplied) {
     filter("ADI", QStringLiteral("%"));
     EXPECT_EQ(f.tDBG->recordCount(), 5);
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
-    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(0), 150);  // reopening keeps the widths
+    EXPECT_EQ(f.DBG->horizontalHeader()->sectionSize(0), 150); // reopening keeps the widths
     TFStdAdo::ListLimit = QStringLiteral("1000");
 }
 
@@ -199,9 +201,12 @@ TEST_F(StdFormTest, TabsFilterByValueWithAndWithoutQuotes) {
     QDir().mkpath(path(QStringLiteral("Tnm")));
     {
         IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
-        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("Tab de kullanilacak Alan"), QStringLiteral("YAS"));
-        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("1"), QStringLiteral("25:: Yirmi beş"));
-        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("2"), QStringLiteral("52: Elli iki"));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"),
+                        QStringLiteral("Tab de kullanilacak Alan"), QStringLiteral("YAS"));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("1"),
+                        QStringLiteral("25:: Yirmi beş"));
+        ini.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("2"),
+                        QStringLiteral("52: Elli iki"));
     }
     TFKisi& f = show();
     ASSERT_TRUE(f.TabG->isVisible());
@@ -224,7 +229,7 @@ TEST_F(StdFormTest, CopyLeavesKeysEmptyAndMandatoryFieldsStopTheSave) {
     f.CloneRecClick();
     ASSERT_EQ(f.tDBG->state(), TDDSet::State::Insert);
     EXPECT_EQ(f.PC->currentWidget(), f.TSR);
-    EXPECT_NE(f.tDBG->fieldByName(u"KID").asInteger(), 1);  // first field holding "ID": not copied
+    EXPECT_NE(f.tDBG->fieldByName(u"KID").asInteger(), 1); // first field holding "ID": not copied
     EXPECT_TRUE(f.tDBG->fieldByName(u"ID").isNull());
     EXPECT_TRUE(f.tDBG->fieldByName(u"XOTOID").isNull());
     EXPECT_EQ(f.tDBG->fieldByName(u"REFID").asInteger(), 7);
@@ -232,8 +237,9 @@ TEST_F(StdFormTest, CopyLeavesKeysEmptyAndMandatoryFieldsStopTheSave) {
     f.tDBG->fieldByName(u"ADI").clear();
     f.BtnKaydet->click();
     ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
-    EXPECT_EQ(ui.messages(MsgIcon::Error).last(),
-              QStringLiteral("ADI Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Error).last(),
+        QStringLiteral("ADI Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
     EXPECT_EQ(f.tDBG->state(), TDDSet::State::Insert);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
     f.tDBG->fieldByName(u"ADI").setValue(QStringLiteral("KOPYA"));
@@ -287,8 +293,10 @@ TEST_F(StdFormTest, DateFilterOpensOnTodayAndStepsByDay) {
     QDir().mkpath(path(QStringLiteral("Tnm")));
     {
         IniFile ini(path(QStringLiteral("Tnm/FKisi.Tnm")));
-        ini.writeString(QStringLiteral("Genel"), QStringLiteral("Tarih Filitresi Aktif"), QStringLiteral("1"));
-        ini.writeString(QStringLiteral("Genel"), QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"),
+        ini.writeString(QStringLiteral("Genel"), QStringLiteral("Tarih Filitresi Aktif"),
+                        QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Genel"),
+                        QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"),
                         QStringLiteral("1"));
     }
     exec(QStringLiteral("UPDATE KISI SET TARIH=date('now','localtime') || ' 09:30:00' WHERE KID=4"));
@@ -298,7 +306,7 @@ TEST_F(StdFormTest, DateFilterOpensOnTodayAndStepsByDay) {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(box->text(), today.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_NE(f.findChild<QWidget*>(QStringLiteral("dtpTARIH")), nullptr);
-    EXPECT_EQ(names(), QStringList{QStringLiteral("İSMAİL")});  // a date-time compared by its date part
+    EXPECT_EQ(names(), QStringList{QStringLiteral("İSMAİL")}); // a date-time compared by its date part
     // Up: the day before, in the box; Enter lists it.
     box->setText(QStringLiteral("02.03.2024"));
     QTest::keyClick(box, Qt::Key_Up);
@@ -339,7 +347,8 @@ TEST_F(StdFormTest, QuickSearchAndExtraFilter) {
 }
 
 TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
-    exec(QStringLiteral("INSERT INTO CRMSORU (CRMSORUID, SORU) VALUES (1, 'Memnun musunuz?'), (2, 'Tekrar gelir misiniz?')"));
+    exec(QStringLiteral(
+        "INSERT INTO CRMSORU (CRMSORUID, SORU) VALUES (1, 'Memnun musunuz?'), (2, 'Tekrar gelir misiniz?')"));
     QDir().mkpath(path(QStringLiteral("Tnm")));
     IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm")))
         .writeString(QStringLiteral("Fonksiyonlar"), QStringLiteral("İkinciyi Sil"),
@@ -360,7 +369,8 @@ TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
         return int(QDialog::Accepted);
     });
     EXPECT_EQ(OpenGenericList(QStringLiteral("CRMSORU")), int(QDialog::Accepted));
-    EXPECT_TRUE(IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm"))).hasKey(QStringLiteral("Alanlar"), QStringLiteral("SORU")));
+    EXPECT_TRUE(IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm")))
+                    .hasKey(QStringLiteral("Alanlar"), QStringLiteral("SORU")));
 }
 
 } // namespace

@@ -56,7 +56,8 @@ protected:
         });
     }
     QString stored(const QString& form) {
-        return scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='ONBURO1-Pencere Konumları' AND KEYNAME='AYSE " +
+        return scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='ONBURO1-Pencere Konumları' AND "
+                      "KEYNAME='AYSE " +
                       form + "'")
             .toString();
     }
@@ -116,8 +117,9 @@ TEST_F(Placements, StoredValuesAreReadSafely) {
         const char* text;
         bool valid;
     } texts[] = {
-        {"10,20,300,200", true}, {"10,20,300,200,M", true}, {"", false},          {"10,20,300", false},
-        {"a,b,c,d", false},      {"10,20,0,200", false},    {"10,20,300,200,X", false},
+        {"10,20,300,200", true},    {"10,20,300,200,M", true}, {"", false},
+        {"10,20,300", false},       {"a,b,c,d", false},        {"10,20,0,200", false},
+        {"10,20,300,200,X", false},
     };
     for (const Case& c : texts)
         EXPECT_EQ(parsePlacement(c.text).has_value(), c.valid) << c.text;

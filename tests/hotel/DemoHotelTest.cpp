@@ -24,9 +24,7 @@ struct DemoDb : tavio::test::TempDb {
 };
 using tavio::test::scalar;
 
-int count(QSqlDatabase& db, const QString& sql) {
-    return scalar(db, sql).toInt();
-}
+int count(QSqlDatabase& db, const QString& sql) { return scalar(db, sql).toInt(); }
 
 QStringList column(QSqlDatabase& db, const QString& sql) {
     QStringList values;

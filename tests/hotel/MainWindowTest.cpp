@@ -51,7 +51,7 @@ TEST_F(MainWindow, ShellNamesMenuAndStatusBar) {
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(actions[1]->text(), "F2- Misafir Listesi");
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(actions[2]->text(), QStringLiteral("&Tanımlar"));  // the nationalities form's menu
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("&Tanımlar")); // the nationalities form's menu
 
     // Status texts and the session line go to the window's panels.
     sdm->ShowStatus("Kayıt bulundu", 0);

@@ -1,7 +1,7 @@
 // The nationalities form: the standard form on a real table, as the main window opens it.
+#include "hotel/TFUyruk.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
-#include "hotel/TFUyruk.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include <QLabel>
@@ -21,17 +21,17 @@ protected:
         SessionFixture::SetUp();
         startSession();
         exec(QStringLiteral("DELETE FROM UYRUK"));
-        for (const char* row : {"('TC','TÜRKİYE')", "('DE','ALMANYA')", "('AT','AVUSTURYA')", "('AZ','AZERBAYCAN')",
-                                "('GB','İNGİLTERE')", "('NL','HOLLANDA')", "('RU','RUSYA')", "('FR','FRANSA')",
-                                "('AL','ARNAVUTLUK')", "('DZ','CEZAYİR')", "('IR','İRAN')", "('IS','İZLANDA')"})
+        for (const char* row :
+             {"('TC','TÜRKİYE')", "('DE','ALMANYA')", "('AT','AVUSTURYA')", "('AZ','AZERBAYCAN')",
+              "('GB','İNGİLTERE')", "('NL','HOLLANDA')", "('RU','RUSYA')", "('FR','FRANSA')",
+              "('AL','ARNAVUTLUK')", "('DZ','CEZAYİR')", "('IR','İRAN')", "('IS','İZLANDA')"})
             exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ") + QString::fromUtf8(row));
     }
 
     // Saves a picture of the form when TAVIO_SHOT_DIR names a folder (for looking at the screen).
     static void shot(QWidget& w, const char* name) {
         const QString dir = qEnvironmentVariable("TAVIO_SHOT_DIR");
-        if (!dir.isEmpty())
-            w.grab().save(dir + u'/' + QLatin1String(name));
+        if (!dir.isEmpty()) w.grab().save(dir + u'/' + QLatin1String(name));
     }
 };
 
@@ -60,11 +60,12 @@ TEST_F(UyrukFormTest, ListFilteredByTypingThenRecordPage) {
     shot(form, "uyruk-record.png");
     form.EAdi->setFocus();
     form.EAdi->selectAll();
-    for (QChar c : QStringLiteral("birleşik krallık"))  // typed letter by letter, Turkish ones too
+    for (QChar c : QStringLiteral("birleşik krallık")) // typed letter by letter, Turkish ones too
         QTest::sendKeyEvent(QTest::Click, form.EAdi, Qt::Key_unknown, QString(c), Qt::NoModifier);
     form.BtnKaydet->click();
     EXPECT_EQ(form.PC->currentWidget(), form.TSG);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ADI FROM UYRUK WHERE KODU='GB'")).toString(), QStringLiteral("BİRLEŞİK KRALLIK"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ADI FROM UYRUK WHERE KODU='GB'")).toString(),
+              QStringLiteral("BİRLEŞİK KRALLIK"));
 }
 
 } // namespace

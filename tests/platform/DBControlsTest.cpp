@@ -102,7 +102,7 @@ TEST_F(Controls, FollowTheCurrentRecord) {
     EXPECT_EQ(cinsiyet->currentText(), "K");
     EXPECT_EQ(uyruk->currentText(), "ALMANYA");
 
-    guests.setRecNo(2);  // moved by anything else (a grid, a search)
+    guests.setRecNo(2); // moved by anything else (a grid, a search)
     EXPECT_EQ(adi->text(), QString::fromUtf8("VELİ"));
     EXPECT_EQ(dogum->displayText(), "__/__/____");
     EXPECT_EQ(uyruk->currentIndex(), -1);
@@ -261,7 +261,7 @@ TEST_F(Controls, LookupListFollowsItsSource) {
     exec(QStringLiteral("INSERT INTO UYRUK VALUES (4, 'İRAN')"));
     dsNations.refresh();
     EXPECT_EQ(uyruk->count(), 4);
-    EXPECT_EQ(uyruk->currentText(), QString::fromUtf8("TÜRKİYE"));  // still the record's key
+    EXPECT_EQ(uyruk->currentText(), QString::fromUtf8("TÜRKİYE")); // still the record's key
     nations.close();
     EXPECT_EQ(uyruk->count(), 0);
 }
@@ -292,7 +292,7 @@ TEST_F(Controls, DateEditTakesValidDatesRefusesOthersAndBlankIsNull) {
     struct Case {
         const char* keys;
         const char* shown;
-        const char* stored;  // nullptr: refused, the stored value stays
+        const char* stored; // nullptr: refused, the stored value stays
         bool null;
     };
     const Case cases[] = {
@@ -324,8 +324,8 @@ TEST_F(Controls, DateEditTakesValidDatesRefusesOthersAndBlankIsNull) {
         }
         // Refused: a Turkish message, the text stays for correction, nothing is written.
         ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
-        EXPECT_EQ(ui.messages(MsgIcon::Error).front(), u'\'' + QString::fromLatin1(c.shown) +
-                                                            QString::fromUtf8("' geçerli bir tarih değil"));
+        EXPECT_EQ(ui.messages(MsgIcon::Error).front(),
+                  u'\'' + QString::fromLatin1(c.shown) + QString::fromUtf8("' geçerli bir tarih değil"));
         EXPECT_EQ(dogum->displayText(), c.shown);
         EXPECT_EQ(guests.fieldByName(u"DOGUMTARIHI").asDate(), QDate(1980, 5, 1));
         // Posting refuses it again and leaves the record being edited.
@@ -339,7 +339,7 @@ TEST_F(Controls, DateEditTakesValidDatesRefusesOthersAndBlankIsNull) {
 }
 
 TEST_F(Controls, DateEditKeepsTheTimeOfDay) {
-    nav->click(TDBNavigator::nbNext);  // 1975-12-31 14:30:00
+    nav->click(TDBNavigator::nbNext); // 1975-12-31 14:30:00
     focus(dogum);
     typeDate(dogum, "01011976");
     leave();
@@ -349,8 +349,7 @@ TEST_F(Controls, DateEditKeepsTheTimeOfDay) {
 
 TEST_F(Controls, RefusedWriteIsShownAndTheStoredValueComesBack) {
     guests.fieldByName(u"SOYADI").onValidate = [](TField&, const QVariant& v) {
-        if (v.toString().contains(u'X'))
-            throw Error(QStringLiteral("Soyadında X olamaz"));
+        if (v.toString().contains(u'X')) throw Error(QStringLiteral("Soyadında X olamaz"));
     };
     focus(soyadi);
     soyadi->selectAll();
@@ -443,7 +442,7 @@ TEST_F(Controls, TypingIntoAnEmptyListStartsANewRecord) {
     focus(soyadi);
     QTest::keyClicks(soyadi, "Ilk");
     EXPECT_EQ(guests.state(), TDDSet::State::Insert);
-    EXPECT_EQ(soyadi->text(), "Ilk");  // the new record did not wipe the typed key
+    EXPECT_EQ(soyadi->text(), "Ilk"); // the new record did not wipe the typed key
     nav->click(TDBNavigator::nbPost);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE SOYADI='Ilk'").toInt(), 1);
 }
@@ -488,7 +487,7 @@ TEST_F(Controls, ControlsLetGoOfADataSourceThatIsDestroyed) {
     EXPECT_EQ(edit.text(), "");
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_FALSE(navigator.button(TDBNavigator::nbNext)->isEnabled());
-    guests.next();  // nothing follows a dead source
+    guests.next(); // nothing follows a dead source
 }
 
 } // namespace

@@ -306,11 +306,13 @@ TEST_F(IniFileTest, ChangesMadeBySomeoneElseAreNotLost) {
 }
 
 TEST_F(IniFileTest, ReplacingASectionKeepsItsPlaceAndTheOtherLines) {
-    writeBytes(file(), "[Genel]\na=1\n; sütunlar\n[Alanlar]\nMID=No,50\n; not\nADI=Adı,100\n\n[Son]\nx=1\n[alanlar]\nEK=Ek,5\n");
+    writeBytes(file(), "[Genel]\na=1\n; sütunlar\n[Alanlar]\nMID=No,50\n; "
+                       "not\nADI=Adı,100\n\n[Son]\nx=1\n[alanlar]\nEK=Ek,5\n");
     IniFile ini(file());
     ini.replaceSection("ALANLAR", {{"SOYADI", "Soyadı,90"}, {"ADI", "Adı,80"}});
-    EXPECT_EQ(readBytes(file()), "[Genel]\na=1\n; sütunlar\n[Alanlar]\nSOYADI=Soyadı,90\nADI=Adı,80\n; not\n\n"
-                                 "[Son]\nx=1\n");
+    EXPECT_EQ(readBytes(file()),
+              "[Genel]\na=1\n; sütunlar\n[Alanlar]\nSOYADI=Soyadı,90\nADI=Adı,80\n; not\n\n"
+              "[Son]\nx=1\n");
     EXPECT_EQ(ini.keys("Alanlar"), QStringList({"SOYADI", "ADI"}));
     // A new section goes to the end; no entries take the section away.
     ini.replaceSection("Yeni", {{"k", "v"}});

@@ -1,20 +1,20 @@
 // The record of saved notifications, its checks and history, the difference to the last file,
 // and what the notification form tells and asks around preparing and saving.
-#include "police/PoliceFixture.h"
 #include "framework/data/TDBGrid.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "police/NotificationArchive.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
+#include "police/PoliceFixture.h"
 #include "police/TFPolis.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,7 +38,8 @@ protected:
         list.prepare(qkb, warnings);
         const QByteArray bytes = notification::buildSignedText(qkb, "1234", QDateTime::currentDateTime());
         notification::save(path(name), bytes);
-        return NotificationArchive(*sdm).record(path(name), bytes, qkb, int(warnings.size()), QDateTime::currentDateTime());
+        return NotificationArchive(*sdm).record(path(name), bytes, qkb, int(warnings.size()),
+                                                QDateTime::currentDateTime());
     }
     QList<int> ids(const QList<ArchivedFile>& files) {
         QList<int> r;
@@ -111,7 +112,7 @@ TEST_F(Archive, HistoryOfAGuestAndTheDifferenceToTheLastFile) {
     stay(1, "101", "ACN", {1, 2});
     const int first = saveFile("XMLPolis/1.xml");
     exec("DELETE FROM CIN");
-    stay(2, "102", "ACN", {2, 3});  // guest 1 left, guest 3 came, guest 2 moved rooms
+    stay(2, "102", "ACN", {2, 3}); // guest 1 left, guest 3 came, guest 2 moved rooms
     const int second = saveFile("XMLPolis/2.xml");
     exec("DELETE FROM CIN");
     stay(3, "103", "ACN", {1, 3});
@@ -138,21 +139,25 @@ TEST_F(Archive, HistoryOfAGuestAndTheDifferenceToTheLastFile) {
 TEST_F(Archive, LeftOutGuestsAndDefaultFacilityCodeAreNoted) {
     stay(1, "101", "ACN", {1});
     stay(2, "102", "", {2});   // no agency
-    stay(3, "G1", "ACN", {3});  // G room
+    stay(3, "G1", "ACN", {3}); // G room
     exec("UPDATE MISAFIR SET GRUBU='PKLC' WHERE MID=4");
-    stay(4, "G2", "ACN", {4});  // never reported: no line either
+    stay(4, "G2", "ACN", {4}); // never reported: no line either
     NotificationList list(*sdm);
     QStringList warnings;
     list.prepare(qkb, warnings);
-    EXPECT_EQ(warnings, (QStringList{"DİKKAT : 102 Nolu Odada MİSAFİR NO2 : konaklamanın acentası olmadığı için bildirime alınmadı ;",
-                                     "DİKKAT : G1 Nolu Odada MİSAFİR NO3 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
+    EXPECT_EQ(
+        warnings,
+        (QStringList{
+            "DİKKAT : 102 Nolu Odada MİSAFİR NO2 : konaklamanın acentası olmadığı için bildirime alınmadı ;",
+            "DİKKAT : G1 Nolu Odada MİSAFİR NO3 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
     EXPECT_EQ(qkb.recordCount(), 1);
     for (const char* code : {"9999", "", "12A"}) {
         sdm->WriteConfig("Polis Raporu", "Tesis Kodu", code);
         warnings.clear();
         list.prepare(qkb, warnings);
         ASSERT_EQ(warnings.size(), 3) << code;
-        EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("DİKKAT : Tesis kodu \"") + code)) << warnings[2].toStdString();
+        EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("DİKKAT : Tesis kodu \"") + code))
+            << warnings[2].toStdString();
     }
 }
 
@@ -253,7 +258,8 @@ TEST_F(ArchiveForm, AnEditedTextIsSignedAgainOrSavedAsTypedWithAWarning) {
     ui.answerNo();
     ui.answerFile(path("XMLPolis/elle.xml"));
     button("BitBtn2")->click();
-    EXPECT_EQ(ui.questions(), QStringList{"Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"});
+    EXPECT_EQ(ui.questions(),
+              QStringList{"Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"});
     ASSERT_EQ(ui.messages(MsgIcon::Warning).size(), 1);
     EXPECT_TRUE(ui.messages(MsgIcon::Warning)[0].contains("reddedilir"));
     EXPECT_EQ(notification::verify(read(path("XMLPolis/elle.xml"))), notification::Check::Differs);
@@ -291,7 +297,8 @@ TEST_F(ArchiveForm, FacilityCodeAndSendingClientSettings) {
     ui.clear();
     form->send();
     ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
-    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].contains("Polis Raporu / Gönderen Program")) << ui.messages(MsgIcon::Error)[0].toStdString();
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].contains("Polis Raporu / Gönderen Program"))
+        << ui.messages(MsgIcon::Error)[0].toStdString();
 }
 
 TEST_F(ArchiveForm, HistoryListVerifiesAndFiltersByGuest) {

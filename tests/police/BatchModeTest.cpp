@@ -3,15 +3,15 @@
 #include "police/NotificationFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,7 +33,8 @@ protected:
         all += args;
         p.start(QStringLiteral(TAVIO_PDKB_BINARY), all);
         EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     void sql(const QString& statement) {
         {
@@ -107,8 +108,7 @@ TEST_F(BatchMode, MissingDatabaseIsAnErrorNeverCreated) {
     struct Case {
         QStringList args;
         QString named;
-    } cases[] = {{{"--notify"}, file("DB/KESTROM.db")},
-                 {{"--notify", file("DB/YOK.db")}, file("DB/YOK.db")}};
+    } cases[] = {{{"--notify"}, file("DB/KESTROM.db")}, {{"--notify", file("DB/YOK.db")}, file("DB/YOK.db")}};
     for (const Case& c : cases) {
         const Outcome r = run(c.args + QStringList{"--out", file("bildirim.xml")});
         EXPECT_NE(r.exitCode, 0);
@@ -133,7 +133,8 @@ TEST_F(BatchMode, PathsReachTheDatabaseWhole) {
     EXPECT_TRUE(QFile::exists(odd + "/DB/KESTROM.db"));
     EXPECT_TRUE(QFile::exists(odd + "/b.xml"));
     // Nothing was made beside the home folder under the part before ";".
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"yarı;noktalı"});
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"yarı;noktalı"});
 }
 
 TEST_F(BatchMode, LockHeldByAnotherProgramEndsAfterOneDeadlineKeepingTheDate) {
@@ -226,13 +227,17 @@ TEST_F(BatchMode, CheckChangesNothingAndTellsByItsExitCode) {
     sql("DELETE FROM CIN");
     sql("DELETE FROM MISAFIR");
     sql("INSERT OR IGNORE INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE')");
-    sql("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, ADRES2, SEHIR, "
-        "ALANKODU, ULKE, ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (1, 'AHMET YILMAZ', 'TC', 'E', 'N', 'A1', "
-        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')");
+    sql("INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, ADRES2, "
+        "SEHIR, "
+        "ALANKODU, ULKE, ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (1, 'AHMET YILMAZ', 'TC', "
+        "'E', 'N', 'A1', "
+        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', "
+        "'E')");
     sql("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1) VALUES (1, '101', 'ACN', "
         "'2026-12-11', '22:00:00', '2026-12-14', 1)");
     sql("DELETE FROM CONFIG WHERE SECTIONSTR='Polis Raporu' AND KEYNAME='Tesis Kodu'");
-    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', 'Tesis Kodu', '1234')");
+    sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', "
+        "'Tesis Kodu', '1234')");
     const QByteArray clean = bytes();
     const Outcome quiet = run({"--notify", "--check"});
     EXPECT_EQ(quiet.exitCode, 0) << quiet.out.toStdString() << quiet.err.toStdString();
@@ -253,7 +258,8 @@ TEST_F(BatchMode, NotifyRecordsTheFileAndSendStartsTheClient) {
     }
     QFile::setPermissions(client, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     sql("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES ('TavioPDKB', 'Polis Raporu', "
-        "'Gönderen Program', '" + client + "')");
+        "'Gönderen Program', '" +
+        client + "')");
     ASSERT_EQ(run({"--notify", "--out", file("a.xml")}).exitCode, 0);
     const Outcome sent = run({"--notify", "--send", "--out", file("b.xml")});
     ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
@@ -265,7 +271,8 @@ TEST_F(BatchMode, NotifyRecordsTheFileAndSendStartsTheClient) {
         db.setDatabaseName(file("DB/KESTROM.db"));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("SELECT DOSYA, KISISAYI, GONDERIM, (SELECT COUNT(*) FROM BILDIRIMKISI K WHERE K.BILDIRIMID=B.BILDIRIMID) "
+        ASSERT_TRUE(q.exec("SELECT DOSYA, KISISAYI, GONDERIM, (SELECT COUNT(*) FROM BILDIRIMKISI K WHERE "
+                           "K.BILDIRIMID=B.BILDIRIMID) "
                            "FROM BILDIRIM B ORDER BY BILDIRIMID"));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), file("a.xml"));
@@ -294,8 +301,8 @@ TEST_F(BatchMode, InstallsTheTimersForThisHome) {
     QFile notify(units + "tavio-pdkb-notify.service");
     ASSERT_TRUE(notify.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(notify.readAll());
-    EXPECT_TRUE(text.contains("ExecStart=\"" + QFileInfo(TAVIO_PDKB_BINARY).absoluteFilePath() + "\" --home \"" + home.path() +
-                              "\" --notify\n"))
+    EXPECT_TRUE(text.contains("ExecStart=\"" + QFileInfo(TAVIO_PDKB_BINARY).absoluteFilePath() +
+                              "\" --home \"" + home.path() + "\" --notify\n"))
         << text.toStdString();
     QFile check(units + "tavio-pdkb-check.service");
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));

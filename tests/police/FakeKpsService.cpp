@@ -12,9 +12,7 @@ namespace {
 const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QByteArray kPath = QByteArrayLiteral("/kpsPublic.asmx");
 
-QByteArray escaped(const QString& s) {
-    return s.toHtmlEscaped().toUtf8();
-}
+QByteArray escaped(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
 
 QByteArray statusText(int status) {
     switch (status) {
@@ -36,13 +34,9 @@ FakeKpsService::FakeKpsService(QString serviceNs)
     QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { onConnection(); });
 }
 
-FakeKpsService::~FakeKpsService() {
-    close();
-}
+FakeKpsService::~FakeKpsService() { close(); }
 
-bool FakeKpsService::listen() {
-    return m_server->listen(QHostAddress::LocalHost, 0);
-}
+bool FakeKpsService::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
 
 void FakeKpsService::close() {
     const quint16 port = m_server->serverPort();

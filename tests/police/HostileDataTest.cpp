@@ -1,8 +1,8 @@
 // The notification file, its digest check and its saving on hostile values and odd targets.
-#include "police/PoliceFixture.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
+#include "police/PoliceFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +36,7 @@ protected:
     QByteArray attribute(const QByteArray& text, const char* name) {
         const QByteArray head = QByteArray("        ") + name + "=\"";
         const qsizetype at = text.indexOf(head);
-        if (at < 0)
-            return "<none>";
+        if (at < 0) return "<none>";
         const qsizetype from = at + head.size();
         return text.mid(from, text.lastIndexOf('"', text.indexOf("\r\n", from)) - from);
     }
@@ -58,14 +57,14 @@ int personsIn(QByteArray file) {
 
 TEST_F(HostileData, ValuesAreCleanedAndEscapedAfterStrictDecoding) {
     struct Case {
-        const char* column;  // MISAFIR column
-        const char* value;   // SQL expression stored there
+        const char* column; // MISAFIR column
+        const char* value;  // SQL expression stored there
         const char* attribute;
-        QByteArray written;  // the attribute's value
+        QByteArray written; // the attribute's value
     } cases[] = {
         {"ISI", "'A'||char(31)||'B'", "Isi", "A-B"},
         {"ISI", "'A'||char(30)||char(9)||'B'", "Isi", "A--B"},
-        {"PLAKANO", "x'3334004142'", "AracPlakaNo", "34-AB"},  // a blob holding NUL
+        {"PLAKANO", "x'3334004142'", "AracPlakaNo", "34-AB"}, // a blob holding NUL
         {"PLAKANO", "'34'||char(10)||char(31)||'AB'", "AracPlakaNo", "34--AB"},
         {"PLAKANO", "'X'||char(133)||char(128)||char(159)||'Y'", "AracPlakaNo", "X---Y"},
         {"ISI", "'X'||char(133)||'Y'", "Isi", "X-Y"},
@@ -73,10 +72,10 @@ TEST_F(HostileData, ValuesAreCleanedAndEscapedAfterStrictDecoding) {
         {"NCILT", "CAST(x'C0A2C0BC4B697369' AS TEXT)", "NufusCilt", "????Kisi"},
         {"NCILT", "CAST(x'E080A2' AS TEXT)", "NufusCilt", "???"},
         {"NCILT", "CAST(x'F08080BC' AS TEXT)", "NufusCilt", "????"},
-        {"NCILT", "CAST(x'EDA080' AS TEXT)", "NufusCilt", "???"},   // a surrogate
-        {"NCILT", "CAST(x'41F09F' AS TEXT)", "NufusCilt", "A??"},    // cut off at the end
-        {"NCILT", "CAST(x'80BF41' AS TEXT)", "NufusCilt", "??A"},    // stray continuation bytes
-        {"NCILT", "CAST(x'F09F9880' AS TEXT)", "NufusCilt", "?"},    // outside the code page
+        {"NCILT", "CAST(x'EDA080' AS TEXT)", "NufusCilt", "???"}, // a surrogate
+        {"NCILT", "CAST(x'41F09F' AS TEXT)", "NufusCilt", "A??"}, // cut off at the end
+        {"NCILT", "CAST(x'80BF41' AS TEXT)", "NufusCilt", "??A"}, // stray continuation bytes
+        {"NCILT", "CAST(x'F09F9880' AS TEXT)", "NufusCilt", "?"}, // outside the code page
         {"NCILT", "'\"<&>'", "NufusCilt", "&quot;&lt;&amp;&gt;"},
         // Sound values keep their bytes.
         {"NCILT", "'ŞĞİ€'", "NufusCilt", "\xDE\xD0\xDD\x80"},
@@ -84,7 +83,8 @@ TEST_F(HostileData, ValuesAreCleanedAndEscapedAfterStrictDecoding) {
     guest(1, "AHMET YILMAZ");
     stay(1, "101", "ACN", {1});
     for (const Case& c : cases) {
-        exec(QStringLiteral("UPDATE MISAFIR SET %1=%2").arg(QString::fromLatin1(c.column), QString::fromUtf8(c.value)));
+        exec(QStringLiteral("UPDATE MISAFIR SET %1=%2")
+                 .arg(QString::fromLatin1(c.column), QString::fromUtf8(c.value)));
         prepare();
         const QByteArray text = fileText();
         EXPECT_EQ(attribute(text, c.attribute), c.written) << c.value;
@@ -96,17 +96,21 @@ TEST_F(HostileData, ValuesAreCleanedAndEscapedAfterStrictDecoding) {
 
 TEST_F(HostileData, ValuesWrittenAsMissingGetANote) {
     struct Case {
-        const char* update;  // statement run before preparing
+        const char* update; // statement run before preparing
         const char* attribute;
         QByteArray written;
-        const char* note;    // expected in the one DİKKAT line
+        const char* note; // expected in the one DİKKAT line
     } cases[] = {
         {"UPDATE MISAFIR SET DOGUMTARIHI='abc'", "DogumTarihi", "1899-12-30", "DogumTarihi \"abc\""},
-        {"UPDATE MISAFIR SET DOGUMTARIHI='2024-13-45'", "DogumTarihi", "1899-12-30", "DogumTarihi \"2024-13-45\""},
-        {"UPDATE MISAFIR SET DOGUMTARIHI='2023-02-29'", "DogumTarihi", "1899-12-30", "DogumTarihi \"2023-02-29\""},
+        {"UPDATE MISAFIR SET DOGUMTARIHI='2024-13-45'", "DogumTarihi", "1899-12-30",
+         "DogumTarihi \"2024-13-45\""},
+        {"UPDATE MISAFIR SET DOGUMTARIHI='2023-02-29'", "DogumTarihi", "1899-12-30",
+         "DogumTarihi \"2023-02-29\""},
         {"UPDATE CIN SET GCISAATI='1'", "GelisTarihi", "1899-12-30 00:00:00", "GelisTarihi \"2026-12-11 1\""},
-        {"UPDATE CIN SET GCISAATI='12:3'", "GelisTarihi", "1899-12-30 00:00:00", "GelisTarihi \"2026-12-11 12:3\""},
-        {"UPDATE CIN SET COUTTARIHI='yarın'", "AyrilisTarihi", "1899-12-30 00:00:00", "AyrilisTarihi \"yarın\""},
+        {"UPDATE CIN SET GCISAATI='12:3'", "GelisTarihi", "1899-12-30 00:00:00",
+         "GelisTarihi \"2026-12-11 12:3\""},
+        {"UPDATE CIN SET COUTTARIHI='yarın'", "AyrilisTarihi", "1899-12-30 00:00:00",
+         "AyrilisTarihi \"yarın\""},
         {"UPDATE MISAFIR SET ADI='CHER'", "Adi", "", "Adi boş (adı soyadı \"CHER\")"},
         {"UPDATE MISAFIR SET ADI='   '", "Soyadi", "", "Adi boş (adı soyadı \"\") ;Soyadi boş"},
     };
@@ -119,7 +123,8 @@ TEST_F(HostileData, ValuesWrittenAsMissingGetANote) {
         prepare();
         EXPECT_EQ(attribute(fileText(), c.attribute), c.written) << c.update;
         ASSERT_EQ(warnings.size(), 1) << c.update;
-        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("DİKKAT : 101 Nolu Odada "))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("DİKKAT : 101 Nolu Odada ")))
+            << warnings[0].toStdString();
         EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(c.note))) << warnings[0].toStdString();
     }
     // Sound values give no note, and a NULL stays an "UYARI : " line alone.
@@ -175,7 +180,7 @@ TEST_F(HostileData, VerifyFileRefusesWhatIsNotARegularFileOfSaneSize) {
     {
         QFile f(large);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(notification::maxFileSize + 1));  // sparse: no disk used
+        ASSERT_TRUE(f.resize(notification::maxFileSize + 1)); // sparse: no disk used
     }
     struct Case {
         QString path;

@@ -1,16 +1,16 @@
-#include "police/PoliceFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
+#include "police/PoliceFixture.h"
 #include "police/PoliceReport.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace tavio;
 using tavio::test::PoliceFixture;
@@ -32,7 +32,9 @@ protected:
         return r;
     }
 
-    QByteArray fileText() { return notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1))); }
+    QByteArray fileText() {
+        return notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1)));
+    }
 
     TDDSet qkb;
     QStringList warnings;
@@ -43,11 +45,11 @@ TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
     for (int m = 1; m <= 8; ++m)
         guest(m, QStringLiteral("MİSAFİR %1").arg(m));
     exec("UPDATE MISAFIR SET GRUBU='PKLC' WHERE MID=5");
-    stay(1, "101", "ACN", {1, 0, 2});     // slots 1 and 3; a 0 slot contributes none
-    stay(2, "102", "ACN", {3, 1});        // guest 1 again, in slot 2
-    stay(3, "103", "", {4});              // no agency: not reported
-    stay(4, "G1", "ACN", {6});            // G room: not reported
-    stay(5, "1G2", "ACN", {7, 5});        // kept; the PKLC guest is left out
+    stay(1, "101", "ACN", {1, 0, 2}); // slots 1 and 3; a 0 slot contributes none
+    stay(2, "102", "ACN", {3, 1});    // guest 1 again, in slot 2
+    stay(3, "103", "", {4});          // no agency: not reported
+    stay(4, "G1", "ACN", {6});        // G room: not reported
+    stay(5, "1G2", "ACN", {7, 5});    // kept; the PKLC guest is left out
     stay(6, "104", "ACN", {-1, -1, -1, -1, 8});
     sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
@@ -55,8 +57,11 @@ TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
     EXPECT_EQ(column(colVerilenOdaNo), (QStringList{"101", "101", "102", "102", "104", "1G2"}));
     EXPECT_EQ(qkb.recNo(), 0);
     // No missing data; the guests left out are named.
-    EXPECT_EQ(warnings, (QStringList{"DİKKAT : 103 Nolu Odada MİSAFİR 4 : konaklamanın acentası olmadığı için bildirime alınmadı ;",
-                                     "DİKKAT : G1 Nolu Odada MİSAFİR 6 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
+    EXPECT_EQ(
+        warnings,
+        (QStringList{
+            "DİKKAT : 103 Nolu Odada MİSAFİR 4 : konaklamanın acentası olmadığı için bildirime alınmadı ;",
+            "DİKKAT : G1 Nolu Odada MİSAFİR 6 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
 }
 
 TEST_F(Notification, NameSplitBothWays) {
@@ -97,8 +102,9 @@ TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
     stay(1, "101", "ACN", {1, 2});
     sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
-    EXPECT_EQ(warnings, (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
-                                     "UYARI : 101 Nolu Odada  HANS  : DogumTarihi Boş ;"}));
+    EXPECT_EQ(warnings,
+              (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
+                           "UYARI : 101 Nolu Odada  HANS  : DogumTarihi Boş ;"}));
     // A second preparation adds its lines below the first ones.
     prepare();
     EXPECT_EQ(warnings.size(), 4);
@@ -111,20 +117,24 @@ TEST_F(Notification, ChecksOfferOffendingGuestsIncludingThoseWithoutGroup) {
     guest(4, "DENİZ AK", "DOGUMTARIHI=NULL, MHALI=NULL, KIMLIKTURU='pasaport'");
     guest(5, "EMRE SU", "MHALI='X'");
     stay(1, "101", "ACN", {1, 2, 3});
-    stay(2, "G1", "ACN", {4, 5});  // not listed, but checked
-    ui.answerYes();                 // identity document kind: yes
-    ui.answerNo();                  // marital status: no
-    ui.answerYes();                 // birth date: yes
+    stay(2, "G1", "ACN", {4, 5}); // not listed, but checked
+    ui.answerYes();               // identity document kind: yes
+    ui.answerNo();                // marital status: no
+    ui.answerYes();               // birth date: yes
     prepare();
-    EXPECT_EQ(ui.questions(), (QStringList{"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
-                                           "Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
-                                           "Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "}));
+    EXPECT_EQ(ui.questions(),
+              (QStringList{"KimlikTürü Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
+                           "Medeni Hali Hatalı Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? ",
+                           "Doğum Tarihi Boş Kayıtlar Var; Şimdi Düzeltmek İster misiniz ? "}));
     EXPECT_EQ(opened, (QList<int>{1, 2, 4}));
     EXPECT_TRUE(ui.unexpected().isEmpty());
     // Codes of staying guests were upper-cased first, so "pasaport" passed check 1.
     EXPECT_EQ(scalar("SELECT KIMLIKTURU FROM MISAFIR WHERE MID=4").toString(), "PASAPORT");
     // Empty address parts were blanked.
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE ADRES2 IS NULL OR SEHIR IS NULL OR ALANKODU IS NULL OR ULKE IS NULL").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE ADRES2 IS NULL OR SEHIR IS NULL OR ALANKODU IS NULL "
+                     "OR ULKE IS NULL")
+                  .toInt(),
+              0);
 }
 
 // Each check's own statement and the one-pass survey of the embedded database find the same
@@ -151,7 +161,7 @@ TEST_F(Notification, EachCheckStatementFindsWhatTheSurveyFlags) {
         guest(mid, QStringLiteral("MİSAFİR %1").arg(mid), QString::fromUtf8(fault));
         stay(mid, QString::number(100 + mid), "ACN", {mid});
     }
-    guest(99, "AYRILMIŞ", "KIMLIKTURU='X', ADRES1=NULL");  // not staying: no check sees it
+    guest(99, "AYRILMIŞ", "KIMLIKTURU='X', ADRES1=NULL"); // not staying: no check sees it
     const auto mids = [this](const QString& sql) {
         QSqlQuery q(sdm->DB.database());
         EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
@@ -162,21 +172,23 @@ TEST_F(Notification, EachCheckStatementFindsWhatTheSurveyFlags) {
         return found;
     };
     for (const bool asCleaned : {false, true}) {
-      const QList<NotificationCheck> checks = NotificationList::checks(SqlDialect::sqlite(), asCleaned);
-      ASSERT_EQ(checks.size(), 7);
-      for (int c = 0; c < checks.size(); ++c) {
-        SCOPED_TRACE(checks[c].question.toStdString() + (asCleaned ? " (as cleaned)" : ""));
-        const QList<int> bySurvey = mids("SELECT MID FROM (" + NotificationList::surveyStatement(asCleaned) +
-                                         ") WHERE CHECKED=1 AND C" + QString::number(c + 1) + "=1");
-        EXPECT_FALSE(bySurvey.isEmpty());  // the fixture gives every check a guest to find
-        EXPECT_EQ(mids("SELECT MID FROM (" + checks[c].sql + ")"), bySurvey);
-      }
+        const QList<NotificationCheck> checks = NotificationList::checks(SqlDialect::sqlite(), asCleaned);
+        ASSERT_EQ(checks.size(), 7);
+        for (int c = 0; c < checks.size(); ++c) {
+            SCOPED_TRACE(checks[c].question.toStdString() + (asCleaned ? " (as cleaned)" : ""));
+            const QList<int> bySurvey =
+                mids("SELECT MID FROM (" + NotificationList::surveyStatement(asCleaned) +
+                     ") WHERE CHECKED=1 AND C" + QString::number(c + 1) + "=1");
+            EXPECT_FALSE(bySurvey.isEmpty()); // the fixture gives every check a guest to find
+            EXPECT_EQ(mids("SELECT MID FROM (" + checks[c].sql + ")"), bySurvey);
+        }
     }
 }
 
 TEST_F(Notification, FileLinesAndValues) {
-    guest(1, "ŞÜKRÜ ĞÖÇİIı", "PLAKANO='34 AB \"1\" & <x>', ISI='A\tB\nC', BABAADI=NULL, "
-                           "NKOMAHALLE='€ Ÿ Š'");
+    guest(1, "ŞÜKRÜ ĞÖÇİIı",
+          "PLAKANO='34 AB \"1\" & <x>', ISI='A\tB\nC', BABAADI=NULL, "
+          "NKOMAHALLE='€ Ÿ Š'");
     stay(1, "101", "ACN", {1});
     exec("UPDATE CIN SET COUTTARIHI=NULL, GCISAATI='1899-12-30 08:15:00'");
     prepare();
@@ -186,7 +198,7 @@ TEST_F(Notification, FileLinesAndValues) {
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         ASSERT_TRUE(lines[i].endsWith('\r')) << i;
     EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"iso-8859-9\" ?>\r");
-    EXPECT_EQ(lines[0].size(), 45);  // 44 characters and CR
+    EXPECT_EQ(lines[0].size(), 45); // 44 characters and CR
     EXPECT_EQ(lines[1], "<Konaklama\r");
     EXPECT_EQ(lines[2], "    TesisKodu=\"1234\"\r");
     EXPECT_EQ(lines[3], "    Tarih=\"2026-12-12 09:05:01\"\r");
@@ -204,7 +216,8 @@ TEST_F(Notification, FileLinesAndValues) {
     EXPECT_EQ(lines[31], "        AracPlakaNo=\"34 AB &quot;1&quot; &amp; &lt;x&gt;\"/>\r");
     EXPECT_EQ(lines[32], "</Konaklama>\r");
     // Turkish letters as their single Windows-1254 bytes; the first name keeps its blank.
-    EXPECT_EQ(lines[9], QByteArray("        Adi=\"\xDE\xDC" "KR\xDC \"\r"));
+    EXPECT_EQ(lines[9], QByteArray("        Adi=\"\xDE\xDC"
+                                   "KR\xDC \"\r"));
     EXPECT_EQ(lines[10], QByteArray("        Soyadi=\"\xD0\xD6\xC7\xDDI\xFD\"\r"));
     EXPECT_EQ(lines[11], "        BabaAdi=\"\"\r");
     EXPECT_EQ(lines[26], "        Isi=\"A-B-C\"\r");
@@ -228,17 +241,19 @@ TEST_F(Notification, EmptyListAndDigest) {
     EXPECT_TRUE(text.endsWith("    GonderenProgramVersiyon=\"9.12\">\r\n</Konaklama>\r\n"));
     const QByteArray signedText = notification::sign(text);
     const qsizetype body = signedText.indexOf("<Konaklama");
-    const QByteArray md5 = QCryptographicHash::hash(signedText.mid(body), QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray md5 =
+        QCryptographicHash::hash(signedText.mid(body), QCryptographicHash::Md5).toHex().toUpper();
     EXPECT_EQ(signedText.split('\n')[1], "<?hash " + md5 + "?>\r");
     EXPECT_EQ(notification::verify(signedText), notification::Check::Matches);
     QByteArray tampered = signedText;
     tampered[tampered.size() - 5] = 'X';
     EXPECT_EQ(notification::verify(tampered), notification::Check::Differs);
     EXPECT_EQ(notification::verify(text), notification::Check::NoDigest);
-    EXPECT_EQ(notification::buildSignedText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1))), signedText);
+    EXPECT_EQ(notification::buildSignedText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 1))),
+              signedText);
     // Two texts a second apart differ only in Tarih, and so in the digest.
-    const QByteArray later =
-        notification::sign(notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 2))));
+    const QByteArray later = notification::sign(
+        notification::buildText(qkb, "1234", QDateTime(QDate(2026, 12, 12), QTime(9, 5, 2))));
     EXPECT_NE(later.split('\n')[1], signedText.split('\n')[1]);
 }
 
@@ -263,25 +278,33 @@ TEST_F(Notification, FacilityCodeAndSendingClient) {
     sdm->WriteConfig("Polis Raporu", "Gönderen Program", path("yok/AKBSClient"));
     EXPECT_FALSE(startSendingClient(*sdm));
     ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
-    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith("Gönderen program başlatılamadı: " + path("yok/AKBSClient") + "\n"));
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith(
+        "Gönderen program başlatılamadı: " + path("yok/AKBSClient") + "\n"));
 }
 
 TEST(NotificationSql, SqlServerStatementsAsText) {
     const SqlDialect& ms = SqlDialect::sqlServer();
     const QString staying =
-        " MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL SELECT DISTINCT MID3 "
+        " MID IN (SELECT DISTINCT MID1 FROM CIN UNION ALL SELECT DISTINCT MID2 FROM CIN UNION ALL SELECT "
+        "DISTINCT MID3 "
         "FROM CIN UNION ALL SELECT DISTINCT MID4 FROM CIN UNION ALL SELECT DISTINCT MID5 FROM CIN )";
     const auto checks = NotificationList::checks(ms);
     ASSERT_EQ(checks.size(), 7);
-    EXPECT_EQ(checks[0].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
-                                 " AND SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')");
-    EXPECT_EQ(checks[1].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND MHALI IS NOT "
-                             "NULL AND " + staying + " AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')");
-    EXPECT_EQ(checks[3].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
-                                 " AND UYRUK NOT IN (SELECT KODU FROM UYRUK)");
-    EXPECT_EQ(checks[6].sql, "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
-                                 " AND ADRES1 IS NULL ");
-    EXPECT_EQ(NotificationList::cleanupStatements(ms)[4], "UPDATE MISAFIR SET KIMLIKTURU=UPPER(KIMLIKTURU) WHERE " + staying);
+    EXPECT_EQ(checks[0].sql,
+              "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                  " AND SUBSTRING(KIMLIKTURU,1,1)  NOT IN ('P','N','A','D','E')");
+    EXPECT_EQ(checks[1].sql,
+              "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND MHALI IS NOT "
+              "NULL AND " +
+                  staying + " AND SUBSTRING(MHALI,1,1)  NOT IN ('E','B')");
+    EXPECT_EQ(checks[3].sql,
+              "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                  " AND UYRUK NOT IN (SELECT KODU FROM UYRUK)");
+    EXPECT_EQ(checks[6].sql,
+              "SELECT * FROM MISAFIR WHERE (MISAFIR.GRUBU IS NULL OR MISAFIR.GRUBU<>'PKLC') AND " + staying +
+                  " AND ADRES1 IS NULL ");
+    EXPECT_EQ(NotificationList::cleanupStatements(ms)[4],
+              "UPDATE MISAFIR SET KIMLIKTURU=UPPER(KIMLIKTURU) WHERE " + staying);
     QStringList statements = NotificationList::cleanupStatements(ms);
     for (const NotificationCheck& check : checks)
         statements << check.sql;
@@ -290,27 +313,38 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
 
     const QString list = NotificationList::listStatement(ms, false);
     const QString items =
-        "SUBSTRING(VATNO,1,11) AS TCKimlikNo,  SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
+        "SUBSTRING(VATNO,1,11) AS TCKimlikNo,  SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS "
+        "Adi,  "
         "SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "
-        "SUBSTRING(BABAADI ,1,80) AS BabaAdi,  SUBSTRING(ANNEADI ,1,80) AS AnaAdi,  SUBSTRING(DOGUMYERI ,1,80) AS "
-        "DogumYeri,  DOGUMTARIHI AS DogumTarihi,  SUBSTRING(UYRUK ,1,5) AS Uyrugu,  SUBSTRING(KIMLIKTURU ,1,1) AS "
+        "SUBSTRING(BABAADI ,1,80) AS BabaAdi,  SUBSTRING(ANNEADI ,1,80) AS AnaAdi,  SUBSTRING(DOGUMYERI "
+        ",1,80) AS "
+        "DogumYeri,  DOGUMTARIHI AS DogumTarihi,  SUBSTRING(UYRUK ,1,5) AS Uyrugu,  SUBSTRING(KIMLIKTURU "
+        ",1,1) AS "
         "KimlikBelgesiTuru,  SUBSTRING(KIMLIKNO ,1,20) AS KimlikSeriNo,  SUBSTRING(NKOIL ,1,80) AS "
-        "NufusaKayitliOlduguIl,  SUBSTRING(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  SUBSTRING(NKOMAHALLE ,1,80) AS "
-        "NufusaKayitliOlduguMahalle,  NCILT AS NufusCilt,  NAILESIRA AS NufusAileSira,  NSIRANO AS NufusSiraNo,  "
-        "SUBSTRING(CINSIYETI,1,1) AS Cinsiyet,  SUBSTRING(MHALI,1,1) AS MedeniHali,  SUBSTRING(ISI,1,80) AS Isi,  "
-        "SUBSTRING(ADRES1+ ADRES2+ SEHIR+ ALANKODU+ ULKE,1,255) AS IkametAdresi,  CITARIHI+RIGHT(GCISAATI,8) AS "
-        "GelisTarihi,  COUTTARIHI AS AyrilisTarihi,  SUBSTRING(ODANO,1,15) AS VerilenOdaNo,  SUBSTRING(PLAKANO,1,20) AS "
+        "NufusaKayitliOlduguIl,  SUBSTRING(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  SUBSTRING(NKOMAHALLE "
+        ",1,80) AS "
+        "NufusaKayitliOlduguMahalle,  NCILT AS NufusCilt,  NAILESIRA AS NufusAileSira,  NSIRANO AS "
+        "NufusSiraNo,  "
+        "SUBSTRING(CINSIYETI,1,1) AS Cinsiyet,  SUBSTRING(MHALI,1,1) AS MedeniHali,  SUBSTRING(ISI,1,80) AS "
+        "Isi,  "
+        "SUBSTRING(ADRES1+ ADRES2+ SEHIR+ ALANKODU+ ULKE,1,255) AS IkametAdresi,  CITARIHI+RIGHT(GCISAATI,8) "
+        "AS "
+        "GelisTarihi,  COUTTARIHI AS AyrilisTarihi,  SUBSTRING(ODANO,1,15) AS VerilenOdaNo,  "
+        "SUBSTRING(PLAKANO,1,20) AS "
         "AracPlakaNo ";
-    const QString slot1 = "SELECT MID1 AS MNO ," + items +
-                          " FROM CIN,MISAFIR WHERE (MISAFIR.GRUBU<>'PKLC' OR MISAFIR.GRUBU IS NULL) AND CIN.MID1=MISAFIR.MID "
-                          "AND MID1<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%'";
-    EXPECT_TRUE(list.startsWith("SELECT * FROM (" + slot1 + " UNION ALL SELECT MID2 AS MNO ,")) << list.toStdString();
-    EXPECT_TRUE(list.endsWith("AND MID5<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%') tbl1 Order By VerilenOdaNo "));
+    const QString slot1 =
+        "SELECT MID1 AS MNO ," + items +
+        " FROM CIN,MISAFIR WHERE (MISAFIR.GRUBU<>'PKLC' OR MISAFIR.GRUBU IS NULL) AND CIN.MID1=MISAFIR.MID "
+        "AND MID1<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%'";
+    EXPECT_TRUE(list.startsWith("SELECT * FROM (" + slot1 + " UNION ALL SELECT MID2 AS MNO ,"))
+        << list.toStdString();
+    EXPECT_TRUE(list.endsWith(
+        "AND MID5<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%') tbl1 Order By VerilenOdaNo "));
     EXPECT_EQ(list.count("UNION ALL"), 4);
     // The other split order swaps the expressions, each alias keeping its place.
-    EXPECT_TRUE(NotificationList::selectList(ms, true)
-                    .contains("SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
-                              "SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "));
+    EXPECT_TRUE(NotificationList::selectList(ms, true).contains(
+        "SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
+        "SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "));
 }
 
 } // namespace

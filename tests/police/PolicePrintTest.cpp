@@ -1,11 +1,11 @@
 // The notification form's list print: output kind dialog, its own template on first use, the
 // report; cancelling prints nothing and creates nothing.
-#include "framework/reports/TFLCTuru.h"
-#include "police/PoliceFixture.h"
-#include "police/TFPolis.h"
 #include "framework/data/TDDSet.h"
+#include "framework/reports/TFLCTuru.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "police/PoliceFixture.h"
+#include "police/TFPolis.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -29,8 +29,7 @@ protected:
     void chooseKind(int kind) {
         ui.answerDialog([kind](QDialog& d) {
             auto& k = dynamic_cast<TFLCTuru&>(d);
-            if (kind < 0)
-                return int(QDialog::Rejected);
+            if (kind < 0) return int(QDialog::Rejected);
             k.setItemIndex(kind);
             k.Raporla->click();
             return k.result();
@@ -68,9 +67,11 @@ TEST_F(PolicePrint, FirstPrintWritesTheTemplateLaterPrintsUseTheEditedOne) {
     ui.answerYes();
     ui.answerFile(path(QStringLiteral("Text/polis1.txt")));
     print();
-    ASSERT_TRUE(QFile::exists(templatePath())) << ui.texts().join(u'\n').toStdString() << ui.unexpected().join(u'\n').toStdString();
+    ASSERT_TRUE(QFile::exists(templatePath()))
+        << ui.texts().join(u'\n').toStdString() << ui.unexpected().join(u'\n').toStdString();
     const QString templ = read(templatePath());
-    EXPECT_TRUE(templ.startsWith(QStringLiteral("\r\n Kestrom Bilisim") + QString(71, u' ') + QStringLiteral("Tarih : [BUGUN   ]\r\n")));
+    EXPECT_TRUE(templ.startsWith(QStringLiteral("\r\n Kestrom Bilisim") + QString(71, u' ') +
+                                 QStringLiteral("Tarih : [BUGUN   ]\r\n")));
     EXPECT_TRUE(templ.contains(QStringLiteral("\r\n Polis Listesi\r\n")));
     EXPECT_TRUE(templ.contains(QStringLiteral("{[>MNO")));
     EXPECT_EQ(ui.questions(), QStringList{QStringLiteral(" Yazdırılacaktır. Emin misiniz ? ")});

@@ -1,10 +1,10 @@
-#include "police/PoliceFixture.h"
+#include "police/TFPolis.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/PasswordHash.h"
 #include "platform/CodePage.h"
 #include "police/NotificationFile.h"
-#include "police/TFPolis.h"
+#include "police/PoliceFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -45,8 +45,10 @@ TEST_F(PolisForm, PrepareFillsListWarningsAndSignedFile) {
     button("Tamam")->click();
     EXPECT_EQ(form->QKB().recordCount(), 2);
     EXPECT_EQ(form->findChild<TDBGrid*>("DBG")->model()->rowCount(), 2);
-    EXPECT_EQ(form->warnings(), (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;",
-                                             "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
+    EXPECT_EQ(form->warnings(),
+              (QStringList{
+                  "UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;",
+                  "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
     const QByteArray expected =
         notification::buildSignedText(form->QKB(), "9999", QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
     EXPECT_EQ(toCp1254(QString(form->fileText() + "\n")).replace("\n", "\r\n"), expected);

@@ -44,23 +44,22 @@ protected:
 };
 
 TEST_F(BatchReport, WritesWindows1254LinesWithCrLf) {
-    const auto [code, err] = run({"--report", "LISTE.LST", "--out", file("out.txt"), "--sql", "SELECT * FROM RT ORDER BY ADET",
-                                  "--now", "2026-12-13 08:07:06"});
+    const auto [code, err] = run({"--report", "LISTE.LST", "--out", file("out.txt"), "--sql",
+                                  "SELECT * FROM RT ORDER BY ADET", "--now", "2026-12-13 08:07:06"});
     ASSERT_EQ(code, 0) << err.toStdString();
     QFile f(file("out.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray expected = toCp1254(
-        u"Çınar Otel   10.12.2026   08:07:06\r\n"
-        u"Ad\r\n"
-        u"--\r\n"
-        u" Şükrü          2 \r\n"
-        u" İpek           3 \r\n"
-        u" =================\r\n"
-        u"                5 \r\n"
-        u" \r\n"
-        u" _______________\r\n"
-        u" Listelenen    2\r\n"
-        u" \r\n");
+    const QByteArray expected = toCp1254(u"Çınar Otel   10.12.2026   08:07:06\r\n"
+                                         u"Ad\r\n"
+                                         u"--\r\n"
+                                         u" Şükrü          2 \r\n"
+                                         u" İpek           3 \r\n"
+                                         u" =================\r\n"
+                                         u"                5 \r\n"
+                                         u" \r\n"
+                                         u" _______________\r\n"
+                                         u" Listelenen    2\r\n"
+                                         u" \r\n");
     EXPECT_EQ(f.readAll(), expected);
 }
 
@@ -70,8 +69,10 @@ TEST_F(BatchReport, FailuresSayWhyAndWriteNothing) {
         const char16_t* message;
     } cases[] = {
         {{"--report", "Yok.Lst", "--out", file("x.txt")}, u"Tsr/Yok.Lst Form Dosyasi Bulunamadi"},
-        {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT * FROM YOKTABLO"}, u"Query Calismadi : "},
-        {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT AD AS BASKA FROM RT"}, u"AD isimli alan hatali"},
+        {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT * FROM YOKTABLO"},
+         u"Query Calismadi : "},
+        {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT AD AS BASKA FROM RT"},
+         u"AD isimli alan hatali"},
     };
     for (const auto& c : cases) {
         const auto [code, err] = run(c.args);

@@ -30,7 +30,7 @@ class OutputDialogs : public ReportFixture {};
 TEST_F(OutputDialogs, OutputKindDialogStoresTheChosenKind) {
     const struct {
         int start;
-        int choose;  // -1: "&Kapat"
+        int choose; // -1: "&Kapat"
         int result, kind;
     } cases[] = {{0, 3, QDialog::Accepted, 3}, {2, -1, QDialog::Rejected, 2}, {9, 5, QDialog::Accepted, 5}};
     for (const auto& c : cases) {
@@ -51,7 +51,8 @@ TEST_F(OutputDialogs, OutputKindDialogStoresTheChosenKind) {
 
 TEST_F(OutputDialogs, PreviewShowsTheReportAndSavesItWithF1) {
     exec(QStringLiteral("INSERT INTO RT (NO, AD, ADET) VALUES (1, 'Çiğdem', 2)"));
-    writeTemplate(QStringLiteral("P.Lst"), {QStringLiteral("Başlık"), QStringLiteral("Ad"), QStringLiteral("{[AD    ] [+ADET]}")});
+    writeTemplate(QStringLiteral("P.Lst"),
+                  {QStringLiteral("Başlık"), QStringLiteral("Ad"), QStringLiteral("{[AD    ] [+ADET]}")});
     open(QStringLiteral("SELECT * FROM RT"));
     sdm->DefaultOutputKind = 0;
     QStringList seen;
@@ -82,7 +83,8 @@ TEST_F(OutputDialogs, WindowsPrintPagesWithHeaderAndPageFooters) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     TFCikti out;
-    QStringList lines = {QStringLiteral("Rapor"), QStringLiteral(" Ad        Tutar"), QStringLiteral(" --------- -----")};
+    QStringList lines = {QStringLiteral("Rapor"), QStringLiteral(" Ad        Tutar"),
+                         QStringLiteral(" --------- -----")};
     for (int i = 3; i < 100; ++i)
         lines << QStringLiteral(" Satır %1").arg(i);
     out.setLines(lines);
@@ -95,7 +97,7 @@ TEST_F(OutputDialogs, WindowsPrintPagesWithHeaderAndPageFooters) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(out.printWindows());
-    EXPECT_TRUE(ui.questions().isEmpty());  // 105 characters or less: portrait without a question
+    EXPECT_TRUE(ui.questions().isEmpty()); // 105 characters or less: portrait without a question
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -104,7 +106,7 @@ TEST_F(OutputDialogs, WindowsPrintPagesWithHeaderAndPageFooters) {
     ASSERT_EQ(pages.size(), 3) << text.toStdString();
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("Sayfa : %1").arg(n))) << n;
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("Ad        Tutar")));  // the page header again
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Ad        Tutar"))); // the page header again
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Satır 40")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Satır 99")));
 }
@@ -121,9 +123,12 @@ TEST_F(OutputDialogs, PrinterSettingsAreSavedAndReachTheOpenOutputDialog) {
     setup.RGCikti->button(3)->click();
     setup.BtnPost->click();
     EXPECT_EQ(setup.result(), QDialog::Accepted);
-    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"), QString()),
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"),
+                                     QStringLiteral("Windows Çıktısında Satır Sayısı"), QString()),
               QStringLiteral("60"));
-    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("DOS Çıktı Dar Yazı Modu"), QStringLiteral("x")), QString());
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("DOS Çıktı Dar Yazı Modu"),
+                                     QStringLiteral("x")),
+              QString());
     EXPECT_EQ(sdm->DefaultOutputKind, 3);
     EXPECT_EQ(out.ESS->text(), QStringLiteral("60"));
     EXPECT_EQ(out.EFB->text(), QStringLiteral("11"));

@@ -40,8 +40,7 @@ QStringList ReportFixture::run(const QString& name, const QStringList& templ, co
     QFile::remove(options.outputFile);
     EXPECT_TRUE(RunTextReport(name, list.get(), list.get(), {}, options));
     QFile f(options.outputFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<no output>")};
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<no output>")};
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("\r\n"));
     QStringList lines = fromCp1254(bytes).split(QStringLiteral("\r\n"));

@@ -1,5 +1,5 @@
-#include "framework/reports/AmountWords.h"
 #include "framework/reports/TextReport.h"
+#include "framework/reports/AmountWords.h"
 #include "platform/Errors.h"
 #include "reports/ReportFixture.h"
 
@@ -12,81 +12,101 @@ namespace {
 
 QString sp(int n) { return QString(n, u' '); }
 
-const QString twoRows = QStringLiteral(
-    "INSERT INTO RT VALUES (1,'X','a','Ali',3,10.5,1000,2419.25,'2026-12-13 09:30:00'),"
-    "(2,'Y','b','Veli',40,2.25,5,5,'2026-12-13 17:45:10')");
+const QString twoRows =
+    QStringLiteral("INSERT INTO RT VALUES (1,'X','a','Ali',3,10.5,1000,2419.25,'2026-12-13 09:30:00'),"
+                   "(2,'Y','b','Veli',40,2.25,5,5,'2026-12-13 17:45:10')");
 const QString all = QStringLiteral("SELECT * FROM RT ORDER BY NO");
 
 QStringList listed(int n) {
-    return {QStringLiteral(" "), QStringLiteral(" _______________"), QStringLiteral(" Listelenen") + QString::number(n).rightJustified(5)};
+    return {QStringLiteral(" "), QStringLiteral(" _______________"),
+            QStringLiteral(" Listelenen") + QString::number(n).rightJustified(5)};
 }
 
 class TextReport : public ReportFixture {};
 
 TEST_F(TextReport, SectionLengthAddsEmptyLinesOnlyWithTwoCharacters) {
     exec(twoRows);
-    const QStringList rows = {QStringLiteral(" Ali") + sp(10) + QStringLiteral("3 "), QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "),
+    const QStringList rows = {QStringLiteral(" Ali") + sp(10) + QStringLiteral("3 "),
+                              QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "),
                               u' ' + QString(15, u'='), sp(13) + QStringLiteral("43 ")};
     QStringList expected = QStringList{QStringLiteral("Liste"), QStringLiteral("Ad     Adet")} + rows;
     expected << QString() << QString() << QString();
     expected << listed(2) << QStringLiteral(" ");
-    EXPECT_EQ(run(QStringLiteral("A.Lst"), {QStringLiteral("Liste"), QStringLiteral("Ad     Adet"), QStringLiteral("{[AD  ] [+ADET]}05")}, all),
-              expected);
+    EXPECT_EQ(
+        run(QStringLiteral("A.Lst"),
+            {QStringLiteral("Liste"), QStringLiteral("Ad     Adet"), QStringLiteral("{[AD  ] [+ADET]}05")},
+            all),
+        expected);
 
-    expected = QStringList{QStringLiteral("Liste"), QStringLiteral("Ad     Adet")} + rows + listed(2) << QStringLiteral(" ");
-    EXPECT_EQ(run(QStringLiteral("A.Lst"), {QStringLiteral("Liste"), QStringLiteral("Ad     Adet"), QStringLiteral("{[AD  ] [+ADET]}5")}, all),
-              expected);
+    expected = QStringList{QStringLiteral("Liste"), QStringLiteral("Ad     Adet")} + rows + listed(2)
+               << QStringLiteral(" ");
+    EXPECT_EQ(
+        run(QStringLiteral("A.Lst"),
+            {QStringLiteral("Liste"), QStringLiteral("Ad     Adet"), QStringLiteral("{[AD  ] [+ADET]}5")},
+            all),
+        expected);
 }
 
 TEST_F(TextReport, EmptyListPrintsZeroTotalsAndCount) {
-    const QStringList expected = QStringList{QStringLiteral("T"), QStringLiteral("H"), u' ' + QString(15, u'='), sp(14) + QStringLiteral("0 ")} +
-                                 listed(0) << QStringLiteral(" ");
-    EXPECT_EQ(run(QStringLiteral("E.Lst"), {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[AD  ] [+ADET]}")}, all), expected);
+    const QStringList expected = QStringList{QStringLiteral("T"), QStringLiteral("H"),
+                                             u' ' + QString(15, u'='), sp(14) + QStringLiteral("0 ")} +
+                                     listed(0)
+                                 << QStringLiteral(" ");
+    EXPECT_EQ(run(QStringLiteral("E.Lst"),
+                  {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[AD  ] [+ADET]}")}, all),
+              expected);
 }
 
 TEST_F(TextReport, GroupHeadersFootersAndGrandTotal) {
     exec(twoRows);
-    const QStringList expected = QStringList{
-        QStringLiteral("T"),
-        QStringLiteral("H"),
-        QStringLiteral(" Grup : X"),
-        QStringLiteral(" ........"),
-        QStringLiteral(" X") + sp(12) + QStringLiteral("3 "),
-        u' ' + QString(14, u'_'),
-        QStringLiteral(" Adet :    1  3 "),
-        QString(),
-        QStringLiteral(" Grup : Y"),
-        QStringLiteral(" ........"),
-        QStringLiteral(" Y") + sp(11) + QStringLiteral("40 "),
-        u' ' + QString(14, u'_'),
-        QStringLiteral(" Adet :    1 40 "),
-        QString(),
-        u' ' + QString(15, u'='),
-        sp(13) + QStringLiteral("43 ")} + listed(2) << QStringLiteral(" ");
-    EXPECT_EQ(run(QStringLiteral("G.Lst"), {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ] [+ADET]}")}, all), expected);
+    const QStringList expected = QStringList{QStringLiteral("T"),
+                                             QStringLiteral("H"),
+                                             QStringLiteral(" Grup : X"),
+                                             QStringLiteral(" ........"),
+                                             QStringLiteral(" X") + sp(12) + QStringLiteral("3 "),
+                                             u' ' + QString(14, u'_'),
+                                             QStringLiteral(" Adet :    1  3 "),
+                                             QString(),
+                                             QStringLiteral(" Grup : Y"),
+                                             QStringLiteral(" ........"),
+                                             QStringLiteral(" Y") + sp(11) + QStringLiteral("40 "),
+                                             u' ' + QString(14, u'_'),
+                                             QStringLiteral(" Adet :    1 40 "),
+                                             QString(),
+                                             u' ' + QString(15, u'='),
+                                             sp(13) + QStringLiteral("43 ")} +
+                                     listed(2)
+                                 << QStringLiteral(" ");
+    EXPECT_EQ(run(QStringLiteral("G.Lst"),
+                  {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ] [+ADET]}")}, all),
+              expected);
 }
 
 TEST_F(TextReport, EmptyGroupValueGetsHeaderButNoFooter) {
     exec(QStringLiteral("INSERT INTO RT (NO, G, ADET) VALUES (1, NULL, 1), (2, NULL, 2), (3, 'Z', 4)"));
-    const QStringList out = run(QStringLiteral("G.Lst"), {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ] [+ADET]}")}, all);
+    const QStringList out =
+        run(QStringLiteral("G.Lst"),
+            {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ] [+ADET]}")}, all);
     ASSERT_GE(out.size(), 9);
     EXPECT_EQ(out[2], QStringLiteral(" Grup : "));
     EXPECT_EQ(out[3], QStringLiteral(" ......."));
-    EXPECT_EQ(out[6], QStringLiteral(" Grup : Z"));  // no separator or totals for the empty group
+    EXPECT_EQ(out[6], QStringLiteral(" Grup : Z")); // no separator or totals for the empty group
 }
 
 TEST_F(TextReport, HeadingTokens) {
     exec(twoRows);
     const QStringList templ = {
         QStringLiteral("[:AD     ]|[BUGUN   ]|[BUGUN+3  ]|[GTARIH    ]|[>BUSAAT ]|[UNVAN1      ]"),
-        QStringLiteral("[YOK   ]|[$BORC     ]|[$BORC]|[~3TUTAR    ]|[GSAATI ]|[.0   ]|[AD]|[$BORC*M        ]"),
-        QStringLiteral("[%TUTAR                        ]"),
-        QStringLiteral("x"),
-        QStringLiteral("{[AD  ]}")};
+        QStringLiteral(
+            "[YOK   ]|[$BORC     ]|[$BORC]|[~3TUTAR    ]|[GSAATI ]|[.0   ]|[AD]|[$BORC*M        ]"),
+        QStringLiteral("[%TUTAR                        ]"), QStringLiteral("x"), QStringLiteral("{[AD  ]}")};
     const QStringList out = run(QStringLiteral("H.Lst"), templ, all);
     ASSERT_GE(out.size(), 3);
-    EXPECT_EQ(out[0], QStringLiteral("    Ali   |10.12.2026|13.12.2026 |13.12.2026  |  14:05:09|Deneme Otel   "));
-    EXPECT_EQ(out[1], QStringLiteral("UNDEFINE|    1.000,00|1.000,0|       10,500|09:30    |1      |Ali | 1.000.000.000,00"));
+    EXPECT_EQ(out[0],
+              QStringLiteral("    Ali   |10.12.2026|13.12.2026 |13.12.2026  |  14:05:09|Deneme Otel   "));
+    EXPECT_EQ(out[1],
+              QStringLiteral(
+                  "UNDEFINE|    1.000,00|1.000,0|       10,500|09:30    |1      |Ali | 1.000.000.000,00"));
     EXPECT_EQ(out[2], QStringLiteral("YALNIZ:OnTL-ElliKR tur.         "));
 }
 
@@ -104,11 +124,14 @@ TEST_F(TextReport, BadDayCountAbortsTheReport) {
 TEST_F(TextReport, DebitCreditColumnsShowSignedNumberAndMark) {
     exec(twoRows);
     const QStringList out = run(QStringLiteral("BA.Lst"),
-                                {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[+BORC     ] [+ALACAK   ] [$&01-02BA    ]}")}, all);
+                                {QStringLiteral("T"), QStringLiteral("H"),
+                                 QStringLiteral("{[+BORC     ] [+ALACAK   ] [$&01-02BA    ]}")},
+                                all);
     ASSERT_GE(out.size(), 6);
     EXPECT_TRUE(out[2].endsWith(QStringLiteral("  -1.419,25 (A) "))) << out[2].toStdString();
     EXPECT_TRUE(out[3].endsWith(sp(7) + QStringLiteral("0,00 (-) "))) << out[3].toStdString();
-    EXPECT_EQ(out[5], sp(5) + QStringLiteral("1.005,00") + sp(5) + QStringLiteral("2.424,25") + sp(3) + QStringLiteral("-1.419,25 (A) "));
+    EXPECT_EQ(out[5], sp(5) + QStringLiteral("1.005,00") + sp(5) + QStringLiteral("2.424,25") + sp(3) +
+                          QStringLiteral("-1.419,25 (A) "));
 }
 
 TEST_F(TextReport, MissingTemplateNamesThePath) {
@@ -129,7 +152,8 @@ namespace {
 // difference (subgroup level), all totals.
 TEST_F(TextReport, SubgroupsComputedAndRunningColumns) {
     exec(QStringLiteral("INSERT INTO RT (NO,G,S,AD,ADET,TUTAR,BORC,ALACAK) VALUES "
-                        "(1,'X','a','r1',1,1.5,10,4),(2,'X','a','r2',2,2.5,5,8),(3,'X','b','r3',3,3.5,1,0),(4,'Y','c','r4',4,4.5,0,2)"));
+                        "(1,'X','a','r1',1,1.5,10,4),(2,'X','a','r2',2,2.5,5,8),(3,'X','b','r3',3,3.5,1,0),("
+                        "4,'Y','c','r4',4,4.5,0,2)"));
     const QStringList expected = {
         QStringLiteral("T"),
         QStringLiteral("H"),
@@ -165,34 +189,42 @@ TEST_F(TextReport, SubgroupsComputedAndRunningColumns) {
         QStringLiteral(" _______________"),
         QStringLiteral(" Listelenen    4"),
         QStringLiteral(" ")};
-    EXPECT_EQ(run(QStringLiteral("S.Lst"),
-                  {QStringLiteral("T"), QStringLiteral("H"),
-                   QStringLiteral("{[^G  ][_S  ][>#][+ADET][~1TUTAR][+BORC  ][+ALACAK][+&06-07 ][+&&06-07 ]}")},
-                  all),
-              expected);
+    EXPECT_EQ(
+        run(QStringLiteral("S.Lst"),
+            {QStringLiteral("T"), QStringLiteral("H"),
+             QStringLiteral("{[^G  ][_S  ][>#][+ADET][~1TUTAR][+BORC  ][+ALACAK][+&06-07 ][+&&06-07 ]}")},
+            all),
+        expected);
 }
 
 TEST_F(TextReport, PrinterCodesSplitCharacterAndScale) {
     exec(twoRows);
     const QString esc = QString(QChar(27));
-    const QStringList expected = QStringList{
-        esc + QChar(15) + sp(9) + QStringLiteral("T"),
-        esc + sp(8) + QStringLiteral("A"),
-        QStringLiteral("H"),
-        QStringLiteral(" Ali   "), sp(3) + QStringLiteral("3.000.000 "),
-        QStringLiteral(" Veli  "), sp(2) + QStringLiteral("40.000.000 "),
-        QStringLiteral(" ======="),
-        sp(7), sp(10) + QStringLiteral("43 ")} + listed(2) << QStringLiteral(" ");
+    const QStringList expected = QStringList{esc + QChar(15) + sp(9) + QStringLiteral("T"),
+                                             esc + sp(8) + QStringLiteral("A"),
+                                             QStringLiteral("H"),
+                                             QStringLiteral(" Ali   "),
+                                             sp(3) + QStringLiteral("3.000.000 "),
+                                             QStringLiteral(" Veli  "),
+                                             sp(2) + QStringLiteral("40.000.000 "),
+                                             QStringLiteral(" ======="),
+                                             sp(7),
+                                             sp(10) + QStringLiteral("43 ")} +
+                                     listed(2)
+                                 << QStringLiteral(" ");
     EXPECT_EQ(run(QStringLiteral("P.Lst"),
-                  {QStringLiteral("<027 015>T"), QStringLiteral("<02701x>A"), QStringLiteral("H"), QStringLiteral("{[AD  ]\u00e9[+ADET*M   ]}")},
+                  {QStringLiteral("<027 015>T"), QStringLiteral("<02701x>A"), QStringLiteral("H"),
+                   QStringLiteral("{[AD  ]\u00e9[+ADET*M   ]}")},
                   all),
               expected);
-    EXPECT_EQ(ui.messages(MsgIcon::Information), QStringList{QStringLiteral("Yazıcı Komutları Hatalı; Formatı <027015> Şeklinde Olmalı")});
+    EXPECT_EQ(ui.messages(MsgIcon::Information),
+              QStringList{QStringLiteral("Yazıcı Komutları Hatalı; Formatı <027015> Şeklinde Olmalı")});
 }
 
 TEST_F(TextReport, MissingLineFieldIsAskedOnce) {
     exec(twoRows);
-    const QStringList templ = {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[AD  ] [NEYOK] [3X ]}")};
+    const QStringList templ = {QStringLiteral("T"), QStringLiteral("H"),
+                               QStringLiteral("{[AD  ] [NEYOK] [3X ]}")};
     ui.answerYes();
     const QStringList out = run(QStringLiteral("M.Lst"), templ, all);
     EXPECT_EQ(ui.questions(), QStringList{QStringLiteral("NEYOK isimli alan hatali ; Devam Edilsin mi ?")});
@@ -218,16 +250,21 @@ TEST_F(TextReport, MissingLineFieldIsAskedOnce) {
 
 TEST_F(TextReport, SqlLineReplacesTheLineData) {
     exec(twoRows);
-    const QStringList templ = {QStringLiteral("T"), QStringLiteral(">>>>>>>>>>>>>>> satirlar"),
-                               QStringLiteral("SELECT AD, ADET FROM RT WHERE ADET > 5 AND GSAATI >= BUGUN ORDER BY NO"), QStringLiteral("H"),
-                               QStringLiteral("{[AD  ] [+ADET]}")};
-    const QStringList expected = QStringList{QStringLiteral("T"), QStringLiteral("H"), QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "),
+    const QStringList templ = {
+        QStringLiteral("T"), QStringLiteral(">>>>>>>>>>>>>>> satirlar"),
+        QStringLiteral("SELECT AD, ADET FROM RT WHERE ADET > 5 AND GSAATI >= BUGUN ORDER BY NO"),
+        QStringLiteral("H"), QStringLiteral("{[AD  ] [+ADET]}")};
+    const QStringList expected = QStringList{QStringLiteral("T"), QStringLiteral("H"),
+                                             QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "),
                                              u' ' + QString(15, u'='), sp(13) + QStringLiteral("40 ")} +
-                                 listed(1) << QStringLiteral(" ");
+                                     listed(1)
+                                 << QStringLiteral(" ");
     EXPECT_EQ(run(QStringLiteral("Q.Lst"), templ, all), expected);
 
     // A statement that fails stops the report; nothing is written.
-    writeTemplate(QStringLiteral("Q2.Lst"), {QStringLiteral(">>>>>>>>>>>>>>>"), QStringLiteral("SELECT YOK FROM RT"), QStringLiteral("{[AD ]}")});
+    writeTemplate(
+        QStringLiteral("Q2.Lst"),
+        {QStringLiteral(">>>>>>>>>>>>>>>"), QStringLiteral("SELECT YOK FROM RT"), QStringLiteral("{[AD ]}")});
     TextReportOptions options;
     options.outputFile = path(QStringLiteral("q2.txt"));
     EXPECT_THROW(RunTextReport(QStringLiteral("Q2.Lst"), list.get(), list.get(), {}, options), Abort);
@@ -239,7 +276,8 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
     const QList<ListColumn> columns = {{QStringLiteral("MNO"), QStringLiteral("No"), 40, true},
                                        {QStringLiteral("TARIH"), QStringLiteral("Tarih"), 24, false},
                                        {QStringLiteral("ADI"), QStringLiteral("Adı Soyadı"), 64, false}};
-    const QStringList tr = ListTemplateLines(columns, QStringLiteral("Misafirler"), QStringLiteral("TURKISH"), false);
+    const QStringList tr =
+        ListTemplateLines(columns, QStringLiteral("Misafirler"), QStringLiteral("TURKISH"), false);
     const QStringList expected = {
         QString(),
         QStringLiteral(" Kestrom Bilisim") + sp(71) + QStringLiteral("Tarih : [BUGUN   ]"),
@@ -253,7 +291,8 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
     EXPECT_EQ(tr, expected);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(tr[i].size(), 105);
-    const QStringList en = ListTemplateLines(columns, QStringLiteral("Misafirler"), QStringLiteral("ENGLISH"), true, QStringLiteral(" Kestrom"));
+    const QStringList en = ListTemplateLines(columns, QStringLiteral("Misafirler"), QStringLiteral("ENGLISH"),
+                                             true, QStringLiteral(" Kestrom"));
     EXPECT_EQ(en[1], QStringLiteral(" Kestrom") + sp(79) + QStringLiteral("Date  : [BUGUN   ]"));
     EXPECT_TRUE(en[2].endsWith(QStringLiteral("] Time  : [>BUSAAT ]")));
     EXPECT_TRUE(en[3].endsWith(QStringLiteral("] User  : [PYETKILI]")));
@@ -264,15 +303,27 @@ TEST(AmountWords, Table) {
     const struct {
         double value;
         const char16_t* words;
-    } numbers[] = {{1000, u"Bin"}, {2000, u"İkiBin"}, {1001, u"BinBir"}, {100, u"Yüz"}, {1000000, u"BirMilyon"},
-                   {0.4, u""}, {0.6, u"Bir"}, {215, u"İkiYüzOnBeş"}, {-5, u""}, {0, u""},
-                   {1234567891234, u"BirTrilyonİkiYüzOtuzDörtMilyarBeşYüzAltmışYediMilyonSekizYüzDoksanBirBinİkiYüzOtuzDört"}};
+    } numbers[] = {
+        {1000, u"Bin"},
+        {2000, u"İkiBin"},
+        {1001, u"BinBir"},
+        {100, u"Yüz"},
+        {1000000, u"BirMilyon"},
+        {0.4, u""},
+        {0.6, u"Bir"},
+        {215, u"İkiYüzOnBeş"},
+        {-5, u""},
+        {0, u""},
+        {1234567891234,
+         u"BirTrilyonİkiYüzOtuzDörtMilyarBeşYüzAltmışYediMilyonSekizYüzDoksanBirBinİkiYüzOtuzDört"}};
     for (const auto& n : numbers)
         EXPECT_EQ(NumberToWords(n.value), QString::fromUtf16(n.words)) << n.value;
     const struct {
         double amount;
         const char16_t* text;
-    } amounts[] = {{125.5, u"YALNIZ:YüzYirmiBeşTL-ElliKR tur. "}, {12, u"YALNIZ:OnİkiTL-KR tur. "}, {9.999, u"YALNIZ:OnTL-KR tur. "}};
+    } amounts[] = {{125.5, u"YALNIZ:YüzYirmiBeşTL-ElliKR tur. "},
+                   {12, u"YALNIZ:OnİkiTL-KR tur. "},
+                   {9.999, u"YALNIZ:OnTL-KR tur. "}};
     for (const auto& a : amounts)
         EXPECT_EQ(AmountInWords(a.amount), QString::fromUtf16(a.text)) << a.amount;
     EXPECT_EQ(BalanceSuffix(2, -1234.5), QStringLiteral("1.234,50 (A)"));

@@ -17,24 +17,22 @@ std::optional<QVariant> firstValue(TKestromDB& db, const QString& sql) {
     db.open();
     db.notify(sql);
     QSqlQuery q(db.database());
-    if (!q.exec(sql))
-        throw Error(TKestromDB::errorText(q.lastError()));
-    if (!q.next())
-        return std::nullopt;
+    if (!q.exec(sql)) throw Error(TKestromDB::errorText(q.lastError()));
+    if (!q.next()) return std::nullopt;
     return q.value(0);
 }
 
 } // namespace
 
-int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name, const std::function<int()>& firstNumber,
-                std::optional<int>* numberRead) {
+int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name,
+                const std::function<int()>& firstNumber, std::optional<int>* numberRead) {
     const QString where = QStringLiteral(" WHERE [TABLENAME] = ") + QuoteSQL(name);
     const QString read = QStringLiteral("SELECT SIRANO FROM SAYACLAR") + where;
     std::optional<QVariant> stored = firstValue(db, read);
     if (!stored) {
         const int n = firstNumber();
-        db.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(name) + u',' +
-                   QString::number(n + 1) + u')');
+        db.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(name) +
+                   u',' + QString::number(n + 1) + u')');
         return n;
     }
     if (stored->isNull()) {
@@ -44,27 +42,25 @@ int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name, 
             return n;
         // Another workstation started the counter meanwhile: take its next number.
         stored = firstValue(db, read);
-        if (!stored || stored->isNull())
-            throw Error(QStringLiteral("sayaç okunamadı"));
+        if (!stored || stored->isNull()) throw Error(QStringLiteral("sayaç okunamadı"));
     }
     const int result = stored->toInt();
-    if (numberRead)
-        *numberRead = result;
-    const QString raise = QStringLiteral("UPDATE SAYACLAR SET SIRANO = ") + dialect.ifNull(QStringLiteral("SIRANO"), QStringLiteral("0")) +
+    if (numberRead) *numberRead = result;
+    const QString raise = QStringLiteral("UPDATE SAYACLAR SET SIRANO = ") +
+                          dialect.ifNull(QStringLiteral("SIRANO"), QStringLiteral("0")) +
                           QStringLiteral(" + 1") + where;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         db.execute(raise);
         const std::optional<QVariant> now = firstValue(db, read);
-        if (now && now->toInt() > result)
-            return result;
+        if (now && now->toInt() > result) return result;
     }
     throw Error(QStringLiteral("sayaç artırılamadı"));
 }
 
 int nextAfterLargest(TKestromDB& db, const QString& table, const QString& column) {
     const std::optional<QVariant> largest =
-        firstValue(db, QStringLiteral("SELECT MAX(") + SqlDialect::bracketed(column) + QStringLiteral(") FROM ") +
-                           SqlDialect::bracketed(table));
+        firstValue(db, QStringLiteral("SELECT MAX(") + SqlDialect::bracketed(column) +
+                           QStringLiteral(") FROM ") + SqlDialect::bracketed(table));
     return (largest ? largest->toInt() : 0) + 1;
 }
 
@@ -73,7 +69,9 @@ int TDDSet::nextRecordNumber(TKestromDB& db, const QString& table, const QString
         return takeCounter(db, db.dialect(), table, [&] { return nextAfterLargest(db, table, firstColumn); });
     } catch (const Error& e) {
         if (TDDSet::showMessage)
-            TDDSet::showMessage(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
+            TDDSet::showMessage(
+                QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") +
+                e.message() + u')');
         return 0;
     }
 }

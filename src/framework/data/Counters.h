@@ -15,8 +15,8 @@ class TKestromDB;
 // is the result and the counter is raised until it is greater (another workstation may take
 // numbers at the same time); the raise is written in the given dialect. Throws Error;
 // *numberRead receives the number once it was read.
-int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name, const std::function<int()>& firstNumber,
-                std::optional<int>* numberRead = nullptr);
+int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name,
+                const std::function<int()>& firstNumber, std::optional<int>* numberRead = nullptr);
 
 // First record number of a table without a counter: its largest first-column value plus one
 // (1 on an empty table). Throws Error.

@@ -21,8 +21,8 @@ public:
 
 private:
     struct Index {
-        quint64 generation = ~0ull;  // generation of the lookup dataset the index was made from
-        QHash<QString, int> rows;    // key values joined by 0x1f -> first row holding them
+        quint64 generation = ~0ull; // generation of the lookup dataset the index was made from
+        QHash<QString, int> rows;   // key values joined by 0x1f -> first row holding them
     };
     QHash<const TField*, Index> m_fields;
 };

@@ -22,18 +22,17 @@ FieldType typeOfQtField(const QSqlField& f, int* size) {
     if (id == QMetaType::QString)
         return (f.length() <= 0 || f.length() > 4000) ? FieldType::Memo : FieldType::String;
     static const std::pair<int, FieldType> kTypes[] = {
-        {QMetaType::Short, FieldType::SmallInt},  {QMetaType::UShort, FieldType::SmallInt},
-        {QMetaType::Char, FieldType::SmallInt},   {QMetaType::UChar, FieldType::SmallInt},
-        {QMetaType::Int, FieldType::Integer},     {QMetaType::UInt, FieldType::Integer},
+        {QMetaType::Short, FieldType::SmallInt},    {QMetaType::UShort, FieldType::SmallInt},
+        {QMetaType::Char, FieldType::SmallInt},     {QMetaType::UChar, FieldType::SmallInt},
+        {QMetaType::Int, FieldType::Integer},       {QMetaType::UInt, FieldType::Integer},
         {QMetaType::LongLong, FieldType::LargeInt}, {QMetaType::ULongLong, FieldType::LargeInt},
-        {QMetaType::Double, FieldType::Float},    {QMetaType::Float, FieldType::Float},
-        {QMetaType::Bool, FieldType::Boolean},    {QMetaType::QDateTime, FieldType::DateTime},
-        {QMetaType::QDate, FieldType::Date},      {QMetaType::QTime, FieldType::Time},
+        {QMetaType::Double, FieldType::Float},      {QMetaType::Float, FieldType::Float},
+        {QMetaType::Bool, FieldType::Boolean},      {QMetaType::QDateTime, FieldType::DateTime},
+        {QMetaType::QDate, FieldType::Date},        {QMetaType::QTime, FieldType::Time},
         {QMetaType::QByteArray, FieldType::Blob},
     };
     for (const auto& [meta, type] : kTypes)
-        if (meta == id)
-            return type == FieldType::Integer && f.isAutoValue() ? FieldType::AutoInc : type;
+        if (meta == id) return type == FieldType::Integer && f.isAutoValue() ? FieldType::AutoInc : type;
     return FieldType::String;
 }
 
@@ -43,8 +42,7 @@ void addColumn(QList<ResultColumn>& columns, const QString& name, FieldType type
     QString unique = name;
     const auto taken = [&](const QString& n) {
         for (const ResultColumn& c : columns)
-            if (c.name.compare(n, Qt::CaseInsensitive) == 0)
-                return true;
+            if (c.name.compare(n, Qt::CaseInsensitive) == 0) return true;
         return false;
     };
     for (int k = 1; taken(unique); ++k)
@@ -94,7 +92,8 @@ void bindSqlite(sqlite3_stmt* st, const QHash<QString, QVariant>& params) {
     }
 }
 
-QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QString, QVariant>& params, RowStore& store) {
+QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QString, QVariant>& params,
+                               RowStore& store) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
@@ -102,8 +101,7 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
         sqlite3_finalize(st);
         throw Error(msg);
     }
-    if (!st)
-        throw Error(QStringLiteral("Boş komut açılamaz"));
+    if (!st) throw Error(QStringLiteral("Boş komut açılamaz"));
     struct Finalizer {
         sqlite3_stmt* s;
         ~Finalizer() { sqlite3_finalize(s); }
@@ -111,13 +109,13 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
     bindSqlite(st, params);
 
     const int n = sqlite3_column_count(st);
-    if (n == 0)
-        throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
+    if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
     QList<ResultColumn> columns;
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const char* decl = sqlite3_column_decltype(st, c);
-        const FieldType type = decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown;
+        const FieldType type =
+            decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown;
         addColumn(columns, QString::fromUtf8(sqlite3_column_name(st, c)), type, size);
     }
 
@@ -150,8 +148,8 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
         store.endRow();
     }
     if (rc != SQLITE_DONE) {
-        const QString msg = rc == SQLITE_INTERRUPT ? QStringLiteral("Zaman aşımı: sorgu süresi doldu")
-                                                   : sqliteError(h);
+        const QString msg =
+            rc == SQLITE_INTERRUPT ? QStringLiteral("Zaman aşımı: sorgu süresi doldu") : sqliteError(h);
         store.reset(0);
         throw Error(msg);
     }
@@ -164,15 +162,12 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
     for (auto it = params.constBegin(); ok && it != params.constEnd(); ++it)
-        if (sql.contains(u':' + it.key(), Qt::CaseInsensitive))
-            q.bindValue(u':' + it.key(), it.value());
+        if (sql.contains(u':' + it.key(), Qt::CaseInsensitive)) q.bindValue(u':' + it.key(), it.value());
     ok = ok && q.exec();
-    if (!ok)
-        throw Error(TKestromDB::errorText(q.lastError()));
+    if (!ok) throw Error(TKestromDB::errorText(q.lastError()));
     const QSqlRecord rec = q.record();
     const int n = rec.count();
-    if (n == 0)
-        throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
+    if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
     QList<ResultColumn> columns;
     for (int c = 0; c < n; ++c) {
         int size = 0;
@@ -191,21 +186,19 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
 
 } // namespace
 
-QList<ResultColumn> TKestromDB::readResult(const QString& sql, const QHash<QString, QVariant>& params, RowStore& store,
-                                           int timeoutSeconds) {
+QList<ResultColumn> TKestromDB::readResult(const QString& sql, const QHash<QString, QVariant>& params,
+                                           RowStore& store, int timeoutSeconds) {
     open();
     notify(sql);
     const int saved = m_timeout;
-    if (timeoutSeconds > 0)
-        m_timeout = timeoutSeconds;
+    if (timeoutSeconds > 0) m_timeout = timeoutSeconds;
     struct Restore {
         int& timeout;
         int value;
         ~Restore() { timeout = value; }
     } restore{m_timeout, saved};
     StatementGuard guard(*this);
-    if (sqlite3* h = sqliteHandle())
-        return readSqlite(h, sql, params, store);
+    if (sqlite3* h = sqliteHandle()) return readSqlite(h, sql, params, store);
     return readQt(database(), sql, params, store);
 }
 

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <cstring>
+#include <numeric>
 
 namespace tavio {
 
@@ -45,8 +45,7 @@ void RowStore::endRow() { m_rows.emplace_back(m_scratch.data(), qsizetype(m_scra
 
 double RowStore::doubleAt(int row, int col) const {
     const Cell& c = cell(row, col);
-    if (c.tag == Int)
-        return double(c.payload);
+    if (c.tag == Int) return double(c.payload);
     double v;
     std::memcpy(&v, &c.payload, sizeof v);
     return v;
@@ -54,8 +53,7 @@ double RowStore::doubleAt(int row, int col) const {
 
 QByteArrayView RowStore::bytesAt(int row, int col) const {
     const Cell& c = cell(row, col);
-    if (c.tag != Text && c.tag != Blob)
-        return {};
+    if (c.tag != Text && c.tag != Blob) return {};
     return QByteArrayView(m_rows[size_t(row)].constData() + c.payload, qsizetype(c.len));
 }
 
@@ -162,8 +160,7 @@ QVariant RowStore::value(int row, int c, FieldType type) const {
         case FieldType::Date: {
             const QString s = QString::fromUtf8(b);
             const QDateTime dt = parseStorageDateTime(s);
-            if (!dt.isValid())
-                return QVariant(s);
+            if (!dt.isValid()) return QVariant(s);
             return type == FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
         }
         case FieldType::Time: {
@@ -177,8 +174,7 @@ QVariant RowStore::value(int row, int c, FieldType type) const {
         case FieldType::LargeInt: {
             bool ok = false;
             const qint64 v = QString::fromUtf8(b).trimmed().toLongLong(&ok);
-            if (!ok)
-                return QVariant(QString::fromUtf8(b));
+            if (!ok) return QVariant(QString::fromUtf8(b));
             return type == FieldType::LargeInt ? QVariant(qlonglong(v)) : QVariant(int(v));
         }
         case FieldType::Float:
@@ -200,8 +196,7 @@ QVariant RowStore::value(int row, int c, FieldType type) const {
     }
     case RowStore::Blob: {
         const QByteArrayView b = bytesAt(row, c);
-        if (type == FieldType::String || type == FieldType::Memo)
-            return QVariant(QString::fromUtf8(b));
+        if (type == FieldType::String || type == FieldType::Memo) return QVariant(QString::fromUtf8(b));
         return QVariant(b.toByteArray());
     }
     }
@@ -235,13 +230,12 @@ std::vector<int> RowStore::sortedOrder(const std::vector<QVariant>& keys, bool a
     const auto less = [&](int a, int b) {
         const QVariant& x = keys[size_t(a)];
         const QVariant& y = keys[size_t(b)];
-        if (x.isNull() || y.isNull())
-            return x.isNull() && !y.isNull();
-        if (x.typeId() == QMetaType::QString)
-            return coll.compare(x.toString(), y.toString()) < 0;
+        if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
+        if (x.typeId() == QMetaType::QString) return coll.compare(x.toString(), y.toString()) < 0;
         return QVariant::compare(x, y) == QPartialOrdering::Less;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
     return order;
 }
 

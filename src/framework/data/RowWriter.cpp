@@ -11,14 +11,13 @@
 namespace tavio {
 
 bool sameValue(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     return a == b;
 }
 
-RowWriter::RowWriter(TKestromDB& db, const QString& table) : m_db(db), m_table(SqlDialect::unbracketed(table)) {
-    if (m_table.isEmpty())
-        throw Error(QStringLiteral("Kaydedilecek tablo belirlenemedi"));
+RowWriter::RowWriter(TKestromDB& db, const QString& table)
+    : m_db(db), m_table(SqlDialect::unbracketed(table)) {
+    if (m_table.isEmpty()) throw Error(QStringLiteral("Kaydedilecek tablo belirlenemedi"));
 }
 
 // Key of the row: the table's primary key when the record holds it, otherwise every column that
@@ -26,24 +25,20 @@ RowWriter::RowWriter(TKestromDB& db, const QString& table) : m_db(db), m_table(S
 QStringList RowWriter::keyColumns(const std::vector<Column>& columns) const {
     const auto holds = [&](const QString& name) {
         for (const Column& c : columns)
-            if (c.field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-                return true;
+            if (c.field->fieldName().compare(name, Qt::CaseInsensitive) == 0) return true;
         return false;
     };
     const QStringList pk = m_db.primaryKey(m_table);
-    if (!pk.isEmpty() && std::all_of(pk.begin(), pk.end(), holds))
-        return pk;
+    if (!pk.isEmpty() && std::all_of(pk.begin(), pk.end(), holds)) return pk;
     QStringList names;
     for (const Column& c : columns)
-        if (!isBlobType(c.field->dataType()))
-            names << c.field->fieldName();
+        if (!isBlobType(c.field->dataType())) names << c.field->fieldName();
     return names;
 }
 
 QString RowWriter::whereByKey(const std::vector<Column>& columns, QVariantList& binds) const {
     const QStringList keys = keyColumns(columns);
-    if (keys.isEmpty())
-        throw Error(QStringLiteral("Kaydın anahtarı belirlenemedi: ") + m_table);
+    if (keys.isEmpty()) throw Error(QStringLiteral("Kaydın anahtarı belirlenemedi: ") + m_table);
     QString where;
     for (const QString& k : keys) {
         const Column* key = nullptr;
@@ -71,8 +66,7 @@ QVariant RowWriter::bindValue(const TField& f, const QVariant& v) const {
 }
 
 QVariant RowWriter::storedForm(const TKestromDB& db, const QVariant& v) {
-    if (!db.isSqlite())
-        return v;
+    if (!db.isSqlite()) return v;
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return storageDateTime(v.toDateTime());
@@ -96,8 +90,7 @@ QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** ke
             made = c.field;
             continue;
         }
-        if (c.value.isNull())
-            continue;
+        if (c.value.isNull()) continue;
         names << SqlDialect::bracketed(c.field->fieldName());
         marks << QStringLiteral("?");
         binds << bindValue(*c.field, c.value);
@@ -106,7 +99,8 @@ QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** ke
     if (names.isEmpty())
         sql += QStringLiteral(" DEFAULT VALUES");
     else
-        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+        sql +=
+            QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
     m_db.execute(sql, binds);
     if (!made) {
         // An integer key left empty is filled by the database (a rowid or identity column).
@@ -120,12 +114,11 @@ QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** ke
                 }
     }
     *keyField = made;
-    if (!made)
-        return {};
+    if (!made) return {};
     QSqlQuery q(m_db.database());
-    const QString idSql = m_db.isSqlite() ? QStringLiteral("SELECT last_insert_rowid()") : QStringLiteral("SELECT SCOPE_IDENTITY()");
-    if (q.exec(idSql) && q.next())
-        return q.value(0);
+    const QString idSql = m_db.isSqlite() ? QStringLiteral("SELECT last_insert_rowid()")
+                                          : QStringLiteral("SELECT SCOPE_IDENTITY()");
+    if (q.exec(idSql) && q.next()) return q.value(0);
     *keyField = nullptr;
     return {};
 }
@@ -134,17 +127,17 @@ void RowWriter::update(const std::vector<Column>& columns) {
     QStringList sets;
     QVariantList binds;
     for (const Column& c : columns) {
-        if (sameValue(c.value, c.stored))
-            continue;
+        if (sameValue(c.value, c.stored)) continue;
         sets << SqlDialect::bracketed(c.field->fieldName()) + QStringLiteral("=?");
         binds << bindValue(*c.field, c.value);
     }
-    if (sets.isEmpty())
-        return;
+    if (sets.isEmpty()) return;
     const QString where = whereByKey(columns, binds);
-    if (m_db.execute(QStringLiteral("UPDATE ") + SqlDialect::bracketed(m_table) + QStringLiteral(" SET ") + sets.join(u',') + where,
+    if (m_db.execute(QStringLiteral("UPDATE ") + SqlDialect::bracketed(m_table) + QStringLiteral(" SET ") +
+                         sets.join(u',') + where,
                      binds) == 0)
-        throw Error(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından değiştirilmiş veya silinmiş olabilir."));
+        throw Error(QStringLiteral(
+            "Kayıt bulunamadı; başka bir kullanıcı tarafından değiştirilmiş veya silinmiş olabilir."));
 }
 
 void RowWriter::remove(const std::vector<Column>& columns) {
@@ -171,8 +164,7 @@ void TDDSet::writeRow() {
     if (m_state == State::Insert) {
         const TField* made = nullptr;
         const QVariant key = writer.insert(recordColumns(), &made);
-        if (made)
-            m_buffer[made->m_slot] = made->convert(key);
+        if (made) m_buffer[made->m_slot] = made->convert(key);
     } else {
         writer.update(recordColumns());
     }

@@ -42,19 +42,19 @@ QString SqlDialect::quote(QStringView text) {
     r += u'\'';
     for (QChar c : text) {
         r += c;
-        if (c == u'\'')
-            r += u'\'';
+        if (c == u'\'') r += u'\'';
     }
     r += u'\'';
     return r;
 }
 
-QString SqlDialect::bracketed(const QString& name) { return name.startsWith(u'[') ? name : u'[' + name + u']'; }
+QString SqlDialect::bracketed(const QString& name) {
+    return name.startsWith(u'[') ? name : u'[' + name + u']';
+}
 
 QString SqlDialect::unbracketed(QStringView name) {
     name = name.trimmed();
-    if (name.startsWith(u'[') && name.endsWith(u']'))
-        name = name.mid(1, name.size() - 2);
+    if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
     return name.toString();
 }
 
@@ -66,8 +66,7 @@ QString SqlDialect::number(double value) {
 }
 
 QString SqlDialect::date(const QDate& d) const {
-    if (isSqlServer())
-        return u'\'' + d.toString(QStringLiteral("MM.dd.yyyy")) + u'\'';
+    if (isSqlServer()) return u'\'' + d.toString(QStringLiteral("MM.dd.yyyy")) + u'\'';
     return u'\'' + storageDate(d) + u'\'';
 }
 
@@ -76,20 +75,17 @@ QString SqlDialect::time(const QTime& t) const {
 }
 
 QString SqlDialect::dateTime(const QDateTime& dt) const {
-    if (isSqlServer())
-        return u'\'' + dt.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss")) + u'\'';
+    if (isSqlServer()) return u'\'' + dt.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss")) + u'\'';
     return u'\'' + storageDateTime(dt) + u'\'';
 }
 
 QString SqlDialect::topClause(const QString& rows) const {
-    if (!isSqlServer() || rows.trimmed().isEmpty())
-        return {};
+    if (!isSqlServer() || rows.trimmed().isEmpty()) return {};
     return QStringLiteral("TOP ") + rows + u' ';
 }
 
 QString SqlDialect::limitClause(const QString& rows) const {
-    if (isSqlServer() || rows.trimmed().isEmpty())
-        return {};
+    if (isSqlServer() || rows.trimmed().isEmpty()) return {};
     return QStringLiteral(" LIMIT ") + rows.trimmed();
 }
 
@@ -102,16 +98,14 @@ QString SqlDialect::ifNull(const QString& expr, const QString& alt) const {
 }
 
 QString SqlDialect::right(const QString& expr, const QString& n) const {
-    if (isSqlServer())
-        return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
+    if (isSqlServer()) return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
     // substr with a start before the text would cut the length: clamp it.
-    return QStringLiteral("substr(") + expr + QStringLiteral(",max(1,length(") + expr + QStringLiteral(")-(") + n +
-           QStringLiteral(")+1))");
+    return QStringLiteral("substr(") + expr + QStringLiteral(",max(1,length(") + expr +
+           QStringLiteral(")-(") + n + QStringLiteral(")+1))");
 }
 
 QString SqlDialect::charIndex(const QString& needle, const QString& haystack) const {
-    if (isSqlServer())
-        return QStringLiteral("CHARINDEX(") + needle + u',' + haystack + u')';
+    if (isSqlServer()) return QStringLiteral("CHARINDEX(") + needle + u',' + haystack + u')';
     return QStringLiteral("instr(") + haystack + u',' + needle + u')';
 }
 
@@ -127,18 +121,18 @@ namespace {
 
 // Lower- and upper-case letters that SQLite's upper() leaves alone, in the order the folding
 // expression replaces them; 'i' must come before upper() turns it into a plain I.
-constexpr char16_t kLower[] = {u'i', u'\u0131', u'\u015F', u'\u011F', u'\u00FC', u'\u00F6', u'\u00E7', u'\u00E2', u'\u00EE', u'\u00FB'};
-constexpr char16_t kUpper[] = {u'\u0130', u'I', u'\u015E', u'\u011E', u'\u00DC', u'\u00D6', u'\u00C7', u'\u00C2', u'\u00CE', u'\u00DB'};
+constexpr char16_t kLower[] = {u'i',      u'\u0131', u'\u015F', u'\u011F', u'\u00FC',
+                               u'\u00F6', u'\u00E7', u'\u00E2', u'\u00EE', u'\u00FB'};
+constexpr char16_t kUpper[] = {u'\u0130', u'I',      u'\u015E', u'\u011E', u'\u00DC',
+                               u'\u00D6', u'\u00C7', u'\u00C2', u'\u00CE', u'\u00DB'};
 constexpr int kSpecial = int(sizeof kLower / sizeof kLower[0]);
 // Letters of the value whose case variants are probed through the index.
 constexpr int kProbedLetters = 3;
 
 char16_t foldChar(char16_t c) {
     for (int i = 0; i < kSpecial; ++i)
-        if (c == kLower[i])
-            return kUpper[i];
-    if (c >= u'a' && c <= u'z')
-        return char16_t(c - 32);
+        if (c == kLower[i]) return kUpper[i];
+    if (c >= u'a' && c <= u'z') return char16_t(c - 32);
     return c;
 }
 
@@ -147,10 +141,8 @@ QString caseVariants(char16_t c) {
     const char16_t f = foldChar(c);
     QString r(QChar{f});
     for (int i = 0; i < kSpecial; ++i)
-        if (kUpper[i] == f && kLower[i] != f)
-            r += QChar(kLower[i]);
-    if (f >= u'A' && f <= u'Z' && f != u'I')
-        r += QChar(char16_t(f + 32));
+        if (kUpper[i] == f && kLower[i] != f) r += QChar(kLower[i]);
+    if (f >= u'A' && f <= u'Z' && f != u'I') r += QChar(char16_t(f + 32));
     return r;
 }
 
@@ -187,8 +179,8 @@ QString rangeProbes(const QString& column, QStringView prefix) {
     }
     QStringList probes;
     for (const QString& t : texts)
-        probes << u'(' + column + QStringLiteral(">=") + SqlDialect::quote(t) + QStringLiteral(" AND ") + column +
-                      u'<' + SqlDialect::quote(prefixEnd(t)) + u')';
+        probes << u'(' + column + QStringLiteral(">=") + SqlDialect::quote(t) + QStringLiteral(" AND ") +
+                      column + u'<' + SqlDialect::quote(prefixEnd(t)) + u')';
     return probes.join(QStringLiteral(" OR "));
 }
 
@@ -206,8 +198,7 @@ QString SqlDialect::textCondition(QStringView column, QStringView op, QStringVie
     const QStringView opWord = op.trimmed();
     const bool like = opWord.compare(u"LIKE", Qt::CaseInsensitive) == 0;
     if (isSqlServer()) {
-        if (!like)
-            return column + op + quote(value);
+        if (!like) return column + op + quote(value);
         // A bracket would open a character class of SQL Server's LIKE: match it literally.
         QString pattern = value.toString();
         pattern.replace(u'[', QStringLiteral("[[]"));
@@ -219,8 +210,7 @@ QString SqlDialect::textCondition(QStringView column, QStringView op, QStringVie
     if (like) {
         const qsizetype wild = [&] {
             for (qsizetype i = 0; i < value.size(); ++i)
-                if (value[i] == u'%' || value[i] == u'_')
-                    return i;
+                if (value[i] == u'%' || value[i] == u'_') return i;
             return value.size();
         }();
         const QStringView prefix = value.left(wild);
@@ -232,18 +222,15 @@ QString SqlDialect::textCondition(QStringView column, QStringView op, QStringVie
             check = foldExpression(QStringLiteral("substr(") + col + QStringLiteral(",1,") +
                                    QString::number(prefix.size()) + u')') +
                     u'=' + quote(folded.left(prefix.size()));
-        if (prefix.isEmpty())
-            return check;
+        if (prefix.isEmpty()) return check;
         const QString probes = rangeProbes(col, prefix.left(kProbedLetters));
-        if (check.isEmpty())
-            return u'(' + probes + u')';
+        if (check.isEmpty()) return u'(' + probes + u')';
         return QStringLiteral("((") + probes + QStringLiteral(") AND ") + check + u')';
     }
     if (opWord == u"=") {
-        if (value.isEmpty())
-            return col + QStringLiteral("=''");
-        return QStringLiteral("((") + rangeProbes(col, value.left(kProbedLetters)) + QStringLiteral(") AND ") +
-               foldExpression(col) + u'=' + quote(folded) + u')';
+        if (value.isEmpty()) return col + QStringLiteral("=''");
+        return QStringLiteral("((") + rangeProbes(col, value.left(kProbedLetters)) +
+               QStringLiteral(") AND ") + foldExpression(col) + u'=' + quote(folded) + u')';
     }
     return foldExpression(col) + u' ' + opWord + u' ' + quote(folded);
 }
@@ -270,48 +257,39 @@ QString storageTime(const QTime& t) {
 
 QString storageDateTime(const QDateTime& dt) {
     const QTime t = dt.time();
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
-        return storageDate(dt.date());
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return storageDate(dt.date());
     return storageDate(dt.date()) + u' ' + storageTime(t);
 }
 
 QTime parseStorageTime(QStringView s) {
     s = s.trimmed();
     // A value carrying a date is read by its last eight characters.
-    if (s.size() > 8 && s[s.size() - 3] == u':')
-        s = s.right(8);
-    if (s.size() < 5)
-        return {};
+    if (s.size() > 8 && s[s.size() - 3] == u':') s = s.right(8);
+    if (s.size() < 5) return {};
     bool ok = true;
     const int h = digits(s, 0, 2, &ok);
     const int m = digits(s, 3, 2, &ok);
     const int sec = s.size() >= 8 ? digits(s, 6, 2, &ok) : 0;
-    if (!ok || s[2] != u':')
-        return {};
+    if (!ok || s[2] != u':') return {};
     return QTime(h, m, sec);
 }
 
 QDateTime parseStorageDateTime(QStringView s) {
     s = s.trimmed();
-    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
-        return {};
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return {};
     bool ok = true;
     const int y = digits(s, 0, 4, &ok);
     const int mo = digits(s, 5, 2, &ok);
     const int d = digits(s, 8, 2, &ok);
-    if (!ok)
-        return {};
+    if (!ok) return {};
     const QDate date(y, mo, d);
-    if (!date.isValid())
-        return {};
+    if (!date.isValid()) return {};
     QTime time(0, 0);
     if (s.size() > 10) {
         QStringView rest = s.mid(11);
-        if (rest.size() > 8)
-            rest = rest.left(8);
+        if (rest.size() > 8) rest = rest.left(8);
         time = parseStorageTime(rest);
-        if (!time.isValid())
-            return {};
+        if (!time.isValid()) return {};
     }
     return QDateTime(date, time);
 }

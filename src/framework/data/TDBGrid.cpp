@@ -27,8 +27,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDBGrid::onTitleClicked);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            Q_EMIT rowActivated(index.row());
+        if (index.isValid()) Q_EMIT rowActivated(index.row());
     });
     connect(m_model, &TDDSetModel::columnsChanged, this, &TDBGrid::applyColumnWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -43,11 +42,9 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(
 TDBGrid::~TDBGrid() = default;
 
 void TDBGrid::setDataSet(TDDSet* ds) {
-    if (TDDSet* old = m_model->dataSet())
-        disconnect(old, nullptr, this, nullptr);
+    if (TDDSet* old = m_model->dataSet()) disconnect(old, nullptr, this, nullptr);
     m_model->setDataSet(ds);
-    if (ds)
-        connect(ds, &TDDSet::currentChanged, this, &TDBGrid::followDataSet);
+    if (ds) connect(ds, &TDDSet::currentChanged, this, &TDBGrid::followDataSet);
     followDataSet();
 }
 
@@ -72,8 +69,7 @@ void TDBGrid::showError(const QString& text) { interaction().message(MsgIcon::Er
 
 // Dataset -> view.
 void TDBGrid::followDataSet() {
-    if (m_following || m_model->updating())
-        return;
+    if (m_following || m_model->updating()) return;
     TDDSet* ds = dataSet();
     const int row = ds ? ds->recNo() : -1;
     QScopedValueRollback guard(m_syncing, true);
@@ -86,8 +82,7 @@ void TDBGrid::followDataSet() {
     while (column < m_model->columnCount() - 1 && isColumnHidden(column))
         ++column;
     const QModelIndex target = m_model->index(row, column);
-    if (!target.isValid())
-        return;
+    if (!target.isValid()) return;
     if (cur.row() != row) {
         // Programmatic moves keep a selection of several rows; otherwise the mark goes along.
         const bool keepMarks = selectionModel()->selectedRows().size() > 1;
@@ -102,18 +97,15 @@ void TDBGrid::followDataSet() {
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     TDDSet* ds = dataSet();
-    if (m_syncing || m_following || m_model->updating() || !ds || !current.isValid() || !ds->active())
-        return;
-    if (current.row() == ds->recNo())
-        return;
+    if (m_syncing || m_following || m_model->updating() || !ds || !current.isValid() || !ds->active()) return;
+    if (current.row() == ds->recNo()) return;
     {
         QScopedValueRollback guard(m_following, true);
         const QPersistentModelIndex target(current);
         try {
             // Leaving the edited record first: an empty new row may go and shift the target.
             ds->checkBrowseMode();
-            if (target.isValid())
-                ds->setRecNo(target.row());
+            if (target.isValid()) ds->setRecNo(target.row());
         } catch (const Error& e) {
             showError(e.message());
         } catch (const Abort&) {
@@ -126,8 +118,7 @@ void TDBGrid::onTitleClicked(int column) {
     TField* f = m_model->fieldAt(column);
     Q_EMIT titleClicked(column, f);
     TDDSet* ds = dataSet();
-    if (!m_sortOnTitle || !f || !ds || !ds->active())
-        return;
+    if (!m_sortOnTitle || !f || !ds || !ds->active()) return;
     const bool ascending = !(m_sortField == f && m_sortAscending);
     try {
         QScopedValueRollback guard(m_sorting, true);
@@ -155,8 +146,7 @@ void TDBGrid::selectRows(int first, int last) {
     const int n = m_model->rowCount();
     first = std::max(first, 0);
     last = std::min(last, n - 1);
-    if (first > last || m_model->columnCount() == 0)
-        return;
+    if (first > last || m_model->columnCount() == 0) return;
     selectionModel()->select(
         QItemSelection(m_model->index(first, 0), m_model->index(last, m_model->columnCount() - 1)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -171,10 +161,8 @@ void TDBGrid::applyColumnWidths() {
 void TDBGrid::clearLookupKey(int row, TField& field) {
     TDDSet* ds = dataSet();
     try {
-        if (ds->recNo() != row)
-            ds->setRecNo(row);
-        if (!ds->editing())
-            ds->edit();
+        if (ds->recNo() != row) ds->setRecNo(row);
+        if (!ds->editing()) ds->edit();
         field.setValue(QVariant());
     } catch (const Error& e) {
         showError(e.message());

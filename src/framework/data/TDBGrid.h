@@ -4,7 +4,7 @@
 // reports the column's field and by default sorts the list by it (again: the other way);
 // Enter and double click report the row. Read-only unless made editable.
 #include "framework/data/TDDSetModel.h"
-#include "framework/data/TField.h"  // signal argument
+#include "framework/data/TField.h" // signal argument
 
 #include <QTableView>
 
@@ -56,8 +56,8 @@ private:
     void showError(const QString& text);
 
     TDDSetModel* m_model;
-    bool m_syncing = false;    // the view is being moved to the dataset's record
-    bool m_following = false;  // the dataset is being moved to the view's row
+    bool m_syncing = false;   // the view is being moved to the dataset's record
+    bool m_following = false; // the dataset is being moved to the view's row
     bool m_sortOnTitle = true;
     bool m_sorting = false;
     bool m_wheelMoves = false;

@@ -18,8 +18,7 @@ std::function<void(const QString&)> TDDSet::showMessage;
 namespace {
 
 void message(const QString& text) {
-    if (TDDSet::showMessage)
-        TDDSet::showMessage(text);
+    if (TDDSet::showMessage) TDDSet::showMessage(text);
 }
 
 } // namespace
@@ -31,11 +30,9 @@ void TDDSet::setParam(const QString& name, const QVariant& value) { m_params.ins
 QVariant TDDSet::param(const QString& name) const { return m_params.value(name.toUpper()); }
 
 QString TDDSet::TableNameFind() const {
-    if (!eTableName.isEmpty())
-        return eTableName;
+    if (!eTableName.isEmpty()) return eTableName;
     const int i = commandText.indexOf(QStringLiteral("FROM "), 0, Qt::CaseInsensitive);
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     const QString rest = commandText.mid(i + 5);
     const int blank = rest.indexOf(u' ');
     return blank < 0 ? rest : rest.left(blank);
@@ -45,8 +42,7 @@ QString TDDSet::buildSelect() const {
     const SqlDialect& d = connection ? connection->dialect() : currentDialect();
     const QString table = eTableName.size() <= 30 ? u'[' + eTableName + u']' : eTableName;
     QString s = eDistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    if (!eTop.isEmpty())
-        s += d.topClause(eTop);
+    if (!eTop.isEmpty()) s += d.topClause(eTop);
     if (!eColumns.isEmpty())
         s += eColumns + QStringLiteral(" FROM ") + table;
     else
@@ -58,12 +54,9 @@ QString TDDSet::buildSelect() const {
         conds << QStringLiteral(" (") + eFilterUser + QStringLiteral(") ");
     if (!eFilterSube.trimmed().isEmpty() && !(eFilterOptions & foNotUseSubeFilter))
         conds << QStringLiteral(" (") + eFilterSube + QStringLiteral(") ");
-    if (!conds.isEmpty())
-        s += QStringLiteral(" WHERE (") + conds.join(QStringLiteral(" AND ")) + u')';
-    if (!eOrder.isEmpty())
-        s += QStringLiteral(" ORDER BY ") + eOrder + u' ';
-    if (!eTop.isEmpty())
-        s += d.limitClause(eTop);
+    if (!conds.isEmpty()) s += QStringLiteral(" WHERE (") + conds.join(QStringLiteral(" AND ")) + u')';
+    if (!eOrder.isEmpty()) s += QStringLiteral(" ORDER BY ") + eOrder + u' ';
+    if (!eTop.isEmpty()) s += d.limitClause(eTop);
     return s;
 }
 
@@ -71,14 +64,12 @@ QString TDDSet::buildSelect() const {
 
 TField* TDDSet::findField(QStringView name) const {
     for (TField* f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
     return nullptr;
 }
 
 TField& TDDSet::fieldByName(QStringView name) const {
-    if (TField* f = findField(name))
-        return *f;
+    if (TField* f = findField(name)) return *f;
     throw Error(name.toString() + QStringLiteral(" alanı bulunamadı (") + objectName() + u')');
 }
 
@@ -100,16 +91,14 @@ TField& TDDSet::defineField(const QString& name, FieldType type, int size) {
 std::vector<TField*> TDDSet::declaredDataFields() const {
     std::vector<TField*> r;
     for (const auto& f : m_owned)
-        if (f->isData() && f->dataType() != FieldType::Unknown)
-            r.push_back(f.get());
+        if (f->isData() && f->dataType() != FieldType::Unknown) r.push_back(f.get());
     return r;
 }
 
 TField& TDDSet::addCalculatedField(const QString& name, FieldType type, int size) {
     m_owned.push_back(std::make_unique<TField>(this, name, type, size, FieldKind::Calculated));
     TField& f = *m_owned.back();
-    if (active())
-        rebuildFields(dataColumns());
+    if (active()) rebuildFields(dataColumns());
     return f;
 }
 
@@ -121,8 +110,7 @@ TField& TDDSet::addLookupField(const QString& name, const QString& keyFields, TD
     f.lookupDataSet = lookupDataSet;
     f.lookupKeyFields = lookupKeyFields;
     f.lookupResultField = resultField;
-    if (active())
-        rebuildFields(dataColumns());
+    if (active()) rebuildFields(dataColumns());
     return f;
 }
 
@@ -182,25 +170,19 @@ void TDDSet::rebuildFields(const QList<ResultColumn>& columns) {
 // --- opening --------------------------------------------------------------------------
 
 void TDDSet::attachConnection() {
-    if (!connection && defaultConnection)
-        connection = defaultConnection();
-    if (!connection)
-        throw Error(QStringLiteral("Veri kümesinin bağlantısı yok: ") + objectName());
+    if (!connection && defaultConnection) connection = defaultConnection();
+    if (!connection) throw Error(QStringLiteral("Veri kümesinin bağlantısı yok: ") + objectName());
 }
 
 void TDDSet::doBeforeOpen() {
-    if (BeforeOpen)
-        BeforeOpen(*this);
+    if (BeforeOpen) BeforeOpen(*this);
     attachConnection();
-    if (commandText.trimmed().isEmpty())
-        commandText = buildSelect();
-    if (openTrace)
-        openTrace(*this, commandText);
+    if (commandText.trimmed().isEmpty()) commandText = buildSelect();
+    if (openTrace) openTrace(*this, commandText);
 }
 
 void TDDSet::open() {
-    if (active())
-        return;
+    if (active()) return;
     doBeforeOpen();
     runQuery();
     m_lookups.clear();
@@ -216,10 +198,8 @@ void TDDSet::open() {
         Q_EMIT stateChanged();
         Q_EMIT currentChanged(m_cur);
     }
-    if (AfterOpen)
-        AfterOpen(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterOpen) AfterOpen(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void TDDSet::runQuery() {
@@ -228,10 +208,10 @@ void TDDSet::runQuery() {
     // an expression of its name, else the first value present tells.
     for (int c = 0; c < columns.size(); ++c) {
         ResultColumn& col = columns[c];
-        if (col.type != FieldType::Unknown)
-            continue;
+        if (col.type != FieldType::Unknown) continue;
         const auto declared = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& f) {
-            return f->isData() && f->m_declaredType != FieldType::Unknown && f->fieldName().compare(col.name, Qt::CaseInsensitive) == 0;
+            return f->isData() && f->m_declaredType != FieldType::Unknown &&
+                   f->fieldName().compare(col.name, Qt::CaseInsensitive) == 0;
         });
         if (declared != m_owned.end()) {
             col.type = (*declared)->m_declaredType;
@@ -244,12 +224,9 @@ void TDDSet::runQuery() {
 }
 
 void TDDSet::close() {
-    if (!active())
-        return;
-    if (editing())
-        cancel();
-    if (BeforeClose)
-        BeforeClose(*this);
+    if (!active()) return;
+    if (editing()) cancel();
+    if (BeforeClose) BeforeClose(*this);
     m_store.clear();
     m_calc.clear();
     m_buffer.clear();
@@ -258,14 +235,12 @@ void TDDSet::close() {
     m_state = State::Inactive;
     m_lookups.clear();
     ++m_generation;
-    if (!eNotClrCT)
-        commandText.clear();
+    if (!eNotClrCT) commandText.clear();
     if (!m_controlsDisabled) {
         Q_EMIT dataReset();
         Q_EMIT stateChanged();
     }
-    if (AfterClose)
-        AfterClose(*this);
+    if (AfterClose) AfterClose(*this);
 }
 
 void TDDSet::enableControls() {
@@ -279,19 +254,16 @@ void TDDSet::enableControls() {
 // --- values ---------------------------------------------------------------------------
 
 QVariant TDDSet::valueAt(int row, const TField& f) const {
-    if (row < 0 || row >= m_store.size())
-        return {};
+    if (row < 0 || row >= m_store.size()) return {};
     const bool buffered = editing() && row == m_cur;
     switch (f.kind()) {
     case FieldKind::Data:
-        if (f.m_slot < 0)
-            return {};
+        if (f.m_slot < 0) return {};
         return buffered ? m_buffer.value(f.m_slot) : decode(row, f);
     case FieldKind::Calculated:
         if (m_inCalc && row == m_calcRow)
             return buffered ? m_calcBuffer[size_t(f.m_slot)] : m_calc[size_t(row)][size_t(f.m_slot)];
-        if (buffered && !m_calcBuffer.empty())
-            return m_calcBuffer[size_t(f.m_slot)];
+        if (buffered && !m_calcBuffer.empty()) return m_calcBuffer[size_t(f.m_slot)];
         if (size_t(row) < m_calc.size() && size_t(f.m_slot) < m_calc[size_t(row)].size())
             return m_calc[size_t(row)][size_t(f.m_slot)];
         return {};
@@ -304,14 +276,13 @@ QVariant TDDSet::valueAt(int row, const TField& f) const {
 bool TDDSet::isNullAt(int row, const TField& f) const {
     if (f.kind() != FieldKind::Data || f.m_slot < 0 || (editing() && row == m_cur))
         return valueAt(row, f).isNull();
-    if (row < 0 || row >= m_store.size())
-        return true;
+    if (row < 0 || row >= m_store.size()) return true;
     return m_store.isNull(row, f.m_slot);
 }
 
 bool TDDSet::storedText(int row, const TField& f, QByteArrayView* bytes) const {
-    if (f.kind() != FieldKind::Data || f.m_slot < 0 || row < 0 || row >= m_store.size() || (editing() && row == m_cur) ||
-        m_store.tag(row, f.m_slot) != RowStore::Text)
+    if (f.kind() != FieldKind::Data || f.m_slot < 0 || row < 0 || row >= m_store.size() ||
+        (editing() && row == m_cur) || m_store.tag(row, f.m_slot) != RowStore::Text)
         return false;
     *bytes = m_store.bytesAt(row, f.m_slot);
     return true;
@@ -325,10 +296,8 @@ QVariant TDDSet::currentValue(const TField& f) const {
 }
 
 QVariant TDDSet::oldValueOf(const TField& f) const {
-    if (m_state == State::Insert)
-        return {};
-    if (m_cur < 0 || f.kind() != FieldKind::Data)
-        return currentValue(f);
+    if (m_state == State::Insert) return {};
+    if (m_cur < 0 || f.kind() != FieldKind::Data) return currentValue(f);
     return decode(m_cur, f);
 }
 
@@ -341,38 +310,30 @@ void TDDSet::setFieldValue(TField& f, const QVariant& v) {
         slot = v;
         return;
     }
-    if (!editing())
-        throw Error(QStringLiteral("Kayıt düzenleme durumunda değil: ") + f.label());
+    if (!editing()) throw Error(QStringLiteral("Kayıt düzenleme durumunda değil: ") + f.label());
     if (f.kind() == FieldKind::Lookup) {
         // Choosing a looked-up value sets the key field(s).
         LookupCache::choose(*this, f, v);
         return;
     }
     const QVariant conv = f.convert(v);
-    if (f.onValidate)
-        f.onValidate(f, conv);
-    if (sameValue(m_buffer[f.m_slot], conv) && m_buffer[f.m_slot].typeId() == conv.typeId())
-        return;
+    if (f.onValidate) f.onValidate(f, conv);
+    if (sameValue(m_buffer[f.m_slot], conv) && m_buffer[f.m_slot].typeId() == conv.typeId()) return;
     m_buffer[f.m_slot] = conv;
     m_modified = true;
-    if (!m_calcFields.empty() && OnCalcFields)
-        runCalcFields(m_cur);
+    if (!m_calcFields.empty() && OnCalcFields) runCalcFields(m_cur);
     if (!m_controlsDisabled) {
         Q_EMIT fieldChanged(&f);
         Q_EMIT rowChanged(m_cur);
     }
-    if (f.onChange)
-        f.onChange(f);
+    if (f.onChange) f.onChange(f);
 }
 
 void TDDSet::computeCalc(int row) {
-    if (m_calcFields.empty())
-        return;
-    if (size_t(row) >= m_calc.size())
-        m_calc.resize(size_t(m_store.size()));
+    if (m_calcFields.empty()) return;
+    if (size_t(row) >= m_calc.size()) m_calc.resize(size_t(m_store.size()));
     m_calc[size_t(row)].assign(m_calcFields.size(), QVariant());
-    if (OnCalcFields)
-        runCalcFields(row);
+    if (OnCalcFields) runCalcFields(row);
 }
 
 // Runs OnCalcFields for a row; the calculation state before it comes back even when it throws.
@@ -393,8 +354,7 @@ void TDDSet::runCalcFields(int row) {
 
 void TDDSet::computeAllCalc() {
     m_calc.clear();
-    if (m_calcFields.empty())
-        return;
+    if (m_calcFields.empty()) return;
     m_calc.resize(size_t(m_store.size()));
     for (int r = 0; r < m_store.size(); ++r)
         computeCalc(r);
@@ -405,10 +365,8 @@ void TDDSet::computeAllCalc() {
 void TDDSet::setCurrent(int row, bool scrolled) {
     const bool changed = row != m_cur;
     m_cur = row;
-    if (changed && !m_controlsDisabled)
-        Q_EMIT currentChanged(m_cur);
-    if (scrolled && AfterScroll)
-        AfterScroll(*this);
+    if (changed && !m_controlsDisabled) Q_EMIT currentChanged(m_cur);
+    if (scrolled && AfterScroll) AfterScroll(*this);
 }
 
 void TDDSet::first() {
@@ -448,19 +406,16 @@ void TDDSet::prior() {
 }
 
 void TDDSet::moveBy(int delta) {
-    if (delta == 0)
-        return;
+    if (delta == 0) return;
     checkBrowseMode();
     const int target = std::clamp(m_cur + delta, 0, std::max(0, recordCount() - 1));
     m_bof = delta < 0 && m_cur + delta < 0;
     m_eof = delta > 0 && m_cur + delta >= recordCount();
-    if (!isEmpty())
-        setCurrent(target);
+    if (!isEmpty()) setCurrent(target);
 }
 
 void TDDSet::setRecNo(int row) {
-    if (isEmpty() || row == m_cur)
-        return;
+    if (isEmpty() || row == m_cur) return;
     checkBrowseMode();
     m_bof = m_eof = false;
     setCurrent(std::clamp(row, 0, recordCount() - 1));
@@ -503,8 +458,7 @@ bool TDDSet::locate(const QString& names, const QVariantList& values, bool caseI
 void TDDSet::sortBy(const TField& f, bool ascending) {
     checkBrowseMode();
     const int n = recordCount();
-    if (n < 2)
-        return;
+    if (n < 2) return;
     std::vector<QVariant> keys(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r)
         keys[size_t(r)] = valueAt(r, f);
@@ -514,13 +468,10 @@ void TDDSet::sortBy(const TField& f, bool ascending) {
     int newCur = -1;
     for (int i = 0; i < n; ++i) {
         const int src = order[size_t(i)];
-        if (src == m_cur)
-            newCur = i;
-        if (!m_calc.empty())
-            calc.push_back(std::move(m_calc[size_t(src)]));
+        if (src == m_cur) newCur = i;
+        if (!m_calc.empty()) calc.push_back(std::move(m_calc[size_t(src)]));
     }
-    if (!m_calc.empty())
-        m_calc = std::move(calc);
+    if (!m_calc.empty()) m_calc = std::move(calc);
     m_cur = newCur;
     ++m_generation;
     if (!m_controlsDisabled) {
@@ -532,11 +483,9 @@ void TDDSet::sortBy(const TField& f, bool ascending) {
 // --- editing --------------------------------------------------------------------------
 
 void TDDSet::setState(State s) {
-    if (m_state == s)
-        return;
+    if (m_state == s) return;
     m_state = s;
-    if (!m_controlsDisabled)
-        Q_EMIT stateChanged();
+    if (!m_controlsDisabled) Q_EMIT stateChanged();
 }
 
 void TDDSet::addUpdateHook(const QObject* owner, std::function<void()> hook) {
@@ -548,8 +497,7 @@ void TDDSet::removeUpdateHooks(const QObject* owner) {
 }
 
 void TDDSet::updateRecord() {
-    if (!editing())
-        return;
+    if (!editing()) return;
     // Indexed, since a hook may add or remove hooks; each is copied before it runs.
     for (size_t i = 0; i < m_updateHooks.size(); ++i) {
         const auto hook = m_updateHooks[i].second;
@@ -558,15 +506,13 @@ void TDDSet::updateRecord() {
 }
 
 bool TDDSet::stillEditingAfterHooks() {
-    if (!editing())
-        return false;
+    if (!editing()) return false;
     updateRecord();
     return editing();
 }
 
 void TDDSet::checkBrowseMode() {
-    if (!stillEditingAfterHooks())
-        return;
+    if (!stillEditingAfterHooks()) return;
     if (m_modified)
         post();
     else
@@ -578,41 +524,34 @@ void TDDSet::startEditBuffer() {
     for (size_t i = 0; i < m_dataFields.size(); ++i)
         m_buffer[int(i)] = m_cur >= 0 ? decode(m_cur, *m_dataFields[i]) : QVariant();
     if (!m_calcFields.empty())
-        m_calcBuffer = m_cur >= 0 && size_t(m_cur) < m_calc.size() ? m_calc[size_t(m_cur)]
-                                                                   : std::vector<QVariant>(m_calcFields.size());
+        m_calcBuffer = m_cur >= 0 && size_t(m_cur) < m_calc.size()
+                           ? m_calc[size_t(m_cur)]
+                           : std::vector<QVariant>(m_calcFields.size());
 }
 
 void TDDSet::edit() {
-    if (!active())
-        throw Error(QStringLiteral("Veri kümesi açık değil: ") + objectName());
-    if (editing())
-        return;
-    if (!(eAllowedUpdateKinds & ukModify))
-        throw Abort();
+    if (!active()) throw Error(QStringLiteral("Veri kümesi açık değil: ") + objectName());
+    if (editing()) return;
+    if (!(eAllowedUpdateKinds & ukModify)) throw Abort();
     if (isEmpty()) {
         insert();
         return;
     }
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    if (BeforeEdit) BeforeEdit(*this);
     startEditBuffer();
     m_modified = false;
     setState(State::Edit);
-    if (AfterEdit)
-        AfterEdit(*this);
+    if (AfterEdit) AfterEdit(*this);
 }
 
 void TDDSet::insert() { beginInsert(m_cur < 0 ? 0 : m_cur); }
 void TDDSet::append() { beginInsert(-1); }
 
 void TDDSet::beginInsert(int position) {
-    if (!active())
-        throw Error(QStringLiteral("Veri kümesi açık değil: ") + objectName());
+    if (!active()) throw Error(QStringLiteral("Veri kümesi açık değil: ") + objectName());
     checkBrowseMode();
-    if (!(eAllowedUpdateKinds & ukInsert))
-        throw Abort();
-    if (BeforeInsert)
-        BeforeInsert(*this);
+    if (!(eAllowedUpdateKinds & ukInsert)) throw Abort();
+    if (BeforeInsert) BeforeInsert(*this);
     const int pos = position < 0 ? recordCount() : position;
     m_store.insertRow(pos, m_store.encode({}));
     if (!m_calcFields.empty())
@@ -629,25 +568,23 @@ void TDDSet::beginInsert(int position) {
     }
     doOnNewRecord();
     m_modified = false;
-    if (AfterInsert)
-        AfterInsert(*this);
+    if (AfterInsert) AfterInsert(*this);
 }
 
 void TDDSet::doOnNewRecord() {
-    if (OnNewRecord)
-        OnNewRecord(*this);
+    if (OnNewRecord) OnNewRecord(*this);
     if (!m_fields.empty()) {
         TField& first = *m_fields.front();
         const QString name = first.fieldName().toUpper();
         const int at = name.indexOf(QLatin1String("ID"));
         if (first.isData() && at >= 0 && at == name.size() - 2 && first.dataType() == FieldType::Integer) {
             attachConnection();
-            first.setValue(nextRecordNumber(*connection, SqlDialect::unbracketed(TableNameFind()), first.fieldName()));
+            first.setValue(
+                nextRecordNumber(*connection, SqlDialect::unbracketed(TableNameFind()), first.fieldName()));
         }
     }
     if (eSubeZorunlu && connection && !connection->eSUBEID.isEmpty())
-        if (TField* sube = findField(u"SUBEID"))
-            sube->setValue(connection->eSUBEID);
+        if (TField* sube = findField(u"SUBEID")) sube->setValue(connection->eSUBEID);
 }
 
 void TDDSet::doBeforePost() {
@@ -655,10 +592,8 @@ void TDDSet::doBeforePost() {
         try {
             for (TField* f : m_dataFields) {
                 const FieldType t = f->dataType();
-                if (t == FieldType::AutoInc || !isNumericType(t) || !m_buffer[f->m_slot].isNull())
-                    continue;
-                if (f->fieldName().toUpper().contains(QLatin1String("ID")))
-                    continue;
+                if (t == FieldType::AutoInc || !isNumericType(t) || !m_buffer[f->m_slot].isNull()) continue;
+                if (f->fieldName().toUpper().contains(QLatin1String("ID"))) continue;
                 m_buffer[f->m_slot] = t == FieldType::Boolean ? QVariant(false) : f->convert(0);
             }
         } catch (const Error& e) {
@@ -668,17 +603,13 @@ void TDDSet::doBeforePost() {
     attachConnection();
     if (eSubeZorunlu && !connection->eSUBEID.isEmpty())
         if (TField* sube = findField(u"SUBEID"))
-            if (sube->isNull() || sube->asFloat() == 0)
-                sube->setValue(connection->eSUBEID);
-    if (BeforePost)
-        BeforePost(*this);
-    if (!connection->eUserCode.isEmpty())
-        logChange(false);
+            if (sube->isNull() || sube->asFloat() == 0) sube->setValue(connection->eSUBEID);
+    if (BeforePost) BeforePost(*this);
+    if (!connection->eUserCode.isEmpty()) logChange(false);
 }
 
 void TDDSet::post() {
-    if (!stillEditingAfterHooks())
-        return;
+    if (!stillEditingAfterHooks()) return;
     doBeforePost();
     for (TField* f : m_dataFields)
         if (f->required && m_buffer[f->m_slot].isNull())
@@ -695,15 +626,12 @@ void TDDSet::post() {
         Q_EMIT rowChanged(m_cur);
         Q_EMIT stateChanged();
     }
-    if (AfterPost)
-        AfterPost(*this);
+    if (AfterPost) AfterPost(*this);
 }
 
 void TDDSet::cancel() {
-    if (!editing())
-        return;
-    if (BeforeCancel)
-        BeforeCancel(*this);
+    if (!editing()) return;
+    if (BeforeCancel) BeforeCancel(*this);
     const bool inserting = m_state == State::Insert;
     const int row = m_cur;
     m_buffer.clear();
@@ -712,11 +640,9 @@ void TDDSet::cancel() {
     m_state = State::Browse;
     if (inserting) {
         m_store.removeRow(row);
-        if (size_t(row) < m_calc.size())
-            m_calc.erase(m_calc.begin() + row);
+        if (size_t(row) < m_calc.size()) m_calc.erase(m_calc.begin() + row);
         m_cur = std::min(row, recordCount() - 1);
-        if (!m_controlsDisabled)
-            Q_EMIT rowRemoved(row);
+        if (!m_controlsDisabled) Q_EMIT rowRemoved(row);
     } else if (!m_controlsDisabled) {
         Q_EMIT rowChanged(row);
     }
@@ -724,35 +650,28 @@ void TDDSet::cancel() {
         Q_EMIT stateChanged();
         Q_EMIT currentChanged(m_cur);
     }
-    if (AfterCancel)
-        AfterCancel(*this);
+    if (AfterCancel) AfterCancel(*this);
 }
 
 void TDDSet::doBeforeDelete() {
-    if (!(eAllowedUpdateKinds & ukDelete))
-        throw Abort();
-    if (BeforeDelete)
-        BeforeDelete(*this);
+    if (!(eAllowedUpdateKinds & ukDelete)) throw Abort();
+    if (BeforeDelete) BeforeDelete(*this);
     attachConnection();
-    if (!connection->eUserCode.isEmpty())
-        logChange(true);
+    if (!connection->eUserCode.isEmpty()) logChange(true);
 }
 
 void TDDSet::deleteRecord() {
-    if (!active() || isEmpty())
-        throw Error(QStringLiteral("Silinecek kayıt yok"));
+    if (!active() || isEmpty()) throw Error(QStringLiteral("Silinecek kayıt yok"));
     if (m_state == State::Insert) {
         cancel();
         return;
     }
-    if (m_state == State::Edit)
-        cancel();
+    if (m_state == State::Edit) cancel();
     doBeforeDelete();
     RowWriter(*connection, TableNameFind()).remove(recordColumns());
     const int row = m_cur;
     m_store.removeRow(row);
-    if (size_t(row) < m_calc.size())
-        m_calc.erase(m_calc.begin() + row);
+    if (size_t(row) < m_calc.size()) m_calc.erase(m_calc.begin() + row);
     m_cur = std::min(row, recordCount() - 1);
     m_eof = m_cur < 0;
     ++m_generation;
@@ -760,14 +679,14 @@ void TDDSet::deleteRecord() {
         Q_EMIT rowRemoved(row);
         Q_EMIT currentChanged(m_cur);
     }
-    if (AfterDelete)
-        AfterDelete(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
 }
 
 void TDDSet::logChange(bool deleting) {
-    const ChangeKind kind = deleting ? ChangeKind::Delete : m_state == State::Edit ? ChangeKind::Modify : ChangeKind::Insert;
+    const ChangeKind kind = deleting                 ? ChangeKind::Delete
+                            : m_state == State::Edit ? ChangeKind::Modify
+                                                     : ChangeKind::Insert;
     try {
         writeChangeLog(*connection, TableNameFind(), kind, recordColumns());
     } catch (const Error& e) {

@@ -32,19 +32,19 @@ public:
     ~TDDSet() override;
 
     // --- statement properties --------------------------------------------------------
-    QString eTableName;    // table or view shown; also the table of change-log rows and counters
-    QString eFilter;       // the form's own condition
-    QString eOrder;        // ORDER BY list
-    QString eTop;          // row limit
-    QString eColumns;      // column list; empty: all
-    bool eNotClrCT = false;       // keep the command text after close
-    bool eSubeZorunlu = false;    // new and posted records get the connection's branch id
+    QString eTableName;        // table or view shown; also the table of change-log rows and counters
+    QString eFilter;           // the form's own condition
+    QString eOrder;            // ORDER BY list
+    QString eTop;              // row limit
+    QString eColumns;          // column list; empty: all
+    bool eNotClrCT = false;    // keep the command text after close
+    bool eSubeZorunlu = false; // new and posted records get the connection's branch id
     bool eDistinct = false;
     bool eNotSetNumFZero = false; // do not turn empty numbers into zero before posting
-    QString eFilterUser;   // the user's filter
-    QString eFilterSube;   // branch restriction
-    int eFilterOptions = 0;                              // FilterOption flags
-    int eAllowedUpdateKinds = ukModify | ukInsert | ukDelete;  // UpdateKind flags
+    QString eFilterUser;          // the user's filter
+    QString eFilterSube;          // branch restriction
+    int eFilterOptions = 0;       // FilterOption flags
+    int eAllowedUpdateKinds = ukModify | ukInsert | ukDelete; // UpdateKind flags
 
     // Statement to open; built from the properties when empty. Cleared on close unless eNotClrCT.
     QString commandText;
@@ -91,7 +91,7 @@ public:
     // --- navigation ----------------------------------------------------------------------
     int recordCount() const { return m_store.size(); }
     bool isEmpty() const { return m_store.size() == 0; }
-    int recNo() const { return m_cur; }  // 0-based, -1 when empty
+    int recNo() const { return m_cur; } // 0-based, -1 when empty
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     void first();
@@ -202,12 +202,12 @@ private:
 
     State m_state = State::Inactive;
     RowStore m_store;
-    std::vector<std::unique_ptr<TField>> m_owned;  // every field ever made; pointers stay valid
-    std::vector<TField*> m_fields;                 // the fields of the current result
-    std::vector<TField*> m_dataFields;             // data fields by store column
-    std::vector<TField*> m_calcFields;             // calculated fields by slot
-    std::vector<std::vector<QVariant>> m_calc;     // calculated values per row
-    QVector<QVariant> m_buffer;                    // edit buffer of the data fields
+    std::vector<std::unique_ptr<TField>> m_owned; // every field ever made; pointers stay valid
+    std::vector<TField*> m_fields;                // the fields of the current result
+    std::vector<TField*> m_dataFields;            // data fields by store column
+    std::vector<TField*> m_calcFields;            // calculated fields by slot
+    std::vector<std::vector<QVariant>> m_calc;    // calculated values per row
+    QVector<QVariant> m_buffer;                   // edit buffer of the data fields
     std::vector<QVariant> m_calcBuffer;
     QHash<QString, QVariant> m_params;
     int m_cur = -1;

@@ -29,18 +29,15 @@ TDDSetModel::TDDSetModel(TDDSet* ds, QObject* parent) : QAbstractTableModel(pare
 TDDSetModel::~TDDSetModel() = default;
 
 void TDDSetModel::setDataSet(TDDSet* ds) {
-    if (ds == m_ds)
-        return;
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+    if (ds == m_ds) return;
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     connectDataSet();
     reset();
 }
 
 void TDDSetModel::connectDataSet() {
-    if (!m_ds)
-        return;
+    if (!m_ds) return;
     connect(m_ds, &TDDSet::dataReset, this, &TDDSetModel::reset);
     connect(m_ds, &TDDSet::rowInserted, this, &TDDSetModel::onRowInserted);
     connect(m_ds, &TDDSet::rowRemoved, this, &TDDSetModel::onRowRemoved);
@@ -67,19 +64,15 @@ TDDSetModel::Column TDDSetModel::column(int column) const {
 }
 
 void TDDSetModel::setColumnColour(int column, const QColor& colour) {
-    if (column < 0 || size_t(column) >= m_cols.size())
-        return;
+    if (column < 0 || size_t(column) >= m_cols.size()) return;
     m_cols[size_t(column)].def.colour = colour;
     for (Column& c : m_explicit)
-        if (c.field.compare(m_cols[size_t(column)].def.field, Qt::CaseInsensitive) == 0)
-            c.colour = colour;
-    if (m_rows > 0)
-        Q_EMIT dataChanged(index(0, column), index(m_rows - 1, column), {Qt::BackgroundRole});
+        if (c.field.compare(m_cols[size_t(column)].def.field, Qt::CaseInsensitive) == 0) c.colour = colour;
+    if (m_rows > 0) Q_EMIT dataChanged(index(0, column), index(m_rows - 1, column), {Qt::BackgroundRole});
 }
 
 TField* TDDSetModel::fieldAt(int column) const {
-    if (!m_ds || column < 0 || size_t(column) >= m_cols.size())
-        return nullptr;
+    if (!m_ds || column < 0 || size_t(column) >= m_cols.size()) return nullptr;
     TField* f = m_cols[size_t(column)].field;
     // Still one of the dataset's fields (a re-open may have dropped it).
     if (!f || f->index() < 0 || f->index() >= m_ds->fieldCount() || &m_ds->field(f->index()) != f)
@@ -89,24 +82,22 @@ TField* TDDSetModel::fieldAt(int column) const {
 
 int TDDSetModel::columnOfField(QStringView name) const {
     for (size_t i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].def.field.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (m_cols[i].def.field.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
 int TDDSetModel::columnWidthChars(int column) const {
-    if (column < 0 || size_t(column) >= m_cols.size())
-        return 0;
+    if (column < 0 || size_t(column) >= m_cols.size()) return 0;
     const Col& c = m_cols[size_t(column)];
     const QString title = headerData(column, Qt::Horizontal).toString();
     int w = c.def.width;
-    if (w <= 0 && c.field && c.field->displayWidth > 0)
-        w = c.field->displayWidth;
+    if (w <= 0 && c.field && c.field->displayWidth > 0) w = c.field->displayWidth;
     if (w <= 0 && c.field) {
         // Characters a column of each type needs by default.
         static const std::pair<FieldType, int> kWidths[] = {
-            {FieldType::Memo, 30}, {FieldType::Boolean, 5},  {FieldType::Date, 10},     {FieldType::Time, 8},
-            {FieldType::DateTime, 16}, {FieldType::Float, 12}, {FieldType::Currency, 12},
+            {FieldType::Memo, 30},     {FieldType::Boolean, 5},   {FieldType::Date, 10},
+            {FieldType::Time, 8},      {FieldType::DateTime, 16}, {FieldType::Float, 12},
+            {FieldType::Currency, 12},
         };
         const FieldType type = c.field->dataType();
         if (type == FieldType::String)
@@ -114,19 +105,15 @@ int TDDSetModel::columnWidthChars(int column) const {
         else
             w = isIntegerType(type) ? 8 : 15;
         for (const auto& [t, chars] : kWidths)
-            if (t == type)
-                w = chars;
-        if (c.field->kind() == FieldKind::Lookup)
-            w = std::clamp(c.field->size(), 4, 30);
+            if (t == type) w = chars;
+        if (c.field->kind() == FieldKind::Lookup) w = std::clamp(c.field->size(), 4, 30);
     }
-    if (w <= 0)
-        w = 10;
+    if (w <= 0) w = 10;
     return std::max(w, int(title.size()));
 }
 
 void TDDSetModel::setEditable(bool on) {
-    if (on == m_editable)
-        return;
+    if (on == m_editable) return;
     m_editable = on;
     if (m_rows > 0 && !m_cols.empty())
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
@@ -141,8 +128,7 @@ bool TDDSetModel::resolveColumns() {
             cols.push_back({def, m_ds ? m_ds->findField(def.field) : nullptr});
     } else if (m_ds) {
         for (TField* f : m_ds->fields())
-            if (f->visible)
-                cols.push_back({Column{f->fieldName(), {}, 0, {}}, f});
+            if (f->visible) cols.push_back({Column{f->fieldName(), {}, 0, {}}, f});
     }
     bool changed = cols.size() != m_cols.size();
     for (size_t i = 0; !changed && i < cols.size(); ++i)
@@ -165,8 +151,7 @@ void TDDSetModel::reset() {
         endResetModel();
     }
     watchLookups();
-    if (changed)
-        Q_EMIT columnsChanged();
+    if (changed) Q_EMIT columnsChanged();
 }
 
 // Looked-up values change with their lookup dataset.
@@ -179,13 +164,11 @@ void TDDSetModel::watchLookups() {
         if (f && f->kind() == FieldKind::Lookup && f->lookupDataSet)
             watched.emplace_back(f->lookupDataSet, int(i));
     }
-    if (watched.empty())
-        return;
+    if (watched.empty()) return;
     m_lookupWatch = new QObject(this);
     for (const auto& [lds, col] : watched) {
         const auto refresh = [this, col = col] {
-            if (m_rows > 0 && !updating())
-                Q_EMIT dataChanged(index(0, col), index(m_rows - 1, col));
+            if (m_rows > 0 && !updating()) Q_EMIT dataChanged(index(0, col), index(m_rows - 1, col));
         };
         connect(lds, &TDDSet::dataReset, m_lookupWatch, refresh);
         connect(lds, &TDDSet::rowChanged, m_lookupWatch, refresh);
@@ -209,8 +192,7 @@ int TDDSetModel::dataSetRow(int modelRow) const {
 }
 
 bool TDDSetModel::followsRowChange(int row, int lastRow, int newCount) {
-    if (m_ds && row >= 0 && row <= lastRow && m_ds->recordCount() == newCount)
-        return true;
+    if (m_ds && row >= 0 && row <= lastRow && m_ds->recordCount() == newCount) return true;
     reset();
     return false;
 }
@@ -226,19 +208,16 @@ void TDDSetModel::beginRowChange(Pending kind, int row) {
 }
 
 void TDDSetModel::onRowInserted(int row) {
-    if (!followsRowChange(row, m_rows, m_rows + 1))
-        return;
+    if (!followsRowChange(row, m_rows, m_rows + 1)) return;
     Updating u(m_updating);
     beginRowChange(Pending::Insert, row);
     ++m_rows;
-    if (m_indicatorRow >= row)
-        ++m_indicatorRow;
+    if (m_indicatorRow >= row) ++m_indicatorRow;
     endInsertRows();
 }
 
 void TDDSetModel::onRowRemoved(int row) {
-    if (!followsRowChange(row, m_rows - 1, m_rows - 1))
-        return;
+    if (!followsRowChange(row, m_rows - 1, m_rows - 1)) return;
     Updating u(m_updating);
     beginRowChange(Pending::Remove, row);
     --m_rows;
@@ -250,18 +229,15 @@ void TDDSetModel::onRowRemoved(int row) {
 }
 
 void TDDSetModel::onRowChanged(int row) {
-    if (row < 0 || row >= m_rows || m_cols.empty())
-        return;
+    if (row < 0 || row >= m_rows || m_cols.empty()) return;
     Q_EMIT dataChanged(index(row, 0), index(row, int(m_cols.size()) - 1));
 }
 
 void TDDSetModel::onCurrentChanged(int row) {
     const int old = m_indicatorRow;
     m_indicatorRow = row;
-    if (old >= 0 && old < m_rows)
-        Q_EMIT headerDataChanged(Qt::Vertical, old, old);
-    if (row >= 0 && row < m_rows && row != old)
-        Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    if (old >= 0 && old < m_rows) Q_EMIT headerDataChanged(Qt::Vertical, old, old);
+    if (row >= 0 && row < m_rows && row != old) Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 // --- reading --------------------------------------------------------------------------
@@ -273,8 +249,7 @@ int TDDSetModel::columnCount(const QModelIndex& parent) const {
 
 QString TDDSetModel::editText(int row, const TField& f) const {
     const QVariant v = m_ds->valueAt(row, f);
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
@@ -286,38 +261,29 @@ QString TDDSetModel::editText(int row, const TField& f) const {
 }
 
 QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !m_ds || index.row() >= m_rows)
-        return {};
+    if (!index.isValid() || !m_ds || index.row() >= m_rows) return {};
     const int row = dataSetRow(index.row());
-    if (row < 0 || row >= m_ds->recordCount())
-        return {};
+    if (row < 0 || row >= m_ds->recordCount()) return {};
     const TField* f = fieldAt(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        if (!f || f->dataType() == FieldType::Boolean)
-            return {};
+        if (!f || f->dataType() == FieldType::Boolean) return {};
         return m_ds->displayTextAt(row, *f);
     case Qt::EditRole:
-        if (!f)
-            return {};
-        if (f->dataType() == FieldType::Boolean)
-            return m_ds->valueAt(row, *f).toBool();
+        if (!f) return {};
+        if (f->dataType() == FieldType::Boolean) return m_ds->valueAt(row, *f).toBool();
         return editText(row, *f);
     case Qt::CheckStateRole:
-        if (!f || f->dataType() != FieldType::Boolean)
-            return {};
+        if (!f || f->dataType() != FieldType::Boolean) return {};
         return m_ds->valueAt(row, *f).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        if (!f)
-            return {};
-        if (f->dataType() == FieldType::Boolean)
-            return int(Qt::AlignCenter);
+        if (!f) return {};
+        if (f->dataType() == FieldType::Boolean) return int(Qt::AlignCenter);
         return int((rightAligned(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
         if (rowColour) {
             const QColor c = rowColour(row);
-            if (c.isValid())
-                return QBrush(c);
+            if (c.isValid()) return QBrush(c);
         }
         const QColor& c = m_cols[size_t(index.column())].def.colour;
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
@@ -329,8 +295,7 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
 
 QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
-        if (role != Qt::DisplayRole || section != m_indicatorRow || !m_ds)
-            return {};
+        if (role != Qt::DisplayRole || section != m_indicatorRow || !m_ds) return {};
         switch (m_ds->state()) {
         case TDDSet::State::Insert:
             return QStringLiteral("\u2731");
@@ -340,13 +305,11 @@ QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int r
             return QStringLiteral("\u25B6");
         }
     }
-    if (section < 0 || size_t(section) >= m_cols.size())
-        return {};
+    if (section < 0 || size_t(section) >= m_cols.size()) return {};
     const Col& c = m_cols[size_t(section)];
     switch (role) {
     case Qt::DisplayRole:
-        if (!c.def.title.isEmpty())
-            return c.def.title;
+        if (!c.def.title.isEmpty()) return c.def.title;
         return c.field ? c.field->label() : c.def.field;
     case Qt::TextAlignmentRole:
         return int(((c.field && rightAligned(c.field->dataType())) ? Qt::AlignRight : Qt::AlignLeft) |
@@ -357,19 +320,15 @@ QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool TDDSetModel::writable(const TField& f, int row) const {
-    if (f.readOnly || f.kind() == FieldKind::Calculated || f.dataType() == FieldType::AutoInc)
-        return false;
-    if (m_ds->state() == TDDSet::State::Insert && row == m_ds->recNo())
-        return true;
+    if (f.readOnly || f.kind() == FieldKind::Calculated || f.dataType() == FieldType::AutoInc) return false;
+    if (m_ds->state() == TDDSet::State::Insert && row == m_ds->recNo()) return true;
     return (m_ds->eAllowedUpdateKinds & TDDSet::ukModify) != 0;
 }
 
 Qt::ItemFlags TDDSetModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (!m_editable || !m_ds || !m_ds->active())
-        return fl;
+    if (!m_editable || !m_ds || !m_ds->active()) return fl;
     const TField* f = fieldAt(index.column());
     const int row = dataSetRow(index.row());
     if (f && row >= 0 && row < m_ds->recordCount() && writable(*f, row))
@@ -378,10 +337,8 @@ Qt::ItemFlags TDDSetModel::flags(const QModelIndex& index) const {
 }
 
 bool TDDSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || !m_ds || updating())
-        return false;
-    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
-        return false;
+    if (!index.isValid() || !m_ds || updating()) return false;
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
     const int row = index.row();
     TField* f = fieldAt(index.column());
     QVariant v;
@@ -392,29 +349,23 @@ bool TDDSetModel::setData(const QModelIndex& index, const QVariant& value, int r
             v = value.toBool();
         else
             return false;
-        if (!m_ds->valueAt(row, *f).isNull() && m_ds->valueAt(row, *f).toBool() == v.toBool())
-            return true;
+        if (!m_ds->valueAt(row, *f).isNull() && m_ds->valueAt(row, *f).toBool() == v.toBool()) return true;
     } else {
-        if (role != Qt::EditRole)
-            return false;
+        if (role != Qt::EditRole) return false;
         v = value;
         // An editor closed without a change puts nothing into edit state.
-        if (value.typeId() == QMetaType::QString && value.toString() == editText(row, *f))
-            return true;
+        if (value.typeId() == QMetaType::QString && value.toString() == editText(row, *f)) return true;
     }
     try {
         if (m_ds->recNo() != row) {
             // Leaving the edited record may drop an empty new row and shift this one.
             const QPersistentModelIndex target(index);
             m_ds->checkBrowseMode();
-            if (!target.isValid())
-                return false;
+            if (!target.isValid()) return false;
             m_ds->setRecNo(target.row());
-            if (m_ds->recNo() != target.row())
-                return false;
+            if (m_ds->recNo() != target.row()) return false;
         }
-        if (!m_ds->editing())
-            m_ds->edit();
+        if (!m_ds->editing()) m_ds->edit();
         f->setValue(v);
         return true;
     } catch (const Error& e) {

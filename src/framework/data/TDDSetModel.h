@@ -18,9 +18,9 @@ class TDDSetModel : public QAbstractTableModel {
 public:
     struct Column {
         QString field;
-        QString title;  // empty: the field's display label
-        int width = 0;  // characters; 0: the field's display width, else from its type and size
-        QColor colour;  // background of the column's cells; invalid: none
+        QString title; // empty: the field's display label
+        int width = 0; // characters; 0: the field's display width, else from its type and size
+        QColor colour; // background of the column's cells; invalid: none
     };
 
     explicit TDDSetModel(QObject* parent = nullptr);

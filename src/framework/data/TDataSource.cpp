@@ -8,16 +8,11 @@ namespace tavio {
 namespace {
 
 FieldValueType valueType(FieldType t) {
-    if (t == FieldType::Memo)
-        return FieldValueType::Memo;
-    if (isIntegerType(t))
-        return FieldValueType::Integer;
-    if (t == FieldType::Float || t == FieldType::Currency)
-        return FieldValueType::Float;
-    if (t == FieldType::Boolean)
-        return FieldValueType::Boolean;
-    if (isDateType(t))
-        return FieldValueType::DateTime;
+    if (t == FieldType::Memo) return FieldValueType::Memo;
+    if (isIntegerType(t)) return FieldValueType::Integer;
+    if (t == FieldType::Float || t == FieldType::Currency) return FieldValueType::Float;
+    if (t == FieldType::Boolean) return FieldValueType::Boolean;
+    if (isDateType(t)) return FieldValueType::DateTime;
     return t == FieldType::Blob ? FieldValueType::Unknown : FieldValueType::Text;
 }
 
@@ -35,13 +30,11 @@ TDataSource::TDataSource(QObject* parent) : DataSource(parent) {}
 TDataSource::TDataSource(TDDSet* dataSet, QObject* parent) : DataSource(parent) { setDataSet(dataSet); }
 
 TDataSource::~TDataSource() {
-    if (m_ds)
-        m_ds->removeUpdateHooks(this);
+    if (m_ds) m_ds->removeUpdateHooks(this);
 }
 
 void TDataSource::setDataSet(TDDSet* ds) {
-    if (ds == m_ds)
-        return;
+    if (ds == m_ds) return;
     if (m_ds) {
         m_ds->removeUpdateHooks(this);
         disconnect(m_ds, nullptr, this, nullptr);
@@ -79,16 +72,14 @@ void TDataSource::setDataSet(TDDSet* ds) {
 }
 
 void TDataSource::setAutoEdit(bool on) {
-    if (on == m_autoEdit)
-        return;
+    if (on == m_autoEdit) return;
     m_autoEdit = on;
     Q_EMIT stateChanged();
 }
 
 void TDataSource::checkActive() {
     const bool a = isActive();
-    if (a == m_wasActive)
-        return;
+    if (a == m_wasActive) return;
     m_wasActive = a;
     Q_EMIT activeChanged();
 }
@@ -105,15 +96,12 @@ void TDataSource::onRowChanged(int row) {
         --m_fieldChanging;
         return;
     }
-    if (m_ds && row == m_ds->recNo())
-        Q_EMIT recordChanged();
-    if (m_ds && !m_ds->editing())
-        Q_EMIT rowsChanged();
+    if (m_ds && row == m_ds->recNo()) Q_EMIT recordChanged();
+    if (m_ds && !m_ds->editing()) Q_EMIT rowsChanged();
 }
 
 TDDSet& TDataSource::requireDataSet() const {
-    if (!m_ds)
-        throw Error(QStringLiteral("Veri kaynağına bağlı bir veri kümesi yok: ") + objectName());
+    if (!m_ds) throw Error(QStringLiteral("Veri kaynağına bağlı bir veri kümesi yok: ") + objectName());
     return *m_ds;
 }
 
@@ -124,8 +112,7 @@ TField* TDataSource::findField(const QString& name) const {
 bool TDataSource::isActive() const { return m_ds && m_ds->active(); }
 
 DataSource::State TDataSource::state() const {
-    if (!m_ds)
-        return State::Inactive;
+    if (!m_ds) return State::Inactive;
     switch (m_ds->state()) {
     case TDDSet::State::Browse:
         return State::Browse;
@@ -149,8 +136,7 @@ bool TDataSource::eof() const {
 FieldInfo TDataSource::fieldInfo(const QString& name) const {
     FieldInfo info;
     const TField* f = findField(name);
-    if (!f)
-        return info;
+    if (!f) return info;
     info.exists = true;
     info.type = valueType(f->dataType());
     info.size = f->dataType() == FieldType::String ? f->size() : 0;
@@ -174,8 +160,7 @@ void TDataSource::setValue(const QString& name, const QVariant& value) {
     TDDSet& ds = requireDataSet();
     TField& f = ds.fieldByName(name);
     if (!ds.editing()) {
-        if (!m_autoEdit)
-            throw Error(QStringLiteral("Kayıt düzeltme durumunda değil: ") + f.label());
+        if (!m_autoEdit) throw Error(QStringLiteral("Kayıt düzeltme durumunda değil: ") + f.label());
         ds.edit();
     }
     f.setValue(value);
@@ -188,18 +173,14 @@ QVariant TDataSource::valueAt(int row, const QString& name) const {
 
 QString TDataSource::displayTextAt(int row, const QString& name) const {
     const TField* f = findField(name);
-    if (!f || !isActive() || row < 0 || row >= m_ds->recordCount())
-        return {};
+    if (!f || !isActive() || row < 0 || row >= m_ds->recordCount()) return {};
     return m_ds->displayTextAt(row, *f);
 }
 
 bool TDataSource::canModify() const {
-    if (!isActive())
-        return false;
-    if (m_ds->editing())
-        return true;
-    if (!m_autoEdit)
-        return false;
+    if (!isActive()) return false;
+    if (m_ds->editing()) return true;
+    if (!m_autoEdit) return false;
     return (m_ds->eAllowedUpdateKinds & (m_ds->isEmpty() ? TDDSet::ukInsert : TDDSet::ukModify)) != 0;
 }
 
@@ -236,12 +217,10 @@ void TDataSource::refresh() {
     }
     ControlsOff off(ds);
     ds.close();
-    ds.commandText = sql;  // the same statement again, also when it was built from the properties
+    ds.commandText = sql; // the same statement again, also when it was built from the properties
     ds.open();
-    if (!key.isNull() && ds.locate(keyName, {key}))
-        return;
-    if (row >= 0 && !ds.isEmpty())
-        ds.setRecNo(std::min(row, ds.recordCount() - 1));
+    if (!key.isNull() && ds.locate(keyName, {key})) return;
+    if (row >= 0 && !ds.isEmpty()) ds.setRecNo(std::min(row, ds.recordCount() - 1));
 }
 
 } // namespace tavio

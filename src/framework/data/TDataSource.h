@@ -65,7 +65,7 @@ private:
     QPointer<TDDSet> m_ds;
     bool m_autoEdit = true;
     bool m_wasActive = false;
-    int m_fieldChanging = 0;  // rowChanged signals still to come that follow a fieldChanged
+    int m_fieldChanging = 0; // rowChanged signals still to come that follow a fieldChanged
 };
 
 } // namespace tavio

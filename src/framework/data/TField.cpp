@@ -1,7 +1,7 @@
 #include "framework/data/TField.h"
 
-#include "framework/data/TDDSet.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "platform/Errors.h"
 
 #include <QLocale>
@@ -15,7 +15,8 @@ FieldType fieldTypeFromDeclared(QStringView declared, int* size) {
     const int open = d.indexOf(u'(');
     if (open >= 0) {
         const int close = d.indexOf(u')', open);
-        const QString inner = d.mid(open + 1, close < 0 ? -1 : close - open - 1).section(u',', 0, 0).trimmed();
+        const QString inner =
+            d.mid(open + 1, close < 0 ? -1 : close - open - 1).section(u',', 0, 0).trimmed();
         bool ok = false;
         const int n = inner.toInt(&ok);
         if (ok)
@@ -24,8 +25,7 @@ FieldType fieldTypeFromDeclared(QStringView declared, int* size) {
             return FieldType::Memo;
     }
     const QString base = open >= 0 ? d.left(open).trimmed() : d;
-    if (base.isEmpty())
-        return FieldType::Unknown;
+    if (base.isEmpty()) return FieldType::Unknown;
     if (base == QLatin1String("NTEXT") || base == QLatin1String("TEXT") || base == QLatin1String("MEMO") ||
         base == QLatin1String("CLOB") || base == QLatin1String("LONGCHAR"))
         return *size > 0 ? FieldType::String : FieldType::Memo;
@@ -34,39 +34,41 @@ FieldType fieldTypeFromDeclared(QStringView declared, int* size) {
         return FieldType::String;
     if (base.contains(QLatin1String("DATETIME")) || base.contains(QLatin1String("TIMESTAMP")))
         return FieldType::DateTime;
-    if (base == QLatin1String("DATE"))
-        return FieldType::Date;
-    if (base == QLatin1String("TIME"))
-        return FieldType::Time;
-    if (base == QLatin1String("BIT") || base.startsWith(QLatin1String("BOOL")) || base == QLatin1String("YESNO"))
+    if (base == QLatin1String("DATE")) return FieldType::Date;
+    if (base == QLatin1String("TIME")) return FieldType::Time;
+    if (base == QLatin1String("BIT") || base.startsWith(QLatin1String("BOOL")) ||
+        base == QLatin1String("YESNO"))
         return FieldType::Boolean;
-    if (base == QLatin1String("COUNTER") || base == QLatin1String("AUTOINCREMENT"))
-        return FieldType::AutoInc;
-    if (base == QLatin1String("TINYINT") || base == QLatin1String("SMALLINT") || base == QLatin1String("BYTE"))
+    if (base == QLatin1String("COUNTER") || base == QLatin1String("AUTOINCREMENT")) return FieldType::AutoInc;
+    if (base == QLatin1String("TINYINT") || base == QLatin1String("SMALLINT") ||
+        base == QLatin1String("BYTE"))
         return FieldType::SmallInt;
-    if (base == QLatin1String("BIGINT"))
-        return FieldType::LargeInt;
-    if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG"))
-        return FieldType::Integer;
+    if (base == QLatin1String("BIGINT")) return FieldType::LargeInt;
+    if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG")) return FieldType::Integer;
     if (base.contains(QLatin1String("MONEY")) || base == QLatin1String("CURRENCY"))
         return FieldType::Currency;
     if (base.contains(QLatin1String("FLOA")) || base.contains(QLatin1String("REAL")) ||
-        base.contains(QLatin1String("DOUB")) || base == QLatin1String("NUMERIC") || base == QLatin1String("DECIMAL"))
+        base.contains(QLatin1String("DOUB")) || base == QLatin1String("NUMERIC") ||
+        base == QLatin1String("DECIMAL"))
         return FieldType::Float;
-    if (base.contains(QLatin1String("BLOB")) || base == QLatin1String("IMAGE") || base.contains(QLatin1String("BINARY")))
+    if (base.contains(QLatin1String("BLOB")) || base == QLatin1String("IMAGE") ||
+        base.contains(QLatin1String("BINARY")))
         return FieldType::Blob;
     return FieldType::String;
 }
 
 bool isIntegerType(FieldType t) {
-    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::AutoInc;
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt ||
+           t == FieldType::AutoInc;
 }
 
 bool isNumericType(FieldType t) {
     return isIntegerType(t) || t == FieldType::Float || t == FieldType::Currency || t == FieldType::Boolean;
 }
 
-bool isDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
+bool isDateType(FieldType t) {
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
+}
 bool isBlobType(FieldType t) { return t == FieldType::Memo || t == FieldType::Blob; }
 
 TField::TField(TDDSet* owner, QString name, FieldType type, int size, FieldKind kind)
@@ -76,8 +78,7 @@ QVariant TField::value() const { return m_owner->currentValue(*this); }
 QVariant TField::oldValue() const { return m_owner->oldValueOf(*this); }
 
 QString variantText(const QVariant& v) {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -86,7 +87,7 @@ QString variantText(const QVariant& v) {
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
-                                         : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+                                        : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -105,31 +106,27 @@ int TField::asInteger() const { return int(asLargeInt()); }
 
 qint64 TField::asLargeInt() const {
     const QVariant v = value();
-    if (v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::Double)
-        return qint64(std::llround(v.toDouble()));
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     return ok ? n : 0;
 }
 
 double variantFloat(const QVariant& v) {
-    if (v.isNull())
-        return 0;
+    if (v.isNull()) return 0;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (ok)
-        return d;
+    if (ok) return d;
     return QString(v.toString()).replace(u',', u'.').toDouble();
 }
 
 bool variantBool(const QVariant& v) {
-    if (v.isNull())
-        return false;
+    if (v.isNull()) return false;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        return s == QLatin1String("1") || s == QLatin1String("-1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return s == QLatin1String("1") || s == QLatin1String("-1") ||
+               s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     return v.toLongLong() != 0 || v.toBool();
 }
@@ -155,16 +152,14 @@ QDateTime TField::asDateTime() const { return variantDateTime(value()); }
 QString TField::displayText() const { return displayText(value()); }
 
 QString TField::displayText(const QVariant& v) const {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     switch (m_type) {
     case FieldType::Boolean:
         return variantBool(v) ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     case FieldType::Float:
     case FieldType::Currency: {
         const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-        if (displayFormat.contains(QLatin1String("0.00")))
-            return tr.toString(variantFloat(v), 'f', 2);
+        if (displayFormat.contains(QLatin1String("0.00"))) return tr.toString(variantFloat(v), 'f', 2);
         QString s = QString::number(variantFloat(v), 'g', 15);
         s.replace(u'.', u',');
         return s;
@@ -172,12 +167,11 @@ QString TField::displayText(const QVariant& v) const {
     case FieldType::DateTime:
     case FieldType::Date: {
         const QDateTime dt = variantDateTime(v);
-        if (!dt.isValid())
-            return v.toString();
-        if (!displayFormat.isEmpty())
-            return dt.toString(displayFormat);
-        return (m_type == FieldType::Date || dt.time() == QTime(0, 0)) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
-                                                                      : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        if (!dt.isValid()) return v.toString();
+        if (!displayFormat.isEmpty()) return dt.toString(displayFormat);
+        return (m_type == FieldType::Date || dt.time() == QTime(0, 0))
+                   ? dt.toString(QStringLiteral("dd.MM.yyyy"))
+                   : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     }
     default:
         return variantText(v);
@@ -190,15 +184,13 @@ namespace {
 
 QDateTime parseUserDateTime(const QString& s) {
     QDateTime dt = parseStorageDateTime(s);
-    if (dt.isValid())
-        return dt;
-    static const char* const formats[] = {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy",
-                                          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
-                                          "d.M.yyyy", "d/M/yyyy"};
+    if (dt.isValid()) return dt;
+    static const char* const formats[] = {
+        "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "dd/MM/yyyy HH:mm:ss",
+        "dd/MM/yyyy HH:mm",    "dd/MM/yyyy",       "d.M.yyyy",   "d/M/yyyy"};
     for (const char* f : formats) {
         dt = QDateTime::fromString(s, QLatin1String(f));
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
     }
     return {};
 }
@@ -206,22 +198,20 @@ QDateTime parseUserDateTime(const QString& s) {
 } // namespace
 
 QVariant TField::convert(const QVariant& v) const {
-    if (!v.isValid() || v.isNull())
-        return {};
+    if (!v.isValid() || v.isNull()) return {};
     const bool isText = v.typeId() == QMetaType::QString;
     const QString text = isText ? v.toString() : QString();
-    if (isText && text.isEmpty())
-        return {};  // an empty entry is no value
+    if (isText && text.isEmpty()) return {}; // an empty entry is no value
     switch (m_type) {
     case FieldType::String:
     case FieldType::Memo:
     case FieldType::Unknown: {
-        QString s = v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
-                                                  : v.toString();
+        QString s = v.typeId() == QMetaType::Bool
+                        ? (v.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                        : v.toString();
         if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
             s = storageDateTime(v.toDateTime());
-        if (m_type == FieldType::String && m_size > 0 && s.size() > m_size)
-            s.truncate(m_size);
+        if (m_type == FieldType::String && m_size > 0 && s.size() > m_size) s.truncate(m_size);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
     case FieldType::SmallInt:
@@ -239,14 +229,12 @@ QVariant TField::convert(const QVariant& v) const {
         }
         if (!ok)
             throw Error(u'\'' + text + QStringLiteral("' geçerli bir tam sayı değil (") + label() + u')');
-        if (m_type == FieldType::LargeInt)
-            return QVariant(qlonglong(n));
+        if (m_type == FieldType::LargeInt) return QVariant(qlonglong(n));
         return QVariant(int(n));
     }
     case FieldType::Float:
     case FieldType::Currency: {
-        if (!isText)
-            return QVariant(v.toDouble());
+        if (!isText) return QVariant(v.toDouble());
         QString t = text.trimmed();
         if (t.contains(u',')) {
             t.remove(u'.');
@@ -254,15 +242,14 @@ QVariant TField::convert(const QVariant& v) const {
         }
         bool ok = false;
         const double d = t.toDouble(&ok);
-        if (!ok)
-            throw Error(u'\'' + text + QStringLiteral("' geçerli bir sayı değil (") + label() + u')');
+        if (!ok) throw Error(u'\'' + text + QStringLiteral("' geçerli bir sayı değil (") + label() + u')');
         return QVariant(d);
     }
     case FieldType::Boolean: {
         if (isText) {
             const QString t = text.trimmed().toLower();
-            return QVariant(t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true") ||
-                            t == QLatin1String("evet"));
+            return QVariant(t == QLatin1String("1") || t == QLatin1String("-1") ||
+                            t == QLatin1String("true") || t == QLatin1String("evet"));
         }
         return QVariant(v.toLongLong() != 0 || v.toBool());
     }
@@ -278,17 +265,14 @@ QVariant TField::convert(const QVariant& v) const {
             dt = QDateTime(QDate(1899, 12, 30), v.toTime());
         else if (m_type == FieldType::Time) {
             const QTime t = parseStorageTime(text);
-            if (t.isValid())
-                dt = QDateTime(QDate(1899, 12, 30), t);
+            if (t.isValid()) dt = QDateTime(QDate(1899, 12, 30), t);
         } else
             dt = parseUserDateTime(text.trimmed());
         if (!dt.isValid())
-            throw Error(u'\'' + (isText ? text : v.toString()) + QStringLiteral("' geçerli bir tarih değil (") +
-                        label() + u')');
-        if (m_type == FieldType::Date)
-            return QVariant(dt.date());
-        if (m_type == FieldType::Time)
-            return QVariant(dt.time());
+            throw Error(u'\'' + (isText ? text : v.toString()) +
+                        QStringLiteral("' geçerli bir tarih değil (") + label() + u')');
+        if (m_type == FieldType::Date) return QVariant(dt.date());
+        if (m_type == FieldType::Time) return QVariant(dt.time());
         return QVariant(dt);
     }
     case FieldType::Blob:

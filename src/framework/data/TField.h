@@ -31,10 +31,10 @@ enum class FieldKind { Data, Calculated, Lookup };
 
 // Type and size from a declared SQL type such as "NVARCHAR(30)", "SMALLINT", "DATETIME".
 FieldType fieldTypeFromDeclared(QStringView declared, int* size);
-bool isNumericType(FieldType t);  // integer family, float, currency and boolean
-bool isIntegerType(FieldType t);  // small integer, integer, large integer, auto-number
-bool isDateType(FieldType t);     // date, time, date-time
-bool isBlobType(FieldType t);     // memo and blob
+bool isNumericType(FieldType t); // integer family, float, currency and boolean
+bool isIntegerType(FieldType t); // small integer, integer, large integer, auto-number
+bool isDateType(FieldType t);    // date, time, date-time
+bool isBlobType(FieldType t);    // memo and blob
 // A value as text the way fields give it: booleans True/False, numbers with ".", dates
 // dd.MM.yyyy (with HH:mm:ss when there is a time of day); NULL as empty text.
 QString variantText(const QVariant& v);
@@ -58,13 +58,13 @@ public:
     int index() const { return m_index; }
 
     // Presentation, kept across re-opens of the dataset.
-    QString displayLabel;  // empty: the field name
-    int displayWidth = 0;  // characters; 0: from the size
+    QString displayLabel; // empty: the field name
+    int displayWidth = 0; // characters; 0: from the size
     bool visible = true;
     bool required = false;
     bool readOnly = false;
     QString editMask;
-    QString displayFormat;  // date format ("dd.MM.yyyy") or number format ("#,##0.00")
+    QString displayFormat; // date format ("dd.MM.yyyy") or number format ("#,##0.00")
     QString label() const { return displayLabel.isEmpty() ? m_name : displayLabel; }
 
     // Display field looked up in another dataset: keyFields of this dataset matched with
@@ -111,10 +111,10 @@ private:
     QString m_name;
     FieldType m_type;
     int m_size;
-    FieldType m_declaredType = FieldType::Unknown;  // given by defineField, kept across opens
+    FieldType m_declaredType = FieldType::Unknown; // given by defineField, kept across opens
     FieldKind m_kind;
     int m_index = -1;
-    int m_slot = -1;  // column in the row store (data) or in the calculated values
+    int m_slot = -1; // column in the row store (data) or in the calculated values
 };
 
 } // namespace tavio

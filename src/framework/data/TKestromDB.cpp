@@ -33,15 +33,13 @@ QString sqliteDataSource(const QString& cs) { return TKestromDB::dataSource(cs);
 int utf8Length(const unsigned char* s, int n) {
     int c = 0;
     for (int i = 0; i < n; ++i)
-        if ((s[i] & 0xC0) != 0x80)
-            ++c;
+        if ((s[i] & 0xC0) != 0x80) ++c;
     return c;
 }
 
 // LEN ignores trailing blanks, as on SQL Server.
 void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const auto* s = sqlite3_value_text(argv[0]);
     int n = sqlite3_value_bytes(argv[0]);
     while (n > 0 && s[n - 1] == ' ')
@@ -58,8 +56,7 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QString hay = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
                                           sqlite3_value_bytes(argv[1]));
     const int start = argc > 2 ? std::max(1, sqlite3_value_int(argv[2])) : 1;
-    if (needle.isEmpty())
-        return sqlite3_result_int(ctx, 0);
+    if (needle.isEmpty()) return sqlite3_result_int(ctx, 0);
     const qsizetype i = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
     sqlite3_result_int(ctx, i < 0 ? 0 : int(i + 1));
 }
@@ -67,8 +64,7 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // UPPER and LOWER with Turkish letters (i/İ, ı/I), as the hotel's data is Turkish. Plain ASCII
 // text, the usual case for codes, is handled without leaving UTF-8.
 void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const bool upper = sqlite3_user_data(ctx) != nullptr;
     const auto* t = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
@@ -78,8 +74,7 @@ void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
         ascii = t[i] < 0x80;
         change = change || (upper ? (t[i] >= 'a' && t[i] <= 'z') : (t[i] >= 'A' && t[i] <= 'Z'));
     }
-    if (ascii && !change)
-        return sqlite3_result_value(ctx, argv[0]);
+    if (ascii && !change) return sqlite3_result_value(ctx, argv[0]);
     if (ascii) {
         // Only i (to İ) and I (to ı) leave ASCII.
         QByteArray out;
@@ -116,8 +111,7 @@ TKestromDB::TKestromDB(const QString& connectionName, QObject* parent)
 
 TKestromDB::~TKestromDB() {
     close();
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
+    if (QSqlDatabase::contains(m_name)) QSqlDatabase::removeDatabase(m_name);
 }
 
 void TKestromDB::setConnectionString(const QString& cs) {
@@ -133,19 +127,19 @@ bool TKestromDB::connected() const {
 
 QSqlDatabase TKestromDB::database() const { return QSqlDatabase::database(m_name, false); }
 
-const SqlDialect& TKestromDB::dialect() const { return m_sqlite ? SqlDialect::sqlite() : SqlDialect::sqlServer(); }
+const SqlDialect& TKestromDB::dialect() const {
+    return m_sqlite ? SqlDialect::sqlite() : SqlDialect::sqlServer();
+}
 
 void TKestromDB::open() {
-    if (connected())
-        return;
-    if (beforeConnect)
-        beforeConnect(*this);
-    if (m_connectionString.isEmpty())
-        throw Error(QStringLiteral("Veri tabanı bağlantısı tanımlanmamış"));
+    if (connected()) return;
+    if (beforeConnect) beforeConnect(*this);
+    if (m_connectionString.isEmpty()) throw Error(QStringLiteral("Veri tabanı bağlantısı tanımlanmamış"));
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
     if (m_sqlite) {
         const QString file = sqliteDataSource(m_connectionString);
         // A read-only connection cannot make the file; say what is missing.
@@ -166,8 +160,7 @@ void TKestromDB::open() {
         throw Error(msg);
     }
     m_keys.clear();
-    if (m_sqlite)
-        installFunctions();
+    if (m_sqlite) installFunctions();
 }
 
 void TKestromDB::close() {
@@ -179,8 +172,7 @@ void TKestromDB::close() {
 
 void TKestromDB::installFunctions() {
     sqlite3* h = sqliteHandle();
-    if (!h)
-        return;
+    if (!h) return;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(h, "LEN", 1, flags, nullptr, fnLen, nullptr, nullptr);
     sqlite3_create_function(h, "CHARINDEX", 2, flags, nullptr, fnCharIndex, nullptr, nullptr);
@@ -197,11 +189,9 @@ void TKestromDB::installFunctions() {
 }
 
 sqlite3* TKestromDB::sqliteHandle() const {
-    if (!m_sqlite || !connected())
-        return nullptr;
+    if (!m_sqlite || !connected()) return nullptr;
     const QVariant v = database().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
@@ -217,8 +207,7 @@ QString TKestromDB::defaultDatabase() const {
 QString TKestromDB::connectionValue(const QString& cs, const QString& key) {
     const QString k = key + u'=';
     const int i = cs.indexOf(k, 0, Qt::CaseInsensitive);
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     const int from = i + k.size();
     const int end = cs.indexOf(u';', from);
     return end < 0 ? cs.mid(from) : cs.mid(from, end - from);
@@ -243,12 +232,10 @@ int TKestromDB::busyHandler(void* self, int count) {
     }
     db->m_lockLast = now;
     const qint64 waited = now - db->m_lockStart;
-    if (waited >= qint64(db->m_lockWait) * 1000)
-        return 0;
+    if (waited >= qint64(db->m_lockWait) * 1000) return 0;
     if (now - db->m_lockReported >= 1000) {
         db->m_lockReported = now;
-        if (db->lockWaiting)
-            db->lockWaiting(int(waited / 1000), db->m_lockWait);
+        if (db->lockWaiting) db->lockWaiting(int(waited / 1000), db->m_lockWait);
     }
     sqlite3_sleep(count < 10 ? 5 : 50);
     return 1;
@@ -268,8 +255,9 @@ QString TKestromDB::sqliteErrorText(int code, const QString& driver) {
         return QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleme süresi doldu. "
                               "Kilit kalkınca yeniden deneyiniz.");
     case SQLITE_READONLY:
-        return QStringLiteral("Veri tabanı yalnız okunabilir; değişiklik kaydedilemedi. Dosyanın ve klasörünün yazma "
-                              "iznini denetleyiniz.");
+        return QStringLiteral(
+            "Veri tabanı yalnız okunabilir; değişiklik kaydedilemedi. Dosyanın ve klasörünün yazma "
+            "iznini denetleyiniz.");
     case SQLITE_FULL:
         return QStringLiteral("Diskte yer yok; veri tabanına yazılamadı.");
     case SQLITE_CANTOPEN:
@@ -284,8 +272,7 @@ QString TKestromDB::sqliteErrorText(int code, const QString& driver) {
 
 TKestromDB::StatementGuard::StatementGuard(TKestromDB& db) : m_db(db) {
     m_deadline = db.m_deadline;
-    if (db.m_timeout > 0)
-        db.m_deadline = nowMs() + qint64(db.m_timeout) * 1000;
+    if (db.m_timeout > 0) db.m_deadline = nowMs() + qint64(db.m_timeout) * 1000;
 }
 
 TKestromDB::StatementGuard::~StatementGuard() { m_db.m_deadline = m_deadline; }
@@ -318,8 +305,7 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
 QStringList TKestromDB::primaryKey(const QString& table) {
     const QString t = SqlDialect::unbracketed(table).toUpper();
     auto it = m_keys.constFind(t);
-    if (it != m_keys.constEnd())
-        return *it;
+    if (it != m_keys.constEnd()) return *it;
     open();
     QStringList keys;
     QSqlQuery q(database());
@@ -348,9 +334,10 @@ QList<std::pair<QString, QString>> TKestromDB::tableColumns(const QString& table
     if (m_sqlite) {
         q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
     } else {
-        q.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE + CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN "
-                                 "'(' + CAST(CHARACTER_MAXIMUM_LENGTH AS varchar(10)) + ')' ELSE '' END "
-                                 "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
+        q.prepare(
+            QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE + CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN "
+                           "'(' + CAST(CHARACTER_MAXIMUM_LENGTH AS varchar(10)) + ')' ELSE '' END "
+                           "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
     }
     q.addBindValue(SqlDialect::unbracketed(table));
     if (q.exec())
@@ -363,7 +350,8 @@ bool TKestromDB::tableExists(const QString& table) {
     open();
     QSqlQuery q(database());
     if (m_sqlite)
-        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+        q.prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
     else
         q.prepare(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));
     q.addBindValue(SqlDialect::unbracketed(table));

@@ -62,12 +62,10 @@ public:
     class LockWaitScope {
     public:
         explicit LockWaitScope(TKestromDB& db) : m_db(db) {
-            if (m_db.m_lockScopes++ == 0)
-                m_db.m_lockStart = 0;
+            if (m_db.m_lockScopes++ == 0) m_db.m_lockStart = 0;
         }
         ~LockWaitScope() {
-            if (--m_db.m_lockScopes == 0)
-                m_db.m_lockStart = 0;
+            if (--m_db.m_lockScopes == 0) m_db.m_lockStart = 0;
         }
         LockWaitScope(const LockWaitScope&) = delete;
         LockWaitScope& operator=(const LockWaitScope&) = delete;
@@ -103,8 +101,8 @@ public:
     // (keys upper-case). timeoutSeconds > 0 replaces the connection's limit for this query.
     // Returns the result's columns (an SQLite expression has no declared type: Unknown); throws
     // Error.
-    QList<ResultColumn> readResult(const QString& sql, const QHash<QString, QVariant>& params, RowStore& store,
-                                   int timeoutSeconds = 0);
+    QList<ResultColumn> readResult(const QString& sql, const QHash<QString, QVariant>& params,
+                                   RowStore& store, int timeoutSeconds = 0);
 
     // Executes a statement that returns no rows; throws Error. Returns the rows affected.
     int execute(const QString& sql);
@@ -134,8 +132,7 @@ public:
 
     // Tells the statement monitor about a statement run outside execute().
     void notify(const QString& sql) {
-        if (willExecute)
-            willExecute(sql);
+        if (willExecute) willExecute(sql);
     }
 
 private:
@@ -152,7 +149,7 @@ private:
     int m_lockWait = 120;
     int m_lockScopes = 0;
     qint64 m_lockStart = 0;
-    qint64 m_lockLast = 0;  // when the busy handler last ran
+    qint64 m_lockLast = 0; // when the busy handler last ran
     qint64 m_lockReported = 0;
     QHash<QString, QStringList> m_keys;
 };

@@ -1,7 +1,7 @@
 #include "framework/forms/FormDefinition.h"
 
-#include "framework/data/TDDSet.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -103,7 +103,8 @@ QString designFilePath(DesignFile file, const QString& componentName, const QStr
     const QString eight = left8(componentName);
     switch (file) {
     case DesignFile::Definition:
-        return homePath(QStringLiteral("Tnm/") + definitionStem(componentName, caption) + QStringLiteral(".Tnm"));
+        return homePath(QStringLiteral("Tnm/") + definitionStem(componentName, caption) +
+                        QStringLiteral(".Tnm"));
     case DesignFile::ListLayout:
         return homePath(QStringLiteral("Tsr/") + eight + QStringLiteral(".Lst"));
     case DesignFile::RecordLayout:
@@ -158,12 +159,15 @@ bool FormDefinition::fillColumns(const QList<DesignedColumn>& designed) {
 FormSettings FormDefinition::read(const QString& caption, bool detailGridHasSource) {
     IniFile ini(path());
     FormSettings s;
-    s.dateFilter = readOrDefault(ini, kGeneral, QStringLiteral("Tarih Filitresi Aktif"), QStringLiteral("0")) ==
-                   QLatin1String("1");
+    s.dateFilter = readOrDefault(ini, kGeneral, QStringLiteral("Tarih Filitresi Aktif"),
+                                 QStringLiteral("0")) == QLatin1String("1");
     if (s.dateFilter) {
-        s.dateField = readOrDefault(ini, kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"), QStringLiteral("TARIH"));
-        s.dateFieldHasTime = readOrDefault(ini, kGeneral, QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"),
-                                           QStringLiteral("0")) == QLatin1String("1");
+        s.dateField = readOrDefault(ini, kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"),
+                                    QStringLiteral("TARIH"));
+        s.dateFieldHasTime =
+            readOrDefault(ini, kGeneral,
+                          QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"),
+                          QStringLiteral("0")) == QLatin1String("1");
     } else {
         s.dateField = QStringLiteral("TARIH");
     }
@@ -172,8 +176,8 @@ FormSettings FormDefinition::read(const QString& caption, bool detailGridHasSour
     s.listTitle = readOrDefault(ini, kTitles, QStringLiteral("Liste Başlığı"), caption);
     s.cardTitle = readOrDefault(ini, kTitles, QStringLiteral("Kart Başlığı"), caption);
     s.detailTitle = readOrDefault(ini, kTitles, QStringLiteral("Detay Başlığı"), caption);
-    s.listReadOnly =
-        readWriteBack(ini, kGeneral, QStringLiteral("Listeden Bilgi Girilemesin"), QStringLiteral("0")) == QLatin1String("1");
+    s.listReadOnly = readWriteBack(ini, kGeneral, QStringLiteral("Listeden Bilgi Girilemesin"),
+                                   QStringLiteral("0")) == QLatin1String("1");
     if (detailGridHasSource)
         s.detailReadOnly = readWriteBack(ini, kGeneral, QStringLiteral("Detay Listeden Bilgi Girilemesin"),
                                          QStringLiteral("0")) == QLatin1String("1");

@@ -73,20 +73,20 @@ struct DesignedColumn {
 };
 
 struct TabSettings {
-    QString field;       // "Tab de kullanilacak Alan"; empty: no tab filter
-    int width = 0;       // "Tab Genisligi": below 2 automatic, else pixels
-    QString sql;         // "SQL": tabs are the first column of its rows
+    QString field;        // "Tab de kullanilacak Alan"; empty: no tab filter
+    int width = 0;        // "Tab Genisligi": below 2 automatic, else pixels
+    QString sql;          // "SQL": tabs are the first column of its rows
     QStringList captions; // without "SQL": "&0 HEPSI" and "&n value" for each non-empty key n
 };
 
 // What the show reads from the file.
 struct FormSettings {
     bool dateFilter = false;
-    QString dateField;            // "TARIH" unless set
+    QString dateField; // "TARIH" unless set
     bool dateFieldHasTime = false;
     bool listReadOnly = false;
-    bool detailReadOnly = false;  // read only for a detail grid with a data source
-    QStringList mandatory;        // keys of "Zorunlu Alanlar"
+    bool detailReadOnly = false;     // read only for a detail grid with a data source
+    QStringList mandatory;           // keys of "Zorunlu Alanlar"
     QList<DefinitionColumn> columns; // "Alanlar" in file order
     QString listTitle, cardTitle, detailTitle;
     TabSettings tabs;
@@ -99,9 +99,9 @@ struct RecordDetailParams {
 
 // The record print choice of "Ya&z".
 struct RecordPrintChoice {
-    bool available = false;    // folder and file exist; otherwise nothing is printed
-    QStringList shownNames;    // keys of "Raporlar" in file order
-    QStringList layouts;       // their values
+    bool available = false;     // folder and file exist; otherwise nothing is printed
+    QStringList shownNames;     // keys of "Raporlar" in file order
+    QStringList layouts;        // their values
     bool designedReport = true; // "Yazdır" / "FRF Dizaynı Kullan" is "1"
 };
 

@@ -1,8 +1,8 @@
 #include "framework/forms/ListStatement.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
-#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>
@@ -21,8 +21,7 @@ QString untranslatable(const TField& f, const QString& text, const QString& expe
 // A whole or decimal number typed with "," or "." as decimal separator.
 bool parseNumber(const QString& text, bool whole, double* out) {
     QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     bool ok = false;
     if (whole) {
         const qlonglong v = t.toLongLong(&ok);
@@ -44,8 +43,7 @@ QDate parseUserDate(const QString& text) {
     t.replace(u'/', u'.').replace(u'-', u'.');
     for (const QString& f : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy")}) {
         const QDate d = QDate::fromString(t, f);
-        if (d.isValid())
-            return d;
+        if (d.isValid()) return d;
     }
     return {};
 }
@@ -76,13 +74,11 @@ QString ListStatement::dataCondition(const TField& f, const QString& column, con
         double n = 0;
         if (!parseNumber(value, isWholeNumberType(type), &n))
             throw Error(untranslatable(f, text, QStringLiteral("bir sayı değil")));
-        if (op.isEmpty())
-            op = QStringLiteral(" = ");
+        if (op.isEmpty()) op = QStringLiteral(" = ");
         return column + u' ' + op + SqlDialect::number(n);
     }
     if (type == FieldType::Date || type == FieldType::DateTime) {
-        if (op.isEmpty())
-            op = QStringLiteral(" = ");
+        if (op.isEmpty()) op = QStringLiteral(" = ");
         const QString v = value.trimmed();
         if (v.size() <= 5) {
             // A short value is a day and month of this year, or a time of day.
@@ -102,12 +98,12 @@ QString ListStatement::dataCondition(const TField& f, const QString& column, con
         const QDate d = parseUserDate(v);
         if (!d.isValid())
             throw Error(untranslatable(f, text, QStringLiteral("bir tarih değil (gg.aa.yyyy)")));
-        if (dateFilterActive && dateFieldHasTime && f.fieldName().compare(dateField, Qt::CaseInsensitive) == 0)
+        if (dateFilterActive && dateFieldHasTime &&
+            f.fieldName().compare(dateField, Qt::CaseInsensitive) == 0)
             return m_dialect.datePart(column) + u' ' + op + m_dialect.date(d);
         return column + u' ' + op + m_dialect.date(d);
     }
-    if (isBlobType(type) && type != FieldType::Memo)
-        return {};
+    if (isBlobType(type) && type != FieldType::Memo) return {};
     // Text and everything else.
     if (op.isEmpty()) {
         if (searchBothNames && f.fieldName().compare(u"MADI1", Qt::CaseInsensitive) == 0 && f.dataSet() &&
@@ -123,46 +119,39 @@ QString ListStatement::dataCondition(const TField& f, const QString& column, con
 }
 
 QString ListStatement::columnCondition(const TField& f, const QString& text) const {
-    if (text.isEmpty())
-        return {};
-    if (f.kind() == FieldKind::Data)
-        return dataCondition(f, u'[' + f.fieldName() + u']', text);
-    if (f.kind() != FieldKind::Lookup || !f.lookupDataSet || f.lookupResultField.isEmpty())
-        return {};
+    if (text.isEmpty()) return {};
+    if (f.kind() == FieldKind::Data) return dataCondition(f, u'[' + f.fieldName() + u']', text);
+    if (f.kind() != FieldKind::Lookup || !f.lookupDataSet || f.lookupResultField.isEmpty()) return {};
     // The typed value is compared in the lookup table, by the type of the looked-up field.
     const TField* result = f.lookupDataSet->findField(f.lookupResultField);
     const TField& typed = result ? *result : f;
     const QString cond = dataCondition(typed, u'[' + f.lookupResultField + u']', text);
-    return u'(' + f.keyFields + QStringLiteral(" IN (SELECT ") + f.lookupKeyFields + QStringLiteral(" FROM ") +
-           f.lookupDataSet->TableNameFind() + QStringLiteral(" WHERE ") + cond + QStringLiteral("))");
+    return u'(' + f.keyFields + QStringLiteral(" IN (SELECT ") + f.lookupKeyFields +
+           QStringLiteral(" FROM ") + f.lookupDataSet->TableNameFind() + QStringLiteral(" WHERE ") + cond +
+           QStringLiteral("))");
 }
 
-ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>& filters, const QString& sortField,
-                                           const QString& tabCondition, const QString& extraFilter,
-                                           const QString& listLimit) const {
+ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>& filters,
+                                           const QString& sortField, const QString& tabCondition,
+                                           const QString& extraFilter, const QString& listLimit) const {
     QStringList conditions;
     for (const Filter& filter : filters) {
         const TField* f = ds.findField(filter.field);
-        if (!f || filter.text.isEmpty())
-            continue;
+        if (!f || filter.text.isEmpty()) continue;
         const QString c = columnCondition(*f, filter.text);
-        if (!c.isEmpty())
-            conditions << c;
+        if (!c.isEmpty()) conditions << c;
     }
-    if (!tabCondition.isEmpty())
-        conditions << tabCondition;
+    if (!tabCondition.isEmpty()) conditions << tabCondition;
 
     Result r;
     // A raw filter holding OR is bracketed, so the other conditions bind to all of it.
-    static const QRegularExpression orWord(QStringLiteral("\\bOR\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orWord(QStringLiteral("\\bOR\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const auto raw = [](const QString& s) { return s.contains(orWord) ? u'(' + s + u')' : s; };
     QStringList parts;
-    if (!ds.eFilter.trimmed().isEmpty())
-        parts << raw(ds.eFilter);
-    if (!conditions.isEmpty())
-        parts << conditions.join(QStringLiteral(" AND "));
-    if (!extraFilter.trimmed().isEmpty())
-        parts << raw(extraFilter);
+    if (!ds.eFilter.trimmed().isEmpty()) parts << raw(ds.eFilter);
+    if (!conditions.isEmpty()) parts << conditions.join(QStringLiteral(" AND "));
+    if (!extraFilter.trimmed().isEmpty()) parts << raw(extraFilter);
     r.where = parts.join(QStringLiteral(" AND "));
     r.top = conditions.isEmpty() ? listLimit : QString();
 
@@ -173,8 +162,7 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
         s += ds.eColumns + QStringLiteral(" FROM ") + table;
     else
         s += QStringLiteral(" * FROM ") + table;
-    if (!r.where.isEmpty())
-        s += QStringLiteral(" WHERE ") + r.where;
+    if (!r.where.isEmpty()) s += QStringLiteral(" WHERE ") + r.where;
     if (!sortField.isEmpty())
         s += QStringLiteral(" ORDER BY ") + sortField + u' ';
     else if (!ds.eOrder.isEmpty())

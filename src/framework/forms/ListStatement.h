@@ -30,13 +30,13 @@ public:
     QString columnCondition(const TField& field, const QString& text) const;
 
     struct Filter {
-        QString field;  // list column's field name
-        QString text;   // text of its filter box
+        QString field; // list column's field name
+        QString text;  // text of its filter box
     };
     struct Result {
-        QString sql;    // the statement
-        QString where;  // its WHERE text (the form's list condition)
-        QString top;    // row limit used; empty when a condition lifted it
+        QString sql;   // the statement
+        QString where; // its WHERE text (the form's list condition)
+        QString top;   // row limit used; empty when a condition lifted it
     };
     // The statement for the dataset's properties (eTableName, eFilter, eColumns, eOrder,
     // eDistinct) and the filters. Fields are looked up in ds (it must know its fields).

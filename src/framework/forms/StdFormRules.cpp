@@ -23,40 +23,38 @@ QString countText(int count) {
 
 QString countLineText(int count, const QString& top, bool english) {
     if (count != 0 && QString::number(count) == top.trimmed())
-        return QStringLiteral("İlk ") + top.trimmed() + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
-    if (english)
-        return QStringLiteral("Total : ") + countText(count) + QStringLiteral(" Records");
+        return QStringLiteral("İlk ") + top.trimmed() +
+               QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+    if (english) return QStringLiteral("Total : ") + countText(count) + QStringLiteral(" Records");
     return QStringLiteral("Toplam : ") + countText(count) + QStringLiteral(" Kayıt");
 }
 
 bool copiedField(const TField& f, bool first, bool withIdRules) {
-    if (!f.isData() || f.dataType() == FieldType::AutoInc || f.isNull())
-        return false;
-    if (!withIdRules)
-        return true;
+    if (!f.isData() || f.dataType() == FieldType::AutoInc || f.isNull()) return false;
+    if (!withIdRules) return true;
     const QString name = f.fieldName().toUpper();
-    if (name == QLatin1String("ID") || name.contains(QLatin1String("OTOID")))
-        return false;
+    if (name == QLatin1String("ID") || name.contains(QLatin1String("OTOID"))) return false;
     return !(first && name.contains(QLatin1String("ID")));
 }
 
 QString mandatoryMessage(const QString& field) {
-    return field + QStringLiteral(" Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz");
+    return field +
+           QStringLiteral(" Alanı Doldurulması Zorunludur\nLütfen Kaydetmeden Önce Bu Alanı Doldurunuz");
 }
 
 QString deleteFailureText(const QString& error) {
     const QString text = QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor!");
-    const bool sqlServer = error.left(60).contains(QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint")) ||
-                           error.contains(QLatin1String("DELETE statement conflicted with the REFERENCE constraint"));
+    const bool sqlServer =
+        error.left(60).contains(
+            QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint")) ||
+        error.contains(QLatin1String("DELETE statement conflicted with the REFERENCE constraint"));
     if (sqlServer) {
         const qsizetype a = error.indexOf(QLatin1String(", table '"));
         const qsizetype b = error.indexOf(QLatin1String("', column '"));
-        if (a >= 0 && b > a)
-            return text + QStringLiteral(" İlişkili tablo: ") + error.mid(a + 9, b - a - 9);
+        if (a >= 0 && b > a) return text + QStringLiteral(" İlişkili tablo: ") + error.mid(a + 9, b - a - 9);
         return text;
     }
-    if (error.contains(QLatin1String("FOREIGN KEY constraint failed"), Qt::CaseInsensitive))
-        return text;
+    if (error.contains(QLatin1String("FOREIGN KEY constraint failed"), Qt::CaseInsensitive)) return text;
     return error;
 }
 
@@ -74,11 +72,9 @@ QString expandFieldReferences(const QString& title, const std::function<QString(
             continue;
         }
         qsizetype end = title.indexOf(u' ', i + 1);
-        if (end < 0)
-            end = title.size();
+        if (end < 0) end = title.size();
         const QString v = value(title.mid(i + 1, end - i - 1));
-        if (!v.isNull())
-            out += v;
+        if (!v.isNull()) out += v;
         i = end;
     }
     return out;

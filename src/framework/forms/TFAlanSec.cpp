@@ -235,7 +235,8 @@ TFKolonD::TFKolonD(QWidget* parent) : TFAlanSec(parent) {
     Hepsi->hide();
 }
 
-QString fieldSelectStatement(const QStringList& fields, const QString& table, const QString& sortField, bool all) {
+QString fieldSelectStatement(const QStringList& fields, const QString& table, const QString& sortField,
+                             bool all) {
     const QString list = all || fields.isEmpty() ? QStringLiteral("*") : fields.join(u',');
     QString sql = QStringLiteral("SELECT ") + list + QStringLiteral(" ") + QStringLiteral(" FROM ") + table +
                   QStringLiteral(" WHERE 1=1 ");

@@ -23,8 +23,8 @@ class TFAlanSec : public TForm {
 public:
     explicit TFAlanSec(QWidget* parent = nullptr);
 
-    QListWidget* SrcList = nullptr;   // "Alan Seçenekleri"
-    QListWidget* DstList = nullptr;   // "Seçilenler"
+    QListWidget* SrcList = nullptr;    // "Alan Seçenekleri"
+    QListWidget* DstList = nullptr;    // "Seçilenler"
     QPushButton* IncludeBtn = nullptr; // ">"
     QPushButton* IncAllBtn = nullptr;  // ">>"
     QPushButton* ExcludeBtn = nullptr; // "<"
@@ -77,7 +77,8 @@ public:
 
 // "SELECT " + fields joined by "," + "  FROM " + table + " WHERE 1=1 " (+ " ORDER BY " + sort);
 // every field ("*") when all is set or no field is chosen.
-QString fieldSelectStatement(const QStringList& fields, const QString& table, const QString& sortField, bool all);
+QString fieldSelectStatement(const QStringList& fields, const QString& table, const QString& sortField,
+                             bool all);
 // The text with its first line replaced (the line added when the text is empty).
 QString replaceFirstLine(const QString& text, const QString& line);
 

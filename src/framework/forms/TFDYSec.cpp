@@ -134,9 +134,7 @@ void TFDYSec::setKind(int k) {
     PC->setCurrentIndex(k == 1 ? 1 : 0);
 }
 
-int TFDYSec::kind() const {
-    return RBSqlServer->isChecked() ? 1 : 0;
-}
+int TFDYSec::kind() const { return RBSqlServer->isChecked() ? 1 : 0; }
 
 QStringList TFDYSec::databaseFiles(const QString& folder) {
     QStringList files;

@@ -111,11 +111,14 @@ TFHelp::TFHelp(QWidget* parent) : TForm(parent) {
     root->addLayout(buttons);
 
     connect(Kaydet, &QAction::triggered, this, [this] { guarded([this] { KaydetClick(); }); });
-    connect(YazilabilirYap, &QAction::triggered, this, [this] { guarded([this] { YazilabilirYapClick(); }); });
+    connect(YazilabilirYap, &QAction::triggered, this,
+            [this] { guarded([this] { YazilabilirYapClick(); }); });
     connect(BtnKapat, &QPushButton::clicked, this, [this] { guarded([this] { BtnKapatClick(); }); });
 }
 
-QString TFHelp::manualPath(const QString& formName) { return homePath(QStringLiteral("Help/") + safeName(formName)); }
+QString TFHelp::manualPath(const QString& formName) {
+    return homePath(QStringLiteral("Help/") + safeName(formName));
+}
 
 QString TFHelp::notesPath(const QString& formName) { return manualPath(formName) + QStringLiteral("Ek"); }
 
@@ -151,9 +154,7 @@ void TFHelp::KaydetClick() {
     saveNotes();
 }
 
-void TFHelp::YazilabilirYapClick() {
-    HelpText->setReadOnly(false);
-}
+void TFHelp::YazilabilirYapClick() { HelpText->setReadOnly(false); }
 
 void TFHelp::BtnKapatClick() {
     if (KullaniciText->document()->isModified() &&
@@ -175,7 +176,8 @@ void ShowHelp(const QString& formName) {
     if (g_help && g_help->isVisible() && g_help->LDosya->text() != formName) {
         // The notes of the form shown so far are kept before another form's are loaded.
         if (g_help->KullaniciText->document()->isModified() &&
-            !ask(QStringLiteral("Kullanıcı Notlarında Yaptığınız Değişiklikler Kaydedilecektir; Emin misiniz ?"))) {
+            !ask(QStringLiteral(
+                "Kullanıcı Notlarında Yaptığınız Değişiklikler Kaydedilecektir; Emin misiniz ?"))) {
             g_help->raise();
             return;
         }

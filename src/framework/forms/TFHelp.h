@@ -18,14 +18,14 @@ class TFHelp : public TForm {
 public:
     explicit TFHelp(QWidget* parent = nullptr);
 
-    QLabel* LDosya = nullptr;               // hidden: name of the form asking for help
-    QTabWidget* PC = nullptr;               // "Manual" and "User Notes"
-    QPlainTextEdit* HelpText = nullptr;     // the manual
+    QLabel* LDosya = nullptr;                // hidden: name of the form asking for help
+    QTabWidget* PC = nullptr;                // "Manual" and "User Notes"
+    QPlainTextEdit* HelpText = nullptr;      // the manual
     QPlainTextEdit* KullaniciText = nullptr; // the user notes
     QMenu* PopupMenu = nullptr;
-    QAction* Kaydet = nullptr;              // "Kaydet" (Ctrl+S)
-    QAction* YazilabilirYap = nullptr;      // "Yazılabilir Yap"
-    QPushButton* BtnKapat = nullptr;        // "&Close"
+    QAction* Kaydet = nullptr;         // "Kaydet" (Ctrl+S)
+    QAction* YazilabilirYap = nullptr; // "Yazılabilir Yap"
+    QPushButton* BtnKapat = nullptr;   // "&Close"
 
     static QString manualPath(const QString& formName);
     static QString notesPath(const QString& formName);

@@ -1,8 +1,8 @@
 #include "framework/forms/TFSimple.h"
 
-#include "framework/rights/Rights.h"
-#include "framework/forms/TFHelp.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/forms/TFHelp.h"
+#include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 
 #include <QAbstractItemView>
@@ -121,13 +121,9 @@ void TFSimple::applyRights() {
     BtnVazgec->setEnabled(true);
 }
 
-void TFSimple::BtnPostClick() {
-    accept();
-}
+void TFSimple::BtnPostClick() { accept(); }
 
-void TFSimple::BtnVazgecClick() {
-    reject();
-}
+void TFSimple::BtnVazgecClick() { reject(); }
 
 void TFSimple::SBHelpClick() {
     if (openHelp)

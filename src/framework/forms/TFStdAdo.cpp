@@ -15,7 +15,6 @@
 #include "platform/Interaction.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -35,6 +34,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavio {
 
@@ -137,15 +137,18 @@ void TFStdAdo::buildLayout() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAutoFillBackground(true);
-    Panel1->setStyleSheet(QStringLiteral("#Panel1{background:#800000;} #Panel1 QLabel{color:white;font-weight:bold;}"));
+    Panel1->setStyleSheet(
+        QStringLiteral("#Panel1{background:#800000;} #Panel1 QLabel{color:white;font-weight:bold;}"));
     auto* titleRow = new QHBoxLayout(Panel1);
     titleRow->setContentsMargins(6, 3, 6, 3);
     LOGO = toolButton(Panel1, "LOGO", QStringLiteral("SQL"), QStringLiteral("Listenin sorgusu"));
     Panel1Caption = label(Panel1, "Panel1Caption", QStringLiteral("Formun Adı"));
-    LogImage = toolButton(Panel1, "LogImage", QStringLiteral("Log"), QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
+    LogImage = toolButton(Panel1, "LogImage", QStringLiteral("Log"),
+                          QStringLiteral("Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"));
     GuvenlikImage = toolButton(Panel1, "GuvenlikImage", QStringLiteral("Yetki"),
                                QStringLiteral("Güvenlik Sistemi Devrede, Yetkiler İçin Tıklayınız"));
-    RapImg = toolButton(Panel1, "RapImg", QStringLiteral("Rapor"), QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
+    RapImg = toolButton(Panel1, "RapImg", QStringLiteral("Rapor"),
+                        QStringLiteral("Rapor Hazırlamak İçin Tıklayınız"));
     SBHelp = toolButton(Panel1, "SBHelp", QStringLiteral("?"), QStringLiteral("Yardım"));
     for (QToolButton* b : {LOGO, LogImage, GuvenlikImage, RapImg, SBHelp})
         b->setStyleSheet(QStringLiteral("color:white;"));
@@ -182,7 +185,8 @@ void TFStdAdo::buildLayout() {
     PFilitreSil->setObjectName(QStringLiteral("PFilitreSil"));
     auto* silLayout = new QHBoxLayout(PFilitreSil);
     silLayout->setContentsMargins(0, 0, 0, 0);
-    SBSil = toolButton(PFilitreSil, "SBSil", QStringLiteral("X"), QStringLiteral("Filitreleri Kaldırıp Tüm Kayıtları Gösterir"));
+    SBSil = toolButton(PFilitreSil, "SBSil", QStringLiteral("X"),
+                       QStringLiteral("Filitreleri Kaldırıp Tüm Kayıtları Gösterir"));
     silLayout->addWidget(SBSil);
     filterRow->addWidget(PFilter, 1);
     filterRow->addWidget(PFilitreSil);
@@ -217,7 +221,8 @@ void TFStdAdo::buildLayout() {
     EAra->setMaximumWidth(180);
     BBul = button(GBALt, bottom, "BBul", QStringLiteral("&Bul"));
     bottom->removeWidget(BBul);
-    SBEkFilitre = toolButton(GBALt, "SBEkFilitre", QStringLiteral("+"), QStringLiteral("Ek Filitreler Girmenizi Sağlar"));
+    SBEkFilitre = toolButton(GBALt, "SBEkFilitre", QStringLiteral("+"),
+                             QStringLiteral("Ek Filitreler Girmenizi Sağlar"));
     bottom->addWidget(LCount, 1);
     bottom->addWidget(EkFilitre);
     bottom->addWidget(cbTarihFiltreVar);
@@ -329,9 +334,11 @@ void TFStdAdo::buildLayout() {
     PC->addTab(TSD, QStringLiteral("Detay"));
 
     // --- wiring ---
-    connect(DBG, &TDBGrid::titleClicked, this, [this](int column, TField*) { guarded([&] { DBGTitleClick(column); }); });
+    connect(DBG, &TDBGrid::titleClicked, this,
+            [this](int column, TField*) { guarded([&] { DBGTitleClick(column); }); });
     connect(DBG, &TDBGrid::rowActivated, this, [this](int) { guarded([&] { EditRecClick(); }); });
-    connect(DBG, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
+    connect(DBG, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
     // Reopening the list keeps the widths of the definition file.
@@ -341,13 +348,13 @@ void TFStdAdo::buildLayout() {
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
     connect(btnFilitrele, &QPushButton::clicked, this, [this] { guarded([&] { Filitrele(); }); });
     connect(SBEkFilitre, &QToolButton::clicked, this, [this] { guarded([&] { SBEkFilitreClick(); }); });
-    connect(cbTarihFiltreVar, &QCheckBox::clicked, this, [this] { guarded([&] { cbTarihFiltreVarClick(); }); });
+    connect(cbTarihFiltreVar, &QCheckBox::clicked, this,
+            [this] { guarded([&] { cbTarihFiltreVarClick(); }); });
     connect(TabG, &QTabBar::currentChanged, this, [this](int i) { guarded([&] { TabGChange(i); }); });
     connect(EAra, &QLineEdit::textEdited, this, [this] { guarded([&] { EAraChange(); }); });
     connect(BBul, &QPushButton::clicked, this, [this] {
         EAra->setFocus();
-        if (!EAra->text().isEmpty())
-            guarded([&] { Bul(); });
+        if (!EAra->text().isEmpty()) guarded([&] { Bul(); });
     });
     connect(NewRec, &QPushButton::clicked, this, [this] { guarded([&] { NewRecClick(); }); });
     connect(EditRec, &QPushButton::clicked, this, [this] { guarded([&] { EditRecClick(); }); });
@@ -365,7 +372,8 @@ void TFStdAdo::buildLayout() {
     connect(KYaz, &QPushButton::clicked, this, [this] { guarded([&] { KYazClick(); }); });
     connect(BitBtn22, &QPushButton::clicked, this, [this] {
         guarded([&] {
-            if (dsRDBD && dsRDBD->dataSet() && FSDM->AskYesNo(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
+            if (dsRDBD && dsRDBD->dataSet() &&
+                FSDM->AskYesNo(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
                 dsRDBD->dataSet()->deleteRecord();
         });
     });
@@ -380,8 +388,7 @@ void TFStdAdo::buildLayout() {
     });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         guarded([&] {
-            if (dsDBD && dsDBD->dataSet())
-                dsDBD->dataSet()->edit();
+            if (dsDBD && dsDBD->dataSet()) dsDBD->dataSet()->edit();
         });
     });
     connect(BitBtn9, &QPushButton::clicked, this, [this] {
@@ -393,17 +400,26 @@ void TFStdAdo::buildLayout() {
         });
     });
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().printDetail) stdFormServices().printDetail(*this); else notAvailable(QStringLiteral("Detay yazdırma"));
+        if (stdFormServices().printDetail)
+            stdFormServices().printDetail(*this);
+        else
+            notAvailable(QStringLiteral("Detay yazdırma"));
     });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().exportDetail) stdFormServices().exportDetail(*this); else notAvailable(QStringLiteral("Excel'e aktarma"));
+        if (stdFormServices().exportDetail)
+            stdFormServices().exportDetail(*this);
+        else
+            notAvailable(QStringLiteral("Excel'e aktarma"));
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
     connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
     connect(LogImage, &QToolButton::clicked, this, [this] {
-        const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) + QStringLiteral(" AND [TABLE]=") +
-                               QuoteSQL(tDBG->TableNameFind());
-        if (stdFormServices().openChangeLog) stdFormServices().openChangeLog(filter); else notAvailable(QStringLiteral("Kayıt tarihçesi"));
+        const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) +
+                               QStringLiteral(" AND [TABLE]=") + QuoteSQL(tDBG->TableNameFind());
+        if (stdFormServices().openChangeLog)
+            stdFormServices().openChangeLog(filter);
+        else
+            notAvailable(QStringLiteral("Kayıt tarihçesi"));
     });
 }
 
@@ -416,17 +432,20 @@ void TFStdAdo::buildPopupMenu() {
         return a;
     };
     const auto rights = [this] {
-        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi")))
-            return;
+        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         const QString filter = QStringLiteral("(FORM=") + QuoteSQL(caption()) + QStringLiteral(" OR FORM=") +
                                QuoteSQL(QString(caption() + QStringLiteral(" Menu"))) + u')';
-        if (stdFormServices().openRights) stdFormServices().openRights(filter); else notAvailable(QStringLiteral("Yetki tanımları"));
+        if (stdFormServices().openRights)
+            stdFormServices().openRights(filter);
+        else
+            notAvailable(QStringLiteral("Yetki tanımları"));
     };
     const auto designer = [this] {
-        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
-            return;
-        if (stdFormServices().openReportDesigner) stdFormServices().openReportDesigner(tDBG->commandText);
-        else notAvailable(QStringLiteral("Rapor tasarımı"));
+        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
+        if (stdFormServices().openReportDesigner)
+            stdFormServices().openReportDesigner(tDBG->commandText);
+        else
+            notAvailable(QStringLiteral("Rapor tasarımı"));
     };
     item(QStringLiteral("Kayıt Tarihçesi (Log)"), [this] { LogImage->click(); });
     item(QStringLiteral("Tüm Kayıtları Seçili Yap"), [this] {
@@ -437,26 +456,30 @@ void TFStdAdo::buildPopupMenu() {
     item(QStringLiteral("Yetki Tanımları"), rights);
     item(QStringLiteral("Rapor Tasarımı"), designer);
     item(QStringLiteral("Telefon Rehberi"), [this] {
-        if (stdFormServices().openPhoneBook) stdFormServices().openPhoneBook(); else notAvailable(QStringLiteral("Telefon rehberi"));
+        if (stdFormServices().openPhoneBook)
+            stdFormServices().openPhoneBook();
+        else
+            notAvailable(QStringLiteral("Telefon rehberi"));
     });
     QAction* calc = item(QStringLiteral("Hesap Makinesi"), [] {
-        const QString program = FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Hesap Makinesi Programı"),
-                                                 QStringLiteral("gnome-calculator"));
+        const QString program =
+            FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Hesap Makinesi Programı"),
+                             QStringLiteral("gnome-calculator"));
         if (!QProcess::startDetached(program, {}))
             FSDM->ShowInfo(QStringLiteral("Hesap makinesi başlatılamadı: ") + program);
     });
     calc->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     const auto openDesignFile = [this](DesignFile file) {
-        if (designFileNeedsPassword(file) && !AskSystemPassword(QStringLiteral("Sistem Şifresi")))
-            return;
+        if (designFileNeedsPassword(file) && !AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         QDesktopServices::openUrl(QUrl::fromLocalFile(designFilePath(file, objectName(), caption())));
     };
     item(QStringLiteral("Language Design"), [openDesignFile] { openDesignFile(DesignFile::Language); });
     PupM->addSeparator();
-    item(QStringLiteral("Form Tasarım Dosyasını Aç"), [openDesignFile] { openDesignFile(DesignFile::Definition); });
+    item(QStringLiteral("Form Tasarım Dosyasını Aç"),
+         [openDesignFile] { openDesignFile(DesignFile::Definition); });
     item(QStringLiteral("Form Tasarımını Kaydet"), [this] {
-        if (FSDM->ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0")) ==
-                QLatin1String("1") &&
+        if (FSDM->ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+                             QStringLiteral("0")) == QLatin1String("1") &&
             !AskSystemPassword(QStringLiteral("Sistem Şifresi")))
             return;
         FormDefinition def(objectName(), caption());
@@ -476,8 +499,7 @@ void TFStdAdo::buildPopupMenu() {
         AlanlariOku();
     });
     item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] {
-        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi")))
-            return;
+        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         FormDefinition def(objectName(), caption());
         QStringList fields;
         for (const TField* f : tDBG->fields())
@@ -486,15 +508,19 @@ void TFStdAdo::buildPopupMenu() {
             const TField* f = tDBG->findField(name);
             return f ? f->label() : name;
         };
-        if (ChooseListColumns(def, fields, DBG->width(), labelOf))
-            AlanlariOku();
+        if (ChooseListColumns(def, fields, DBG->width(), labelOf)) AlanlariOku();
     });
     PupM->addSeparator();
-    item(QStringLiteral("Liste Çıktısı Dizaynını Göster"), [openDesignFile] { openDesignFile(DesignFile::ListLayout); });
-    item(QStringLiteral("Kayıt Yaz Formu Dizaynı"), [openDesignFile] { openDesignFile(DesignFile::RecordLayout); });
-    item(QStringLiteral("Detay Listesi Rapor Dizaynı"), [openDesignFile] { openDesignFile(DesignFile::DetailListLayout); });
-    item(QStringLiteral("Detay Listesi Kayıt Yaz Formu "), [openDesignFile] { openDesignFile(DesignFile::DetailRecordLayout); });
-    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"), [this] { notAvailable(QStringLiteral("Liste çıktısı dizaynı")); });
+    item(QStringLiteral("Liste Çıktısı Dizaynını Göster"),
+         [openDesignFile] { openDesignFile(DesignFile::ListLayout); });
+    item(QStringLiteral("Kayıt Yaz Formu Dizaynı"),
+         [openDesignFile] { openDesignFile(DesignFile::RecordLayout); });
+    item(QStringLiteral("Detay Listesi Rapor Dizaynı"),
+         [openDesignFile] { openDesignFile(DesignFile::DetailListLayout); });
+    item(QStringLiteral("Detay Listesi Kayıt Yaz Formu "),
+         [openDesignFile] { openDesignFile(DesignFile::DetailRecordLayout); });
+    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"),
+         [this] { notAvailable(QStringLiteral("Liste çıktısı dizaynı")); });
     connect(GuvenlikImage, &QToolButton::clicked, this, [this, rights] { guarded(rights); });
     connect(RapImg, &QToolButton::clicked, this, [this, designer] { guarded(designer); });
 }
@@ -511,8 +537,7 @@ void TFStdAdo::AlanlariOku() {
     const QString savedCommand = tDBG->commandText;
     if (opened) {
         tDBG->eFilter = QStringLiteral("1=0");
-        if (!tDBG->eNotClrCT)
-            tDBG->commandText.clear();
+        if (!tDBG->eNotClrCT) tDBG->commandText.clear();
         tDBG->open();
     }
     struct Restore {
@@ -535,7 +560,7 @@ void TFStdAdo::AlanlariOku() {
             c.field = f->fieldName();
             c.title = f->label();
             int chars = f->displayWidth > 0 ? f->displayWidth : std::min(f->size(), 30);
-            if (isDateType(f->dataType())) chars = std::max(chars, 10);  // room for dd.mm.yyyy
+            if (isDateType(f->dataType())) chars = std::max(chars, 10); // room for dd.mm.yyyy
             chars = std::max(chars, int(c.title.size()));
             c.width = std::clamp(DBG->fontMetrics().averageCharWidth() * chars + 12, 40, 300);
             c.required = f->required;
@@ -609,8 +634,7 @@ void TFStdAdo::rebuildTabs(const QStringList& captions, int width) {
     for (const QString& c : captions)
         TabG->addTab(c);
     TabG->setExpanding(false);
-    if (width >= 2)
-        TabG->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(width));
+    if (width >= 2) TabG->setStyleSheet(QStringLiteral("QTabBar::tab{width:%1px;}").arg(width));
     TabG->setVisible(!captions.isEmpty());
 }
 
@@ -628,8 +652,9 @@ void TFStdAdo::rebuildFilterBoxes() {
         const TField* f = tDBG->findField(field);
         const bool enabled = f && (f->kind() == FieldKind::Data || f->kind() == FieldKind::Lookup);
         box->setEnabled(enabled);
-        box->setStyleSheet(enabled ? QStringLiteral("QLineEdit{background:#FCFDC8;border:1px solid #D8D8A8;}")
-                                   : QStringLiteral("QLineEdit{background:palette(button);border:1px solid #D8D8A8;}"));
+        box->setStyleSheet(
+            enabled ? QStringLiteral("QLineEdit{background:#FCFDC8;border:1px solid #D8D8A8;}")
+                    : QStringLiteral("QLineEdit{background:palette(button);border:1px solid #D8D8A8;}"));
         if (enabled)
             box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + field);
         if (f && (f->dataType() == FieldType::DateTime || f->dataType() == FieldType::Date) &&
@@ -644,8 +669,7 @@ void TFStdAdo::rebuildFilterBoxes() {
             m_datePicker->setCalendarPopup(true);
             m_datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
             connect(m_datePicker, &QDateEdit::dateChanged, this, [this, box](const QDate& d) {
-                if (cbTarihFiltreVar->isChecked())
-                    box->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
+                if (cbTarihFiltreVar->isChecked()) box->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
                 guarded([&] { Filitrele(); });
             });
             m_datePicker->show();
@@ -657,7 +681,8 @@ void TFStdAdo::rebuildFilterBoxes() {
 void TFStdAdo::placeFilterBoxes() {
     if (!DBG || m_filterBoxes.isEmpty()) return;
     const QHeaderView* header = DBG->horizontalHeader();
-    const int offset = DBG->frameWidth() + (DBG->verticalHeader()->isVisible() ? DBG->verticalHeader()->width() : 0);
+    const int offset =
+        DBG->frameWidth() + (DBG->verticalHeader()->isVisible() ? DBG->verticalHeader()->width() : 0);
     for (int i = 0; i < m_filterBoxes.size(); ++i) {
         QLineEdit* box = m_filterBoxes[i];
         if (i >= header->count()) {
@@ -688,12 +713,11 @@ void TFStdAdo::showEvent(QShowEvent* e) {
 
 void TFStdAdo::FormShow() {
     BusyScope busy;
-    if (objectName().isEmpty())
-        setObjectName(componentName(metaObject()->className()));
+    if (objectName().isEmpty()) setObjectName(componentName(metaObject()->className()));
     FormModu = activePage() < 0 ? 0 : activePage();
     FormDefinition def(objectName(), caption());
-    if (def.readKey(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"), QStringLiteral("1")) ==
-        QLatin1String("2"))
+    if (def.readKey(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"),
+                    QStringLiteral("1")) == QLatin1String("2"))
         setWindowState(windowState() | Qt::WindowMaximized);
     ListLimit = def.readKey(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"),
                             FSDM ? FSDM->ListRecordLimit : ListLimit);
@@ -706,19 +730,22 @@ void TFStdAdo::FormShow() {
     if (tDBG->active()) {
         DataSetWasOpen = true;
     } else {
-        if (!tDBG->eNotClrCT && tDBG->eFilter != QLatin1String(" 1=1 "))
-            tDBG->commandText.clear();
+        if (!tDBG->eNotClrCT && tDBG->eFilter != QLatin1String(" 1=1 ")) tDBG->commandText.clear();
         try {
             Filitrele();
         } catch (const Error& err) {
             const QString text = err.message();
-            if (text.contains(QStringLiteral("Bağlantı ")) || text.toUpper().contains(QStringLiteral("CONNECTION"))) {
+            if (text.contains(QStringLiteral("Bağlantı ")) ||
+                text.toUpper().contains(QStringLiteral("CONNECTION"))) {
                 FSDM->DB.close();
                 FSDM->DB.open();
                 FSDM->ShowStatus(QStringLiteral("Bağlantı Açılıp Kapatıldı"));
                 Panel1->setStyleSheet(QStringLiteral("#Panel1{background:maroon;}"));
                 tDBG->open();
-            } else if (FSDM->AskYesNo(text + QStringLiteral(" :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi ?"))) {
+            } else if (FSDM->AskYesNo(
+                           text +
+                           QStringLiteral(
+                               " :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi ?"))) {
                 FSDM->EnsureTableFields(*tDBG);
                 Filitrele();
             }
@@ -744,8 +771,7 @@ void TFStdAdo::FormShow() {
     else if (FormModu == 2)
         EAraD->setFocus();
     showPageTitle();
-    if (FormModu == 2)
-        BtnDetayClick();
+    if (FormModu == 2) BtnDetayClick();
     ApplyRights();
 
     if (!DBG->dataModel()->columns().isEmpty()) {
@@ -755,8 +781,7 @@ void TFStdAdo::FormShow() {
                       DBG->dataModel()->headerData(0, Qt::Horizontal).toString());
     }
     FSDM->NoteFormName(caption());
-    if (isEnglish())
-        setCaption(QStringLiteral("TAVIO"));
+    if (isEnglish()) setCaption(QStringLiteral("TAVIO"));
     GuvenlikImage->setVisible(FSDM->SecurityOn);
     LogImage->setVisible(tDBG->connection && !tDBG->connection->eUserCode.isEmpty());
 }
@@ -769,7 +794,8 @@ void TFStdAdo::removeEmptyPages() {
     bool content = false;
     for (QObject* o : Panel3->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w != RDBD && w->objectName() != QLatin1String("SCB") && w->objectName() != QLatin1String("PAltToplam"))
+        if (w && w != RDBD && w->objectName() != QLatin1String("SCB") &&
+            w->objectName() != QLatin1String("PAltToplam"))
             content = true;
     }
     if (!content && !(dsRDBD && dsRDBD->dataSet()) && !m_recordPageRemoved) {
@@ -796,8 +822,7 @@ void TFStdAdo::FormClose() {
                 tDBG->cancel();
             }
         }
-        if (!DataSetWasOpen)
-            tDBG->close();
+        if (!DataSetWasOpen) tDBG->close();
         FSDM->ShowStatus(QString());
         if (dsDBD && dsDBD->dataSet()) {
             if (dsDBD->dataSet()->editing()) dsDBD->dataSet()->cancel();
@@ -822,9 +847,10 @@ QString TFStdAdo::buildStatement() {
     builder.dateField = DateField;
     builder.dateFieldHasTime = DateFieldHasTime;
     if (tDBG->findField(u"MADI2") && FSDM)
-        builder.searchBothNames = FSDM->ReadConfig(QStringLiteral("Onburo"),
-                                                   QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
-                                                   QStringLiteral("1")) == QLatin1String("1");
+        builder.searchBothNames =
+            FSDM->ReadConfig(QStringLiteral("Onburo"),
+                             QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
+                             QStringLiteral("1")) == QLatin1String("1");
     QList<ListStatement::Filter> filters;
     for (QLineEdit* box : m_filterBoxes)
         filters << ListStatement::Filter{box->objectName(), box->text()};
@@ -865,15 +891,16 @@ void TFStdAdo::Filitrele() {
         throw;
     }
     if (FSDM) FSDM->ShowStatus(sql);
-    if (sql == tDBG->commandText && tDBG->active())
-        return;
+    if (sql == tDBG->commandText && tDBG->active()) return;
     tDBG->close();
     tDBG->commandText = sql;
     tDBG->open();
     RecordNoShow();
 }
 
-void TFStdAdo::RecordNoShow() { LCount->setText(countLineText(tDBG->recordCount(), tDBG->eTop, isEnglish())); }
+void TFStdAdo::RecordNoShow() {
+    LCount->setText(countLineText(tDBG->recordCount(), tDBG->eTop, isEnglish()));
+}
 
 void TFStdAdo::DBGTitleClick(int column) {
     TDDSetModel* model = DBG->dataModel();
@@ -934,9 +961,9 @@ void TFStdAdo::cbTarihFiltreVarClick() {
 }
 
 void TFStdAdo::SBEkFilitreClick() {
-    if (!AskSystemPassword(QStringLiteral("Ek Filitre Şifresi")))
-        return;
-    const auto text = interaction().inputText(QStringLiteral("Ek Filitreyi Giriniz"), QStringLiteral("Ek Filitre"), ExtraFilter);
+    if (!AskSystemPassword(QStringLiteral("Ek Filitre Şifresi"))) return;
+    const auto text = interaction().inputText(QStringLiteral("Ek Filitreyi Giriniz"),
+                                              QStringLiteral("Ek Filitre"), ExtraFilter);
     if (!text || *text == ExtraFilter) return;
     if (!safeExtraFilter(*text))
         throw Error(QStringLiteral("Ek filtre noktalı virgül, yorum ya da kapanmamış tırnak içeremez."));
@@ -962,9 +989,10 @@ void TFStdAdo::Bul() {
     if (isDateType(f->dataType())) {
         const QString t = EAra->text();
         if (t.size() != 5 && t.size() != 10) return;
-        const QDate d = t.size() == 10 ? parseUserDate(t)
-                                       : QDate::fromString(t + u'.' + QString::number(QDate::currentDate().year()),
-                                                           QStringLiteral("d.M.yyyy"));
+        const QDate d = t.size() == 10
+                            ? parseUserDate(t)
+                            : QDate::fromString(t + u'.' + QString::number(QDate::currentDate().year()),
+                                                QStringLiteral("d.M.yyyy"));
         if (!d.isValid()) throw Error(QStringLiteral("Tarihi Lütfen Tam Giriniz !"));
         value = QDateTime(d, QTime(0, 0));
     }
@@ -975,11 +1003,12 @@ void TFStdAdo::Bul() {
 
 void TFStdAdo::EAraChange() {
     bool ok = false;
-    int most = FSDM ? FSDM->ReadConfig(QStringLiteral("Genel Tanimlar"),
-                                       QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum kayit sayisi"),
-                                       QStringLiteral("100"))
-                          .toInt(&ok)
-                    : 100;
+    int most =
+        FSDM ? FSDM->ReadConfig(QStringLiteral("Genel Tanimlar"),
+                                QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum kayit sayisi"),
+                                QStringLiteral("100"))
+                   .toInt(&ok)
+             : 100;
     if (!ok) most = 100;
     if (tDBG->recordCount() > most) return;
     if (EAra->text().isEmpty()) {
@@ -1012,7 +1041,8 @@ void TFStdAdo::ApplyRights() {
 void TFStdAdo::LOGOClick() {
     QString text = tDBG->commandText;
     if (dsDBD && dsDBD->dataSet())
-        text += (dsDBD->dataSet()->active() ? QStringLiteral("\nDetay : (Acık) ") : QStringLiteral("\nDetay : (Kapalı) ")) +
+        text += (dsDBD->dataSet()->active() ? QStringLiteral("\nDetay : (Acık) ")
+                                            : QStringLiteral("\nDetay : (Kapalı) ")) +
                 dsDBD->dataSet()->commandText;
     FSDM->ShowInfo(text);
 }
@@ -1046,8 +1076,10 @@ void TFStdAdo::PCChange() {
             if (borc) {
                 double sum = 0;
                 for (int r = 0; r < d->recordCount(); ++r)
-                    sum += variantFloat(d->valueAt(r, *borc)) - (alacak ? variantFloat(d->valueAt(r, *alacak)) : 0.0);
-                DBakiye->setText(QStringLiteral("Bakiye : ") + QLocale(QLocale::Turkish).toString(sum, 'f', 2));
+                    sum += variantFloat(d->valueAt(r, *borc)) -
+                           (alacak ? variantFloat(d->valueAt(r, *alacak)) : 0.0);
+                DBakiye->setText(QStringLiteral("Bakiye : ") +
+                                 QLocale(QLocale::Turkish).toString(sum, 'f', 2));
             }
             LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
         } else {
@@ -1095,16 +1127,14 @@ void TFStdAdo::setRecordButtonsEnabled(bool on) {
 }
 
 void TFStdAdo::NewRecClick() {
-    if (tDBG->eAllowedUpdateKinds & TDDSet::ukInsert)
-        tDBG->insert();
+    if (tDBG->eAllowedUpdateKinds & TDDSet::ukInsert) tDBG->insert();
     RecordShow();
     if (hasRecordPage()) setRecordButtonsEnabled(true);
 }
 
 void TFStdAdo::EditRecClick() {
     if (!EditRec->isEnabled() || !tDBG->active() || tDBG->isEmpty()) return;
-    if (tDBG->eAllowedUpdateKinds & TDDSet::ukModify)
-        tDBG->edit();
+    if (tDBG->eAllowedUpdateKinds & TDDSet::ukModify) tDBG->edit();
     RecordShow();
 }
 
@@ -1120,11 +1150,13 @@ void TFStdAdo::CloneRecClick() {
 }
 
 void TFStdAdo::KayitSil() {
-    if (PC->currentWidget() != TSG || !(tDBG->eAllowedUpdateKinds & TDDSet::ukDelete) || tDBG->isEmpty()) return;
+    if (PC->currentWidget() != TSG || !(tDBG->eAllowedUpdateKinds & TDDSet::ukDelete) || tDBG->isEmpty())
+        return;
     DBG->selectRows(tDBG->recNo(), tDBG->recNo());
     QList<int> rows = DBG->selectedRows();
     if (interaction().askYesNoCancel(QString::number(rows.size()) +
-                                     QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")) != Answer::Yes)
+                                     QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")) !=
+        Answer::Yes)
         return;
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     try {
@@ -1144,8 +1176,7 @@ void TFStdAdo::ZorunluAlanKontrol() {
     if (!isVisible()) return;
     for (const QString& name : MandatoryFields) {
         const TField* f = tDBG->findField(name);
-        if (f && f->isNull())
-            throw Error(mandatoryMessage(name));
+        if (f && f->isNull()) throw Error(mandatoryMessage(name));
     }
 }
 
@@ -1196,7 +1227,7 @@ void TFStdAdo::BitBtn10Click() {
 void TFStdAdo::KYazClick() {
     if (!tDBG->editing() && tDBG->active() && !tDBG->isEmpty()) tDBG->edit();
     const int mode = FormModu;
-    FormModu = 0;  // the print comes before closing a record-mode form
+    FormModu = 0; // the print comes before closing a record-mode form
     try {
         BtnKaydetClick();
     } catch (...) {
@@ -1247,7 +1278,10 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
     const int k = key->key();
     if (k == Qt::Key_Delete && mods == Qt::ControlModifier) return true;
     if (k == Qt::Key_F11 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        if (stdFormServices().openPhoneBook) stdFormServices().openPhoneBook(); else notAvailable(QStringLiteral("Telefon rehberi"));
+        if (stdFormServices().openPhoneBook)
+            stdFormServices().openPhoneBook();
+        else
+            notAvailable(QStringLiteral("Telefon rehberi"));
         return true;
     }
     if (k == Qt::Key_Escape && !tDBG->editing()) {
@@ -1261,7 +1295,8 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
     }
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool filterBoxKey = box && m_filterBoxes.contains(box);
-    if (filterBoxKey && box->property("tag").toInt() == kDateBoxTag && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+    if (filterBoxKey && box->property("tag").toInt() == kDateBoxTag &&
+        (k == Qt::Key_Up || k == Qt::Key_Down)) {
         box->setText(stepDateText(box->text(), k == Qt::Key_Up ? -1 : 1, QDate::currentDate()));
         return true;
     }
@@ -1279,15 +1314,22 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
             if (!EAra->text().isEmpty()) Bul();
             return true;
         }
-        if (k == Qt::Key_Up) { tDBG->prior(); return true; }
-        if (k == Qt::Key_Down) { tDBG->next(); return true; }
+        if (k == Qt::Key_Up) {
+            tDBG->prior();
+            return true;
+        }
+        if (k == Qt::Key_Down) {
+            tDBG->next();
+            return true;
+        }
     }
     if (k == Qt::Key_Insert && mods == Qt::ControlModifier && PC->currentWidget() == TSR) {
         BitBtn10Click();
         return true;
     }
     if (enter && mods == Qt::NoModifier && PC->currentWidget() == TSR &&
-        (qobject_cast<QLineEdit*>(watched) || qobject_cast<QCheckBox*>(watched)) && TSR->isAncestorOf(static_cast<QWidget*>(watched))) {
+        (qobject_cast<QLineEdit*>(watched) || qobject_cast<QCheckBox*>(watched)) &&
+        TSR->isAncestorOf(static_cast<QWidget*>(watched))) {
         // Enter moves on to the next control of the record page.
         focusNextChild();
         return true;

@@ -39,7 +39,8 @@ public:
     QWidget *TSG = nullptr, *TSR = nullptr, *TSD = nullptr;
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr;
     QLabel* Panel1Caption = nullptr;
-    QToolButton *LOGO = nullptr, *LogImage = nullptr, *GuvenlikImage = nullptr, *RapImg = nullptr, *SBHelp = nullptr;
+    QToolButton *LOGO = nullptr, *LogImage = nullptr, *GuvenlikImage = nullptr, *RapImg = nullptr,
+                *SBHelp = nullptr;
     QWidget* PFilter = nullptr;
     QToolButton* SBSil = nullptr;
     TDBGrid* DBG = nullptr;
@@ -58,8 +59,9 @@ public:
                 *KYaz = nullptr;
     // Detail page.
     TDBGrid* DBD = nullptr;
-    QPushButton *BitBtn1 = nullptr, *BtnAdd = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr,
-                *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr, *BitBtn9 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BtnAdd = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
+                *BitBtn5 = nullptr, *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr,
+                *BitBtn9 = nullptr;
     QLabel *LCountD = nullptr, *DBakiye = nullptr;
     QLineEdit* EAraD = nullptr;
     QMenu* PupM = nullptr;
@@ -70,10 +72,10 @@ public:
     TDataSource* dsDBD = nullptr;
 
     // --- state ----------------------------------------------------------------------------
-    int FormModu = 0;          // page the form was opened on: 0 list, 1 record, 2 detail
-    QString ListCondition;     // WHERE text of the last statement built
-    QString TabCondition;      // condition of the selected tab
-    QString TabField;          // "Tab de kullanilacak Alan"
+    int FormModu = 0;      // page the form was opened on: 0 list, 1 record, 2 detail
+    QString ListCondition; // WHERE text of the last statement built
+    QString TabCondition;  // condition of the selected tab
+    QString TabField;      // "Tab de kullanilacak Alan"
     bool DateFilterActive = false;
     QString DateField = QStringLiteral("TARIH");
     bool DateFieldHasTime = false;
@@ -81,7 +83,7 @@ public:
     QStringList MandatoryFields;
     bool DataSetWasOpen = false;
     bool SaveAndNew = false;
-    QString ExtraFilter;       // raw SQL condition behind its password
+    QString ExtraFilter; // raw SQL condition behind its password
 
     // The current list limit, shared by every standard form (the last one created decides).
     static QString ListLimit;
@@ -157,7 +159,7 @@ private:
 
     std::unique_ptr<ListStatement> m_builder;
     QList<QLineEdit*> m_filterBoxes;
-    QList<int> m_columnWidths;  // pixels, from the definition file
+    QList<int> m_columnWidths; // pixels, from the definition file
     QDateEdit* m_datePicker = nullptr;
     QString m_sortField;
     bool m_shown = false;

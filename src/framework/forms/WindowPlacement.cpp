@@ -16,22 +16,24 @@ QString placementKey(const TForm& form) { return FSDM->UserCode + u' ' + form.ob
 
 // Placements are kept only in a session with a database and for named window forms.
 bool canKeep(const TForm& form) {
-    return FSDM && FSDM->ConnectionReady && form.KeepsPlacement && !form.objectName().isEmpty() && !form.hostTabs();
+    return FSDM && FSDM->ConnectionReady && form.KeepsPlacement && !form.objectName().isEmpty() &&
+           !form.hostTabs();
 }
 
 } // namespace
 
 QString placementText(const Placement& p) {
     const QRect& r = p.normal;
-    QString text = QString::number(r.x()) + u',' + QString::number(r.y()) + u',' + QString::number(r.width()) +
-                   u',' + QString::number(r.height());
+    QString text = QString::number(r.x()) + u',' + QString::number(r.y()) + u',' +
+                   QString::number(r.width()) + u',' + QString::number(r.height());
     if (p.maximized) text += QStringLiteral(",M");
     return text;
 }
 
 std::optional<Placement> parsePlacement(const QString& text) {
     const QStringList parts = text.trimmed().split(u',');
-    if (parts.size() != 4 && !(parts.size() == 5 && parts.at(4).trimmed() == QLatin1String("M"))) return std::nullopt;
+    if (parts.size() != 4 && !(parts.size() == 5 && parts.at(4).trimmed() == QLatin1String("M")))
+        return std::nullopt;
     int v[4];
     for (int i = 0; i < 4; ++i) {
         bool ok = false;

@@ -11,7 +11,7 @@ namespace tavio {
 class TForm;
 
 struct Placement {
-    QRect normal;           // the window's client area when not maximized
+    QRect normal; // the window's client area when not maximized
     bool maximized = false;
 };
 

@@ -8,21 +8,19 @@
 namespace tavio {
 
 QString formatNumber(double value, int decimals) {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!std::isfinite(value)) return QString::number(value);
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     decimals = std::clamp(decimals, 0, 15);
     const double scale = powers[decimals];
     double rounded = value;
-    if (std::fabs(value) * scale < 1e17)
-        rounded = std::round(value * scale) / scale;
+    if (std::fabs(value) * scale < 1e17) rounded = std::round(value * scale) / scale;
     const bool negative = rounded < 0;
     QString digits = QString::number(std::fabs(rounded), 'f', decimals);
     QString whole = decimals > 0 ? digits.left(digits.size() - decimals - 1) : digits;
     QString out;
     out.reserve(whole.size() + whole.size() / 3 + decimals + 2);
-    if (negative)
-        out += u'-';
+    if (negative) out += u'-';
     const int lead = whole.size() % 3 == 0 ? 3 : whole.size() % 3;
     out += QStringView(whole).left(lead);
     for (int i = lead; i < whole.size(); i += 3) {
@@ -38,16 +36,16 @@ QString formatNumber(double value, int decimals) {
 
 namespace {
 
-const char16_t* const ones[] = {u"", u"Bir", u"İki", u"Üç", u"Dört", u"Beş", u"Altı", u"Yedi", u"Sekiz", u"Dokuz"};
-const char16_t* const tens[] = {u"", u"On", u"Yirmi", u"Otuz", u"Kırk", u"Elli", u"Altmış", u"Yetmiş", u"Seksen", u"Doksan"};
+const char16_t* const ones[] = {u"",    u"Bir",  u"İki",  u"Üç",    u"Dört",
+                                u"Beş", u"Altı", u"Yedi", u"Sekiz", u"Dokuz"};
+const char16_t* const tens[] = {u"",     u"On",     u"Yirmi",  u"Otuz",   u"Kırk",
+                                u"Elli", u"Altmış", u"Yetmiş", u"Seksen", u"Doksan"};
 
 QString groupWords(int n) {
     const int h = n / 100, t = n / 10 % 10, u = n % 10;
     QString s;
-    if (h >= 2)
-        s += QStringView(ones[h]);
-    if (h >= 1)
-        s += QStringView(u"Yüz");
+    if (h >= 2) s += QStringView(ones[h]);
+    if (h >= 1) s += QStringView(u"Yüz");
     s += QStringView(tens[t]);
     s += QStringView(ones[u]);
     return s;
@@ -58,8 +56,7 @@ QString translated(const QString& text) { return FSDM ? FSDM->Translate(text) : 
 } // namespace
 
 QString NumberToWords(double value) {
-    if (!(value > 0) || value >= 1e15)
-        return {};
+    if (!(value > 0) || value >= 1e15) return {};
     const QString digits = QString::number(std::round(value), 'f', 0).rightJustified(15, u'0');
     int groups[5];
     for (int g = 0; g < 5; ++g)
@@ -71,27 +68,24 @@ QString NumberToWords(double value) {
         out.prepend(groupWords(groups[3]) + QStringLiteral("Bin"));
     const char16_t* const names[] = {u"Trilyon", u"Milyar", u"Milyon"};
     for (int g = 2; g >= 0; --g)
-        if (groups[g] > 0)
-            out.prepend(groupWords(groups[g]) + QStringView(names[g]));
+        if (groups[g] > 0) out.prepend(groupWords(groups[g]) + QStringView(names[g]));
     return out;
 }
 
 QString AmountInWords(double amount) {
     double lira = std::trunc(amount);
-    double kurus = std::nearbyint((amount - lira) * 100);  // halves to even
+    double kurus = std::nearbyint((amount - lira) * 100); // halves to even
     if (kurus >= 100) {
         lira += 1;
         kurus = 0;
     }
-    return translated(QStringLiteral("YALNIZ:")) + NumberToWords(lira) + QStringLiteral("TL-") + NumberToWords(kurus) +
-           QStringLiteral("KR") + translated(QStringLiteral(" tur. "));
+    return translated(QStringLiteral("YALNIZ:")) + NumberToWords(lira) + QStringLiteral("TL-") +
+           NumberToWords(kurus) + QStringLiteral("KR") + translated(QStringLiteral(" tur. "));
 }
 
 QString BalanceSuffix(int decimals, double value) {
-    if (value > 0)
-        return formatNumber(value, decimals) + QStringLiteral(" (B)");
-    if (value < 0)
-        return formatNumber(-value, decimals) + QStringLiteral(" (A)");
+    if (value > 0) return formatNumber(value, decimals) + QStringLiteral(" (B)");
+    if (value < 0) return formatNumber(-value, decimals) + QStringLiteral(" (A)");
     return formatNumber(0, decimals) + QStringLiteral(" (-)");
 }
 
@@ -103,8 +97,7 @@ QString currency(double v) { return formatNumber(v, 2) + QStringLiteral(" TL"); 
 
 QString BalanceText(TDDSet& dataset, const QString& debitField, const QString& creditField) {
     const bool wasActive = dataset.active();
-    if (!wasActive)
-        dataset.open();
+    if (!wasActive) dataset.open();
     const int position = dataset.recNo();
     dataset.disableControls();
     double debit = 0, credit = 0, balance = 0;
@@ -120,15 +113,12 @@ QString BalanceText(TDDSet& dataset, const QString& debitField, const QString& c
         }
     } catch (...) {
         dataset.enableControls();
-        if (!wasActive)
-            dataset.close();
+        if (!wasActive) dataset.close();
         throw;
     }
-    if (position >= 0)
-        dataset.setRecNo(position);
+    if (position >= 0) dataset.setRecNo(position);
     dataset.enableControls();
-    if (!wasActive)
-        dataset.close();
+    if (!wasActive) dataset.close();
     return QStringLiteral("Borç :") + currency(debit) + QStringLiteral("  Alacak :") + currency(credit) +
            QStringLiteral("  Bakiye :") + currency(balance);
 }

@@ -1,6 +1,5 @@
 #include "framework/reports/ChartData.h"
 
-
 #include <QLocale>
 #include <algorithm>
 
@@ -17,18 +16,17 @@ ChartData buildChartData(ReportCursor& rows, const QString& xField, const QStrin
     ChartData data;
     const int x = rows.fieldIndex(xField);
     const int y = rows.fieldIndex(yField);
-    if (x < 0 || y < 0)
-        return data;
+    if (x < 0 || y < 0) return data;
     const ReportFieldKind kind = rows.fieldKind(x);
-    data.bars = kind == ReportFieldKind::Date || kind == ReportFieldKind::DateTime || kind == ReportFieldKind::Time;
+    data.bars =
+        kind == ReportFieldKind::Date || kind == ReportFieldKind::DateTime || kind == ReportFieldKind::Time;
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     for (rows.first(); !rows.eof(); rows.next()) {
         ChartPoint p;
         p.value = rows.number(y);
         if (data.bars) {
             p.when = rows.dateTime(x);
-            if (!p.when.isValid())
-                continue;
+            if (!p.when.isValid()) continue;
             p.label = turkish.toString(p.when.date(), QStringLiteral("dd MMM"));
         } else {
             p.label = rows.text(x);
@@ -47,8 +45,8 @@ ChartData buildChartData(ReportCursor& rows, const QString& xField, const QStrin
 QString chartSummarySql(const QString& statement, const QString& xField, const QString& yField) {
     const qsizetype order = statement.indexOf(QLatin1String("ORDER BY"), 0, Qt::CaseInsensitive);
     const QString inner = order < 0 ? statement : statement.left(order);
-    return QStringLiteral("SELECT ") + xField + QStringLiteral(",SUM(") + yField + QStringLiteral(") AS ") + yField +
-           QStringLiteral(" FROM (") + inner + QStringLiteral(") AS TBL1 GROUP BY ") + xField;
+    return QStringLiteral("SELECT ") + xField + QStringLiteral(",SUM(") + yField + QStringLiteral(") AS ") +
+           yField + QStringLiteral(" FROM (") + inner + QStringLiteral(") AS TBL1 GROUP BY ") + xField;
 }
 
 } // namespace tavio

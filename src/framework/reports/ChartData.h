@@ -16,11 +16,11 @@ void chartAxisFields(const ReportCursor& rows, QStringList* xFields, QStringList
 struct ChartPoint {
     QString label;
     double value = 0;
-    QDateTime when;  // bars only
+    QDateTime when; // bars only
 };
 
 struct ChartData {
-    bool bars = false;  // a date X field: bars in date order; otherwise a pie by ascending value
+    bool bars = false; // a date X field: bars in date order; otherwise a pie by ascending value
     std::vector<ChartPoint> points;
 };
 

@@ -55,8 +55,7 @@ int DataSetCursor::recordCount() const { return m_ds.active() ? m_ds.recordCount
 void DataSetCursor::first() {
     m_row = 0;
     m_walking = true;
-    if (m_ds.active())
-        m_ds.first();
+    if (m_ds.active()) m_ds.first();
 }
 
 void DataSetCursor::next() {
@@ -64,8 +63,7 @@ void DataSetCursor::next() {
         m_row = std::max(0, m_ds.recNo());
         m_walking = true;
     }
-    if (m_row < recordCount())
-        ++m_row;
+    if (m_row < recordCount()) ++m_row;
 }
 
 bool DataSetCursor::eof() const {
@@ -77,8 +75,7 @@ bool DataSetCursor::isNull(int field) const { return m_ds.isNullAt(row(), f(fiel
 
 QString DataSetCursor::text(int field) const {
     QByteArrayView bytes;
-    if (m_ds.storedText(row(), f(field), &bytes))
-        return QString::fromUtf8(bytes);
+    if (m_ds.storedText(row(), f(field), &bytes)) return QString::fromUtf8(bytes);
     return variantText(m_ds.valueAt(row(), f(field)));
 }
 

@@ -10,11 +10,16 @@ constexpr size_t UndoSteps = 50;
 
 QString objectPrefix(ObjectKind k) {
     switch (k) {
-    case ObjectKind::Text: return QStringLiteral("Memo");
-    case ObjectKind::Picture: return QStringLiteral("Picture");
-    case ObjectKind::Line: return QStringLiteral("Line");
-    case ObjectKind::Rect: return QStringLiteral("Shape");
-    case ObjectKind::CheckBox: return QStringLiteral("CheckBox");
+    case ObjectKind::Text:
+        return QStringLiteral("Memo");
+    case ObjectKind::Picture:
+        return QStringLiteral("Picture");
+    case ObjectKind::Line:
+        return QStringLiteral("Line");
+    case ObjectKind::Rect:
+        return QStringLiteral("Shape");
+    case ObjectKind::CheckBox:
+        return QStringLiteral("CheckBox");
     }
     return QStringLiteral("Object");
 }
@@ -32,20 +37,16 @@ ReportObject* DesignEditor::selectedObject() {
 
 void DesignEditor::checkpoint() {
     m_undo.push_back(design);
-    if (m_undo.size() > UndoSteps)
-        m_undo.pop_front();
+    if (m_undo.size() > UndoSteps) m_undo.pop_front();
     m_modified = true;
 }
 
 bool DesignEditor::undo() {
-    if (m_undo.empty())
-        return false;
+    if (m_undo.empty()) return false;
     design = std::move(m_undo.back());
     m_undo.pop_back();
-    if (band >= int(bands().size()))
-        band = int(bands().size()) - 1;
-    if (!selectedObject())
-        object = -1;
+    if (band >= int(bands().size())) band = int(bands().size()) - 1;
+    if (!selectedObject()) object = -1;
     return true;
 }
 
@@ -60,24 +61,23 @@ void DesignEditor::addBand(BandKind kind) {
     b.name = base + QString::number(n);
     b.height = kind == BandKind::ReportTitle ? 60 : 20;
     b.reprintOnNewPage = kind == BandKind::Header;
-    if (kind == BandKind::GroupHeader)
-        b.condition = QStringLiteral("frDB.\"\"");
+    if (kind == BandKind::GroupHeader) b.condition = QStringLiteral("frDB.\"\"");
     auto& list = bands();
     // Bands keep the order in which they print: after the last band of the same or an earlier
     // kind (group footers go after the data, group headers before it).
-    auto pos = std::find_if(list.begin(), list.end(), [kind](const ReportBand& x) { return int(x.kind) > int(kind); });
+    auto pos = std::find_if(list.begin(), list.end(),
+                            [kind](const ReportBand& x) { return int(x.kind) > int(kind); });
     if (kind == BandKind::GroupFooter)
-        pos = std::find_if(list.begin(), list.end(), [](const ReportBand& x) { return int(x.kind) > int(BandKind::MasterData); });
+        pos = std::find_if(list.begin(), list.end(),
+                           [](const ReportBand& x) { return int(x.kind) > int(BandKind::MasterData); });
     band = int(pos - list.begin());
     list.insert(pos, std::move(b));
     object = -1;
 }
 
 void DesignEditor::addObject(ObjectKind kind, QPointF at) {
-    if (bands().empty())
-        return;
-    if (band < 0)
-        band = 0;
+    if (bands().empty()) return;
+    if (band < 0) band = 0;
     checkpoint();
     ReportObject o;
     o.kind = kind;
@@ -87,10 +87,19 @@ void DesignEditor::addObject(ObjectKind kind, QPointF at) {
         ++n;
     o.name = prefix + QString::number(n);
     switch (kind) {
-    case ObjectKind::Text: o.rect = QRectF(at, QSizeF(100, 16)); o.text = o.name; break;
-    case ObjectKind::Line: o.rect = QRectF(at, QSizeF(100, 0)); break;
-    case ObjectKind::CheckBox: o.rect = QRectF(at, QSizeF(14, 14)); break;
-    default: o.rect = QRectF(at, QSizeF(80, 40)); break;
+    case ObjectKind::Text:
+        o.rect = QRectF(at, QSizeF(100, 16));
+        o.text = o.name;
+        break;
+    case ObjectKind::Line:
+        o.rect = QRectF(at, QSizeF(100, 0));
+        break;
+    case ObjectKind::CheckBox:
+        o.rect = QRectF(at, QSizeF(14, 14));
+        break;
+    default:
+        o.rect = QRectF(at, QSizeF(80, 40));
+        break;
     }
     ReportBand& b = bands()[size_t(band)];
     b.objects.push_back(std::move(o));
@@ -99,8 +108,7 @@ void DesignEditor::addObject(ObjectKind kind, QPointF at) {
 
 void DesignEditor::deleteSelected() {
     ReportBand* b = selectedBand();
-    if (!b)
-        return;
+    if (!b) return;
     checkpoint();
     if (object >= 0 && object < int(b->objects.size())) {
         b->objects.erase(b->objects.begin() + object);
@@ -114,8 +122,7 @@ void DesignEditor::deleteSelected() {
 
 void DesignEditor::setSelectedRect(const QRectF& rect) {
     ReportObject* o = selectedObject();
-    if (!o)
-        return;
+    if (!o) return;
     QRectF r = rect;
     r.setWidth(std::max(0.0, r.width()));
     r.setHeight(std::max(0.0, r.height()));
@@ -139,8 +146,7 @@ void DesignEditor::resizeSelected(double dw, double dh) {
 }
 
 void DesignEditor::setBandHeight(int bandIndex, double height) {
-    if (bandIndex < 0 || bandIndex >= int(bands().size()))
-        return;
+    if (bandIndex < 0 || bandIndex >= int(bands().size())) return;
     bands()[size_t(bandIndex)].height = std::max(0.0, height);
 }
 
@@ -166,8 +172,7 @@ void DesignEditor::hitTest(QPointF p, int* bandIndex, int* objectIndex) const {
     for (int i = 0; i < int(bands().size()); ++i) {
         const double top = bandTop(i);
         const ReportBand& b = bands()[size_t(i)];
-        if (p.y() < top - BandCaption || p.y() > top + b.height)
-            continue;
+        if (p.y() < top - BandCaption || p.y() > top + b.height) continue;
         *bandIndex = i;
         const QPointF local(p.x(), p.y() - top);
         for (int j = int(b.objects.size()) - 1; j >= 0; --j)
@@ -181,8 +186,7 @@ void DesignEditor::hitTest(QPointF p, int* bandIndex, int* objectIndex) const {
 
 void DesignEditor::reset(ReportDesign d, const QString& file) {
     design = std::move(d);
-    if (design.pages.empty())
-        design.pages.emplace_back();
+    if (design.pages.empty()) design.pages.emplace_back();
     path = file;
     m_undo.clear();
     m_modified = false;

@@ -16,9 +16,9 @@ public:
     static constexpr double BandCaption = 16;
 
     ReportDesign design;
-    QString path;            // file of the design; empty for a new one
-    int band = -1;           // selected band of the first page
-    int object = -1;         // selected object of that band, -1 for the band itself
+    QString path;    // file of the design; empty for a new one
+    int band = -1;   // selected band of the first page
+    int object = -1; // selected object of that band, -1 for the band itself
 
     std::vector<ReportBand>& bands() { return design.pages.front().bands; }
     const std::vector<ReportBand>& bands() const { return design.pages.front().bands; }

@@ -2,9 +2,9 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/StdFormServices.h"
-#include "framework/reports/ListDesign.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/ExcelExport.h"
+#include "framework/reports/ListDesign.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
 #include "framework/reports/ReportOutputs.h"
@@ -30,8 +30,7 @@ namespace tavio {
 std::function<bool()> DesignedReportHooks::filterScreenOpen = [] { return false; };
 std::function<void(const QString&)> DesignedReportHooks::openDesigner = [](const QString& path) {
     TFReportDesigner designer;
-    if (designer.openFile(path))
-        interaction().execDialog(designer);
+    if (designer.openFile(path)) interaction().execDialog(designer);
 };
 std::function<void(const RenderedReport&, const QString&)> DesignedReportHooks::preview =
     [](const RenderedReport& r, const QString& caption) { previewReport(r, caption); };
@@ -41,7 +40,7 @@ std::function<void(const RenderedReport&, bool)> DesignedReportHooks::print =
 namespace {
 
 struct Designer {
-    const char* folder;  // "FR3" or "FRF"
+    const char* folder; // "FR3" or "FRF"
     bool newer;
 };
 constexpr Designer Newer{"FR3", true};
@@ -57,8 +56,7 @@ struct RunEnd {
     ~RunEnd() {
         reportSession().ReportConditions.clear();
         reportSession().ReportTitle.clear();
-        if (list && list->controlsDisabled())
-            list->enableControls();
+        if (list && list->controlsDisabled()) list->enableControls();
     }
 };
 
@@ -66,16 +64,14 @@ struct RunEnd {
 struct Binding {
     std::vector<std::unique_ptr<DataSetCursor>> cursors;
     void bind(ReportEngine& engine, const QString& name, TDDSet* ds) {
-        if (!ds || !ds->active())
-            return;
+        if (!ds || !ds->active()) return;
         cursors.push_back(std::make_unique<DataSetCursor>(*ds));
         engine.bind(name, cursors.back().get());
     }
 };
 
 void openDesigner(const QString& path) {
-    if (DesignedReportHooks::openDesigner)
-        DesignedReportHooks::openDesigner(path);
+    if (DesignedReportHooks::openDesigner) DesignedReportHooks::openDesigner(path);
 }
 
 // The question dialog; "&Dizayn Et" needs the design password and opens the designer.
@@ -104,13 +100,12 @@ RenderedReport layOut(ReportDesign design, const std::vector<std::pair<QString, 
 
 // The named objects are filled and the report laid out; the record runners ignore failures of
 // the filling.
-RenderedReport prepare(ReportDesign design, const Designer& d, const std::vector<std::pair<QString, TDDSet*>>& datasets,
-                       bool ignoreFillErrors) {
+RenderedReport prepare(ReportDesign design, const Designer& d,
+                       const std::vector<std::pair<QString, TDDSet*>>& datasets, bool ignoreFillErrors) {
     try {
         FillNamedObjects(design, d.newer);
     } catch (const Error&) {
-        if (!ignoreFillErrors)
-            throw;
+        if (!ignoreFillErrors) throw;
     }
     return layOut(std::move(design), datasets);
 }
@@ -118,8 +113,7 @@ RenderedReport prepare(ReportDesign design, const Designer& d, const std::vector
 // The "SQLD" detail query of a list design, bound as frDB2.
 void openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
     const QString sql = design.variables.value(QStringLiteral("SQLD")).trimmed();
-    if (sql.isEmpty())
-        return;
+    if (sql.isEmpty()) return;
     qFRD.close();
     qFRD.commandText = sql;
     if (design.variables.value(QStringLiteral("MFIELD")).trimmed().isEmpty())
@@ -131,7 +125,8 @@ void openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
 
 DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* dataset) {
     RunEnd end{dataset};
-    if (FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+    if (FSDM->ReadConfig(QStringLiteral("Raporlar"),
+                         QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                          QStringLiteral("0")) == QLatin1String("1") &&
         !CanList(FSDM->RightsCode, reportName))
         throw Error(reportName + QStringLiteral(" raporunu almaya yetkili degilsiniz."));
@@ -139,14 +134,16 @@ DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* datase
     DesignedRun run;
     const QString path = designPath(d, reportName);
     if (!QFileInfo::exists(path)) {
-        if (!FSDM->AskYesNo(QLatin1String(d.folder) + QStringLiteral(" dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? "))) {
+        if (!FSDM->AskYesNo(QLatin1String(d.folder) +
+                            QStringLiteral(" dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? "))) {
             run.outcome = DesignedOutcome::NotCreated;
             return run;
         }
         ensureFolder(QFileInfo(path).absolutePath());
         ReportDesign().save(path);
         ReportDesign::load(path);
-        FSDM->ShowInfo(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
+        FSDM->ShowInfo(
+            QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
         openDesigner(path);
         run.outcome = DesignedOutcome::Designed;
         return run;
@@ -154,13 +151,14 @@ DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* datase
     const ReportDesign design = ReportDesign::load(path);
     TDDSet qFRD;
     openDetailQuery(design, qFRD);
-    const bool ask = d.newer ? !DesignedReportHooks::filterScreenOpen() && FSDM->UserLevel >= 6 : FSDM->UserLevel >= 6;
+    const bool ask =
+        d.newer ? !DesignedReportHooks::filterScreenOpen() && FSDM->UserLevel >= 6 : FSDM->UserLevel >= 6;
     if (ask) {
         const int answer = askQuestion(path, run);
-        if (answer == RSorCancel || answer == RSorDesign)
-            return run;
+        if (answer == RSorCancel || answer == RSorDesign) return run;
     }
-    run.report = prepare(design, d, {{QStringLiteral("frDB"), dataset}, {QStringLiteral("frDB2"), &qFRD}}, false);
+    run.report =
+        prepare(design, d, {{QStringLiteral("frDB"), dataset}, {QStringLiteral("frDB2"), &qFRD}}, false);
     DesignedReportHooks::preview(run.report, reportName);
     run.outcome = DesignedOutcome::Previewed;
     return run;
@@ -182,13 +180,13 @@ DesignedRun runRecord(const Designer& d, const QString& reportName, const std::v
     bool print = printDirect;
     if (!printDirect && FSDM->UserLevel >= 6) {
         const int answer = askQuestion(path, run);
-        if (answer == RSorCancel || answer == RSorDesign)
-            return run;
+        if (answer == RSorCancel || answer == RSorDesign) return run;
         print = answer == RSorPrint;
     }
     std::vector<std::pair<QString, TDDSet*>> bound;
     for (size_t i = 0; i < datasets.size(); ++i)
-        bound.emplace_back(i == 0 ? QStringLiteral("frDB") : QStringLiteral("frDB") + QString::number(i + 1), datasets[i]);
+        bound.emplace_back(i == 0 ? QStringLiteral("frDB") : QStringLiteral("frDB") + QString::number(i + 1),
+                           datasets[i]);
     run.report = prepare(design, d, bound, true);
     if (print) {
         DesignedReportHooks::print(run.report, d.newer);
@@ -220,17 +218,14 @@ void FillNamedObjects(ReportDesign& design, bool newer) {
         QString logo;
         if (!newer && FSDM->DB.eSUBEID.size())
             logo = homePath(QStringLiteral("LOGO/LOGO") + FSDM->DB.eSUBEID + QStringLiteral(".JPG"));
-        if (logo.isEmpty() || !QFileInfo::exists(logo))
-            logo = homePath(QStringLiteral("LOGO/LOGO.JPG"));
+        if (logo.isEmpty() || !QFileInfo::exists(logo)) logo = homePath(QStringLiteral("LOGO/LOGO.JPG"));
         if (QFileInfo::exists(logo)) {
             o->pictureFile = logo;
             o->pictureData.clear();
         }
     }
-    if (ReportObject* o = design.findObject(u"Unvan1"))
-        o->text = FSDM->HotelName;
-    if (ReportObject* o = design.findObject(u"Unvan2"))
-        o->text = FSDM->StandardTitle2;
+    if (ReportObject* o = design.findObject(u"Unvan1")) o->text = FSDM->HotelName;
+    if (ReportObject* o = design.findObject(u"Unvan2")) o->text = FSDM->StandardTitle2;
     if (ReportObject* o = design.findObject(u"Kosullar"); o && !reportSession().ReportConditions.isEmpty())
         o->text = reportSession().ReportConditions;
     if (ReportObject* o = design.findObject(u"Baslik"); o && !reportSession().ReportTitle.isEmpty())
@@ -248,13 +243,16 @@ ReportDesign LoadBaseDesign() {
     return ReportDesign::load(path);
 }
 
-DesignedRun RunDesignedReport(const QString& reportName, TDDSet* dataset) { return runList(Newer, reportName, dataset); }
+DesignedRun RunDesignedReport(const QString& reportName, TDDSet* dataset) {
+    return runList(Newer, reportName, dataset);
+}
 
 DesignedRun RunOldDesignedReport(const QString& reportName, TDDSet* dataset) {
     return runList(Older, reportName, dataset);
 }
 
-DesignedRun RunDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 6>& datasets, bool printDirect) {
+DesignedRun RunDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 6>& datasets,
+                                    bool printDirect) {
     return runRecord(Newer, reportName, {datasets.begin(), datasets.end()}, printDirect);
 }
 
@@ -265,7 +263,8 @@ DesignedRun RunOldDesignedRecordReport(const QString& reportName, const std::arr
 
 RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* dataset) {
     RunEnd end{dataset};
-    const std::unique_ptr<DataSetCursor> cursor = dataset ? std::make_unique<DataSetCursor>(*dataset) : nullptr;
+    const std::unique_ptr<DataSetCursor> cursor =
+        dataset ? std::make_unique<DataSetCursor>(*dataset) : nullptr;
     QString savePath;
     ReportDesign design = listDesign(templateName, cursor.get(), &savePath);
     ReportEngine engine(design);
@@ -321,8 +320,7 @@ void installDesignedOutputs() {
     setDesignedOutputs(&outputs);
     // The standard form's "Rapor Tasarımı": the workbench on the list's statement.
     stdFormServices().openReportDesigner = [](const QString& sql) {
-        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
-            return;
+        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
         TFRaporTas workbench;
         workbench.MM->setPlainText(sql);
         interaction().execDialog(workbench);

@@ -18,7 +18,7 @@ enum class DesignedOutcome { Previewed, Printed, Designed, Cancelled, NotCreated
 
 struct DesignedRun {
     DesignedOutcome outcome = DesignedOutcome::Cancelled;
-    RenderedReport report;  // the pages shown or printed
+    RenderedReport report; // the pages shown or printed
 };
 
 // What the desktop does with a design or a laid-out report; tests replace them.

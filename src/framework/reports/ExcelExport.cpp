@@ -21,13 +21,10 @@ std::function<void(const QString&)> openSpreadsheet = [](const QString& path) {
 };
 
 QString ExcelColumnLetters(int n) {
-    if (n <= 0)
-        return QStringLiteral("A");
-    if (n >= 703)
-        return QStringLiteral("ZZ");
+    if (n <= 0) return QStringLiteral("A");
+    if (n >= 703) return QStringLiteral("ZZ");
     const auto letter = [](int i) { return QChar(u'A' + i - 1); };
-    if (n <= 26)
-        return letter(n);
+    if (n <= 26) return letter(n);
     const int rest = n % 26;
     QString s;
     s += letter(rest == 0 ? n / 26 - 1 : n / 26);
@@ -46,10 +43,8 @@ lxw_datetime toLxw(const QDateTime& dt) {
 QString safeSheetName(const QString& name) {
     QString s = name.left(31);
     for (QChar& c : s)
-        if (QStringView(u"[]:*?/\\").contains(c))
-            c = u'_';
-    if (s.startsWith(u'\''))
-        s[0] = u'_';
+        if (QStringView(u"[]:*?/\\").contains(c)) c = u'_';
+    if (s.startsWith(u'\'')) s[0] = u'_';
     return s.trimmed().isEmpty() ? QStringLiteral("Sayfa1") : s;
 }
 
@@ -89,12 +84,10 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     Workbook book;
     book.file = partial;
     book.wb = workbook_new_opt(partialName.constData(), &options);
-    if (!book.wb)
-        throw Error(path + QStringLiteral(" yazılamadı."));
+    if (!book.wb) throw Error(path + QStringLiteral(" yazılamadı."));
     lxw_workbook* wb = book.wb;
     lxw_worksheet* ws = workbook_add_worksheet(wb, safeSheetName(sheet.sheetName).toUtf8().constData());
-    if (!ws)
-        throw Error(path + QStringLiteral(" yazılamadı: sayfa adı geçersiz."));
+    if (!ws) throw Error(path + QStringLiteral(" yazılamadı: sayfa adı geçersiz."));
 
     lxw_format* small = workbook_add_format(wb);
     format_set_font_size(small, 8);
@@ -126,12 +119,10 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     // Rows are written in order: the file is streamed row by row.
     lxw_datetime now = toLxw(sheet.now);
     check(worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, small), path);
-    if (last > 0)
-        check(worksheet_write_string(ws, 0, 0, "Kestrom", small), path);
+    if (last > 0) check(worksheet_write_string(ws, 0, 0, "Kestrom", small), path);
     check(worksheet_write_datetime(ws, 0, lxw_col_t(last), &now, smallDate), path);
     check(worksheet_set_row(ws, 1, LXW_DEF_ROW_HEIGHT, small), path);
-    if (last > 0)
-        check(worksheet_write_string(ws, 1, 0, sheet.hotelName.toUtf8().constData(), small), path);
+    if (last > 0) check(worksheet_write_string(ws, 1, 0, sheet.hotelName.toUtf8().constData(), small), path);
     check(worksheet_write_datetime(ws, 1, lxw_col_t(last), &now, smallTime), path);
     check(worksheet_set_row(ws, 2, 20, titleFormat), path);
     const QByteArray title = sheet.title.trimmed().toUtf8();
@@ -164,8 +155,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
         ++row;
         for (int c = 0; c < columns; ++c) {
             const int f = fields[size_t(c)];
-            if (rows.isNull(f))
-                continue;
+            if (rows.isNull(f)) continue;
             const ReportFieldKind k = kinds[size_t(c)];
             int width = 0;
             lxw_error e = LXW_NO_ERROR;
@@ -181,14 +171,14 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                                                 t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
                                             nullptr);
                 width = 5;
-            } else if (k == ReportFieldKind::Date || k == ReportFieldKind::DateTime || k == ReportFieldKind::Time) {
+            } else if (k == ReportFieldKind::Date || k == ReportFieldKind::DateTime ||
+                       k == ReportFieldKind::Time) {
                 const QDateTime dt = rows.dateTime(f);
-                if (!dt.isValid())
-                    continue;
+                if (!dt.isValid()) continue;
                 lxw_datetime x = toLxw(dt);
-                lxw_format* fmt = k == ReportFieldKind::Time       ? timeCell
-                                  : dt.time() == QTime(0, 0)       ? dateCell
-                                                                   : dateTimeCell;
+                lxw_format* fmt = k == ReportFieldKind::Time ? timeCell
+                                  : dt.time() == QTime(0, 0) ? dateCell
+                                                             : dateTimeCell;
                 e = worksheet_write_datetime(ws, row, lxw_col_t(c), &x, fmt);
                 width = fmt == dateTimeCell ? 19 : 10;
             } else {
@@ -197,12 +187,13 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                 width = int(t.size());
             }
             check(e, path);
-            if (width > widths[size_t(c)])
-                widths[size_t(c)] = width;
+            if (width > widths[size_t(c)]) widths[size_t(c)] = width;
         }
     }
     for (int c = 0; c < columns; ++c)
-        check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(widths[size_t(c)], 80) + 2, nullptr), path);
+        check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(widths[size_t(c)], 80) + 2,
+                                   nullptr),
+              path);
     check(book.close(), path);
     QFile::remove(path);
     if (!QFile::rename(partial, path)) {
@@ -216,10 +207,8 @@ namespace {
 QString defaultPath(const QString& name) {
     QString stem = QFileInfo(name).completeBaseName();
     for (QChar& c : stem)
-        if (c == u'/' || c == u'\\' || c == u':')
-            c = u'_';
-    if (stem.trimmed().isEmpty())
-        stem = QStringLiteral("Kestrom");
+        if (c == u'/' || c == u'\\' || c == u':') c = u'_';
+    if (stem.trimmed().isEmpty()) stem = QStringLiteral("Kestrom");
     const QString folder = homePath(QStringLiteral("Excel"));
     ensureFolder(folder);
     return folder + u'/' + stem + QStringLiteral(".xlsx");
@@ -229,8 +218,7 @@ QString defaultPath(const QString& name) {
 
 QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const QString& path) {
     BusyScope busy;
-    if (!dataset)
-        throw Error(QStringLiteral("Aktarılacak liste yok."));
+    if (!dataset) throw Error(QStringLiteral("Aktarılacak liste yok."));
     DataSetCursor rows(*dataset);
     std::vector<int> visible;
     QStringList titles;
@@ -241,18 +229,16 @@ QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const 
         }
     const QString file = path.isEmpty() ? defaultPath(templateName) : path;
     writeExcelFile(file, rows,
-                   ExcelSheet{templateName.left(30), templateName, FSDM->HotelName, QDateTime::currentDateTime(),
-                              int(visible.size())},
+                   ExcelSheet{templateName.left(30), templateName, FSDM->HotelName,
+                              QDateTime::currentDateTime(), int(visible.size())},
                    visible, titles);
-    if (path.isEmpty())
-        openSpreadsheet(file);
+    if (path.isEmpty()) openSpreadsheet(file);
     return file;
 }
 
 QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& path) {
     BusyScope busy;
-    if (!dataset)
-        throw Error(QStringLiteral("Aktarılacak liste yok."));
+    if (!dataset) throw Error(QStringLiteral("Aktarılacak liste yok."));
     struct CloseShared {
         ~CloseShared() { FSDM->q.close(); }
     } closeShared;
@@ -265,8 +251,8 @@ QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& 
                    ExcelSheet{QStringLiteral("Kestrom"), title, FSDM->HotelName, QDateTime::currentDateTime(),
                               dataset->fieldCount()},
                    {}, titles);
-    if (FSDM->ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"), QStringLiteral("0")) ==
-        QLatin1String("0"))
+    if (FSDM->ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"),
+                         QStringLiteral("0")) == QLatin1String("0"))
         openSpreadsheet(file);
     return file;
 }

@@ -18,11 +18,11 @@ class TDDSet;
 QString ExcelColumnLetters(int n);
 
 struct ExcelSheet {
-    QString sheetName;   // at most 31 characters; characters Excel refuses become "_"
-    QString title;       // merged over row 3
+    QString sheetName; // at most 31 characters; characters Excel refuses become "_"
+    QString title;     // merged over row 3
     QString hotelName;
     QDateTime now;
-    int lastColumn = 0;  // column of the date and time, and the end of the merged title
+    int lastColumn = 0; // column of the date and time, and the end of the merged title
 };
 
 // First row of the column titles (1-based); the data follow.
@@ -30,8 +30,8 @@ constexpr int ExcelTitleRow = 5;
 
 // Writes the rows of the cursor (the fields given, else all) under column titles (else the field
 // names); throws Error and leaves no file on failure.
-void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet, std::vector<int> fields = {},
-                    const QStringList& titles = {});
+void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet,
+                    std::vector<int> fields = {}, const QStringList& titles = {});
 
 // Output kind 2: the report's dataset (visible fields) with the template name as title.
 // Returns the file written.

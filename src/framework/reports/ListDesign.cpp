@@ -11,19 +11,17 @@ namespace {
 bool isDetailLine(const QString& line) { return line.contains(u'{') && line.contains(u'}'); }
 
 bool isTitleLine(const QString& upper) {
-    static const char* const words[] = {"LİSTESİ", "R A P O R U", "RAPORU", "L İ S T E S İ",
-                                        "L I S T",  "LIST",        "R E P O R T", "REPORT"};
+    static const char* const words[] = {"LİSTESİ", "R A P O R U", "RAPORU",      "L İ S T E S İ",
+                                        "L I S T", "LIST",        "R E P O R T", "REPORT"};
     for (const char* w : words)
-        if (upper.contains(QString::fromUtf8(w)))
-            return true;
+        if (upper.contains(QString::fromUtf8(w))) return true;
     return false;
 }
 
 bool isAnalysisLine(const QString& upper) {
     static const char* const words[] = {"A N A L İ Z İ", "ANALİZİ", "A N A L Y ", "ANALY"};
     for (const char* w : words)
-        if (upper.contains(QString::fromUtf8(w)))
-            return true;
+        if (upper.contains(QString::fromUtf8(w))) return true;
     return false;
 }
 
@@ -41,8 +39,8 @@ QString tokenField(const QString& token, const ReportCursor* cursor) {
             ++i;
             continue;
         }
-        if (c == u'[' || c == u']' || c == u' ' || c == u'$' || c == QChar(0x20AC) || c == u'>' || c == u'~' ||
-            c == u'|' || c == u'^' || c == u'+')
+        if (c == u'[' || c == u']' || c == u' ' || c == u'$' || c == QChar(0x20AC) || c == u'>' ||
+            c == u'~' || c == u'|' || c == u'^' || c == u'+')
             continue;
         s += c;
     }
@@ -54,31 +52,24 @@ QString tokenField(const QString& token, const ReportCursor* cursor) {
     if (s.startsWith(u'.')) {
         bool ok = false;
         const int n = s.mid(1, 2).toInt(&ok);
-        if (!ok || !cursor || n < 0 || n >= cursor->fieldCount())
-            return {};
+        if (!ok || !cursor || n < 0 || n >= cursor->fieldCount()) return {};
         return cursor->fieldName(n);
     }
     return s;
 }
 
 QString numberFormatOf(const QString& content) {
-    if (content.isEmpty())
-        return {};
+    if (content.isEmpty()) return {};
     const QChar c = content[0];
     if (c == u'~' || c == u'|') {
         const QChar next = content.size() > 1 ? content[1] : QChar();
-        if (next == u'1')
-            return QStringLiteral("###,###.#");
-        if (next == u'3')
-            return QStringLiteral("###,###.###");
-        if (next == u'4')
-            return QStringLiteral("###,###.####");
+        if (next == u'1') return QStringLiteral("###,###.#");
+        if (next == u'3') return QStringLiteral("###,###.###");
+        if (next == u'4') return QStringLiteral("###,###.####");
         return QStringLiteral("###,###.##");
     }
-    if (c == u'+' || c == u'>')
-        return QStringLiteral("###,###");
-    if (c == u'$' || c == QChar(0x20AC))
-        return QStringLiteral("###,###.##");
+    if (c == u'+' || c == u'>') return QStringLiteral("###,###");
+    if (c == u'$' || c == QChar(0x20AC)) return QStringLiteral("###,###.##");
     return {};
 }
 
@@ -101,8 +92,7 @@ ReportBand band(BandKind kind, const QString& name, double height) {
 }
 
 ReportBand& ensureBand(ReportDesign& d, BandKind kind, const QString& name, double height) {
-    if (ReportBand* b = d.findBand(name))
-        return *b;
+    if (ReportBand* b = d.findBand(name)) return *b;
     d.pages.front().bands.push_back(band(kind, name, height));
     return d.pages.front().bands.back();
 }
@@ -117,8 +107,7 @@ ListTemplateInfo parseListTemplate(const QStringList& lines, const ReportCursor*
         const QString& line = lines[n];
         const bool detail = isDetailLine(line);
         const QString upper = turkishUpper(line);
-        if ((!detail && isTitleLine(upper)) || isAnalysisLine(upper))
-            info.title = line.trimmed();
+        if ((!detail && isTitleLine(upper)) || isAnalysisLine(upper)) info.title = line.trimmed();
         if (detail) {
             info.columns.clear();
             info.groupField.clear();
@@ -130,8 +119,7 @@ ListTemplateInfo parseListTemplate(const QStringList& lines, const ReportCursor*
                 qsizetype i = 0;
                 while ((i = part.indexOf(u'[', i)) >= 0) {
                     const qsizetype end = part.indexOf(u']', i);
-                    if (end < 0)
-                        break;
+                    if (end < 0) break;
                     const QString token = part.mid(i, end - i + 1);
                     DesignColumn col;
                     col.width = int(token.size());
@@ -144,20 +132,18 @@ ListTemplateInfo parseListTemplate(const QStringList& lines, const ReportCursor*
                     col.field = tokenField(token, cursor);
                     const QString content = token.mid(1).trimmed();
                     const QChar first = content.isEmpty() ? QChar() : content[0];
-                    col.rightAlign = first == u'$' || first == u'+' || first == u'>' || first == u'|' || first == u'~' ||
-                                     first == QChar(0x20AC);
+                    col.rightAlign = first == u'$' || first == u'+' || first == u'>' || first == u'|' ||
+                                     first == u'~' || first == QChar(0x20AC);
                     col.numberFormat = numberFormatOf(content);
                     col.summed = first == u'$' || first == u'+' || first == u'~';
                     col.group = first == u'^';
-                    if (col.group)
-                        info.groupField = col.field;
+                    if (col.group) info.groupField = col.field;
                     info.columns.push_back(col);
                     i = end + 1;
                 }
             }
         }
-        if (line.contains(QLatin1String(">>>>>>>>>")))
-            break;
+        if (line.contains(QLatin1String(">>>>>>>>>"))) break;
     }
     return info;
 }
@@ -198,7 +184,8 @@ ReportDesign builtInBaseDesign() {
     p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer1"), 22));
 
     ReportBand footer = band(BandKind::PageFooter, QStringLiteral("PageFooter1"), 20);
-    ReportObject pageNo = memo(QString(), QRectF(518, 2, 200, 16), QStringLiteral("Sayfa [Page#] / [TotalPages#]"));
+    ReportObject pageNo =
+        memo(QString(), QRectF(518, 2, 200, 16), QStringLiteral("Sayfa [Page#] / [TotalPages#]"));
     pageNo.align = Qt::AlignRight | Qt::AlignVCenter;
     footer.objects.push_back(pageNo);
     ReportObject rule;
@@ -214,10 +201,10 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
     ReportPage& page = d.pages.front();
     // Bands are added and removed first: references into the band list are taken afterwards.
     if (!info.groupField.isEmpty()) {
-        ensureBand(d, BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 22).condition = fieldExpr(info.groupField);
+        ensureBand(d, BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 22).condition =
+            fieldExpr(info.groupField);
         ensureBand(d, BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 22);
-        if (ReportObject* g = d.findObject(u"GMemo"))
-            g->text = u'[' + fieldExpr(info.groupField) + u']';
+        if (ReportObject* g = d.findObject(u"GMemo")) g->text = u'[' + fieldExpr(info.groupField) + u']';
     } else {
         d.removeBand(u"GroupHeader1");
         d.removeBand(u"GroupFooter1");
@@ -225,8 +212,7 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
     ensureBand(d, BandKind::Header, QStringLiteral("Header1"), 20);
     ensureBand(d, BandKind::MasterData, QStringLiteral("MasterData1"), 18);
     ensureBand(d, BandKind::Footer, QStringLiteral("Footer1"), 22);
-    if (!d.findObject(u"Unvan1"))
-        ensureBand(d, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 84);
+    if (!d.findObject(u"Unvan1")) ensureBand(d, BandKind::ReportTitle, QStringLiteral("ReportTitle1"), 84);
     ReportBand& header = *d.findBand(u"Header1");
     ReportBand& data = *d.findBand(u"MasterData1");
     ReportBand& footer = *d.findBand(u"Footer1");
@@ -234,22 +220,19 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
 
     int sum = 0;
     for (const DesignColumn& c : info.columns)
-        if (!c.field.isEmpty())
-            sum += c.width;
-    if (sum > 139)
-        page.landscape = true;
+        if (!c.field.isEmpty()) sum += c.width;
+    if (sum > 139) page.landscape = true;
     const int count = int(info.columns.size());
     const double k = sum > 0 ? ((sum < 140 ? 718.0 : 1060.0) - 3.0 * (count - 1)) / sum : 0;
     double x = 0;
     for (const DesignColumn& c : info.columns) {
-        if (c.field.isEmpty())
-            continue;
+        if (c.field.isEmpty()) continue;
         const double a = std::round(k * c.width);
         const int col = cursor ? cursor->fieldIndex(c.field) : -1;
         const ReportFieldKind kind = col >= 0 ? cursor->fieldKind(col) : ReportFieldKind::Other;
         const bool isFloat = kind == ReportFieldKind::Float || kind == ReportFieldKind::Currency;
-        const bool isDate =
-            kind == ReportFieldKind::Date || kind == ReportFieldKind::Time || kind == ReportFieldKind::DateTime;
+        const bool isDate = kind == ReportFieldKind::Date || kind == ReportFieldKind::Time ||
+                            kind == ReportFieldKind::DateTime;
         const Qt::Alignment align = (c.rightAlign ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 
         ReportObject title = memo(QString(), QRectF(x, 1, a, 16), c.title);
@@ -258,14 +241,16 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         title.wordWrap = false;
         header.objects.push_back(title);
 
-        ReportObject cell = memo(QString(), QRectF(x, 2, a, 15),
-                                 c.field == QLatin1String("#") ? QString() : u'[' + fieldExpr(c.field) + u']');
+        ReportObject cell =
+            memo(QString(), QRectF(x, 2, a, 15),
+                 c.field == QLatin1String("#") ? QString() : u'[' + fieldExpr(c.field) + u']');
         cell.align = align;
         if (isDate) {
             cell.formatKind = QStringLiteral("datetime");
-            const bool timeOnly = (c.field.contains(QLatin1String("TIME")) || c.field.contains(QLatin1String("Time")) ||
-                                   c.field.contains(QLatin1String("SAAT"))) &&
-                                  !c.field.contains(QLatin1String("Date"));
+            const bool timeOnly =
+                (c.field.contains(QLatin1String("TIME")) || c.field.contains(QLatin1String("Time")) ||
+                 c.field.contains(QLatin1String("SAAT"))) &&
+                !c.field.contains(QLatin1String("Date"));
             cell.format = timeOnly ? QStringLiteral("HH:MM") : QStringLiteral("dd.mm.yyyy");
         } else if (isFloat && !c.numberFormat.isEmpty()) {
             cell.formatKind = QStringLiteral("number");
@@ -274,12 +259,14 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         data.objects.push_back(cell);
 
         if (c.summed) {
-            ReportObject total = memo(QString(), QRectF(x, 2, a, 16),
-                                      QStringLiteral("[SUM(<") + fieldExpr(c.field) + QStringLiteral(">,MasterData1)]"));
+            ReportObject total =
+                memo(QString(), QRectF(x, 2, a, 16),
+                     QStringLiteral("[SUM(<") + fieldExpr(c.field) + QStringLiteral(">,MasterData1)]"));
             total.align = align;
             if (isFloat && !c.numberFormat.isEmpty()) {
                 total.formatKind = QStringLiteral("number");
-                total.format = c.numberFormat.contains(u'.') ? QStringLiteral("%2.2f") : QStringLiteral("%2.0f");
+                total.format =
+                    c.numberFormat.contains(u'.') ? QStringLiteral("%2.2f") : QStringLiteral("%2.0f");
             }
             footer.objects.push_back(total);
             if (groupFooter && !info.groupField.isEmpty()) {
@@ -294,10 +281,8 @@ void applyListTemplate(ReportDesign& d, const ListTemplateInfo& info, const Repo
         x += a + 3;
     }
 
-    if (ReportObject* o = d.findObject(u"Memo1"))
-        o->text = info.title;
-    if (ReportObject* o = d.findObject(u"Yetkili"))
-        o->text = QStringLiteral("Yetkili:") + texts.userCode;
+    if (ReportObject* o = d.findObject(u"Memo1")) o->text = info.title;
+    if (ReportObject* o = d.findObject(u"Yetkili")) o->text = QStringLiteral("Yetkili:") + texts.userCode;
     if (ReportObject* o = d.findObject(u"Kosullar"); o && !texts.conditions.isEmpty())
         o->text = texts.conditions;
     ReportObject* unvan = d.findObject(u"Unvan1");

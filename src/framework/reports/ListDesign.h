@@ -13,18 +13,18 @@ class ReportDesign;
 
 struct DesignColumn {
     QString title;
-    QString field;          // empty: the token named no field
+    QString field; // empty: the token named no field
     bool rightAlign = false;
-    QString numberFormat;   // "###,###", "###,###.##", ...; empty for text
+    QString numberFormat; // "###,###", "###,###.##", ...; empty for text
     bool summed = false;
     bool group = false;
-    int width = 0;          // characters
+    int width = 0; // characters
 };
 
 struct ListTemplateInfo {
     QString title;
     std::vector<DesignColumn> columns;
-    QString groupField;     // the last "^" column's field
+    QString groupField; // the last "^" column's field
 };
 
 // Reads the head of a template up to the first line holding ">>>>>>>>>". Field numbers
@@ -38,7 +38,7 @@ ReportDesign builtInBaseDesign();
 
 struct ListDesignTexts {
     QString userCode;
-    QString conditions;     // shown in "Kosullar" when not empty
+    QString conditions; // shown in "Kosullar" when not empty
     QString hotelName;
 };
 

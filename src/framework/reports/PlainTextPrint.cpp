@@ -16,19 +16,20 @@ const QString printerSection = QStringLiteral("Printer");
 
 PlainTextSettings PlainTextSettings::read(TFSDM& s) {
     PlainTextSettings p;
-    p.condensed = s.ReadStationConfig(printerSection, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("1")) ==
-                  QLatin1String("1");
-    p.pageLength = s.ReadStationConfig(printerSection, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55")).toInt();
-    p.formFeedAtEnd =
-        s.ReadStationConfig(printerSection, QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("1")) == QLatin1String("1");
+    p.condensed = s.ReadStationConfig(printerSection, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"),
+                                      QStringLiteral("1")) == QLatin1String("1");
+    p.pageLength =
+        s.ReadStationConfig(printerSection, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))
+            .toInt();
+    p.formFeedAtEnd = s.ReadStationConfig(printerSection, QStringLiteral("Sayfa Sonu Komutu Gonder"),
+                                          QStringLiteral("1")) == QLatin1String("1");
     return p;
 }
 
-QStringList PlainTextLines(QStringList lines, QString pageHeader1, QString pageHeader2, const PlainTextSettings& settings) {
-    if (lines.isEmpty())
-        return lines;
-    if (settings.condensed)
-        lines[0] += QChar(15);
+QStringList PlainTextLines(QStringList lines, QString pageHeader1, QString pageHeader2,
+                           const PlainTextSettings& settings) {
+    if (lines.isEmpty()) return lines;
+    if (settings.condensed) lines[0] += QChar(15);
     const int pageLength = settings.pageLength;
     if (pageHeader1.isEmpty() && pageHeader2.isEmpty()) {
         for (int i = 3; i < lines.size(); ++i) {
@@ -49,8 +50,7 @@ QStringList PlainTextLines(QStringList lines, QString pageHeader1, QString pageH
             }
         }
     }
-    if (settings.formFeedAtEnd)
-        lines << QString(QChar(12));
+    if (settings.formFeedAtEnd) lines << QString(QChar(12));
     return lines;
 }
 
@@ -65,17 +65,16 @@ QByteArray PlainTextBytes(const QStringList& printLines) {
 
 bool PrintPlainText(const QStringList& lines, const QString& pageHeader1, const QString& pageHeader2,
                     const QString& printerName) {
-    if (lines.isEmpty())
-        return true;
+    if (lines.isEmpty()) return true;
     TFSDM& s = *FSDM;
-    const QByteArray bytes = PlainTextBytes(PlainTextLines(lines, pageHeader1, pageHeader2, PlainTextSettings::read(s)));
+    const QByteArray bytes =
+        PlainTextBytes(PlainTextLines(lines, pageHeader1, pageHeader2, PlainTextSettings::read(s)));
     const QString folder = homePath(QStringLiteral("Temp"));
     ensureFolder(folder);
     QFile file;
     for (int n = 0; n < 10000; ++n) {
         file.setFileName(folder + QStringLiteral("/Dokum") + QString::number(n) + QStringLiteral(".Txt"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
     }
     if (!file.isOpen() || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString name = file.fileName();

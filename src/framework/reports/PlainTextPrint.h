@@ -9,15 +9,16 @@ namespace tavio {
 class TFSDM;
 
 struct PlainTextSettings {
-    bool condensed = true;      // "DOS Çıktısında Dar Yazı Komutu Gönder"
-    int pageLength = 55;        // "DOS Çıktı Satır Sayısı"; 0: no page breaks
-    bool formFeedAtEnd = true;  // "Sayfa Sonu Komutu Gonder"
+    bool condensed = true;     // "DOS Çıktısında Dar Yazı Komutu Gönder"
+    int pageLength = 55;       // "DOS Çıktı Satır Sayısı"; 0: no page breaks
+    bool formFeedAtEnd = true; // "Sayfa Sonu Komutu Gonder"
     static PlainTextSettings read(TFSDM& session);
 };
 
 // The lines as they go to the printer (still Unicode): condensed-print code on the first line,
 // a form feed and the page header after every page, a form feed line at the end.
-QStringList PlainTextLines(QStringList lines, QString pageHeader1, QString pageHeader2, const PlainTextSettings& settings);
+QStringList PlainTextLines(QStringList lines, QString pageHeader1, QString pageHeader2,
+                           const PlainTextSettings& settings);
 // Those lines in OEM 857, each ended by CRLF.
 QByteArray PlainTextBytes(const QStringList& printLines);
 // Writes the print file under Temp/, sends it to the printer as a raw job and removes it. False

@@ -31,18 +31,14 @@ template <class E, size_t N> bool kindFromName(const char* const (&names)[N], QS
 QString number(double v) { return QString::number(v, 'g', 10); }
 
 QString alignName(Qt::Alignment a) {
-    if (a & Qt::AlignRight)
-        return QStringLiteral("right");
-    if (a & Qt::AlignHCenter)
-        return QStringLiteral("center");
+    if (a & Qt::AlignRight) return QStringLiteral("right");
+    if (a & Qt::AlignHCenter) return QStringLiteral("center");
     return QStringLiteral("left");
 }
 
 QString valignName(Qt::Alignment a) {
-    if (a & Qt::AlignTop)
-        return QStringLiteral("top");
-    if (a & Qt::AlignBottom)
-        return QStringLiteral("bottom");
+    if (a & Qt::AlignTop) return QStringLiteral("top");
+    if (a & Qt::AlignBottom) return QStringLiteral("bottom");
     return QStringLiteral("middle");
 }
 
@@ -69,66 +65,57 @@ public:
                 unexpected();
             }
         }
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
+        if (m_xml.hasError()) fail(m_xml.errorString());
         // Nothing may follow the root element.
         while (!m_xml.atEnd()) {
             m_xml.readNext();
             if (m_xml.isStartElement() || (m_xml.isCharacters() && !m_xml.isWhitespace()))
                 fail(QStringLiteral("kök öğeden sonra veri var"));
         }
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
-        if (d.pages.empty())
-            fail(QStringLiteral("sayfa yok"));
+        if (m_xml.hasError()) fail(m_xml.errorString());
+        if (d.pages.empty()) fail(QStringLiteral("sayfa yok"));
         return d;
     }
 
 private:
     [[noreturn]] void fail(const QString& why) {
-        throw Error(m_origin + QStringLiteral(" rapor tasarımı bozuk (satır ") + QString::number(m_xml.lineNumber()) +
-                    QStringLiteral("): ") + why + QStringLiteral("; açılmadı."));
+        throw Error(m_origin + QStringLiteral(" rapor tasarımı bozuk (satır ") +
+                    QString::number(m_xml.lineNumber()) + QStringLiteral("): ") + why +
+                    QStringLiteral("; açılmadı."));
     }
     [[noreturn]] void unexpected() { fail(QStringLiteral("beklenmeyen öğe ") + m_xml.name().toString()); }
 
     QString requiredAttr(const QString& name) {
-        if (!m_xml.attributes().hasAttribute(name))
-            fail(QStringLiteral("eksik nitelik ") + name);
+        if (!m_xml.attributes().hasAttribute(name)) fail(QStringLiteral("eksik nitelik ") + name);
         return m_xml.attributes().value(name).toString();
     }
     QString attr(const QString& name, const QString& def = {}) {
         return m_xml.attributes().hasAttribute(name) ? m_xml.attributes().value(name).toString() : def;
     }
-    double numAttr(const QString& name, double def, bool required = false, double min = -1e6, double max = 1e6) {
+    double numAttr(const QString& name, double def, bool required = false, double min = -1e6,
+                   double max = 1e6) {
         if (!m_xml.attributes().hasAttribute(name)) {
-            if (required)
-                fail(QStringLiteral("eksik nitelik ") + name);
+            if (required) fail(QStringLiteral("eksik nitelik ") + name);
             return def;
         }
         bool ok = false;
         const double v = m_xml.attributes().value(name).toDouble(&ok);
-        if (!ok || v < min || v > max)
-            fail(QStringLiteral("geçersiz sayı ") + name);
+        if (!ok || v < min || v > max) fail(QStringLiteral("geçersiz sayı ") + name);
         return v;
     }
     int intAttr(const QString& name) { return int(numAttr(name, 0, true, 0, 1000)); }
     bool boolAttr(const QString& name, bool def) {
         const QString v = attr(name);
-        if (v.isEmpty())
-            return def;
-        if (v == QLatin1String("1") || v == QLatin1String("true"))
-            return true;
-        if (v == QLatin1String("0") || v == QLatin1String("false"))
-            return false;
+        if (v.isEmpty()) return def;
+        if (v == QLatin1String("1") || v == QLatin1String("true")) return true;
+        if (v == QLatin1String("0") || v == QLatin1String("false")) return false;
         fail(QStringLiteral("geçersiz değer ") + name);
     }
     QColor colorAttr(const QString& name, const QColor& def) {
         const QString v = attr(name);
-        if (v.isEmpty())
-            return def;
+        if (v.isEmpty()) return def;
         const QColor c = QColor::fromString(v);
-        if (!c.isValid())
-            fail(QStringLiteral("geçersiz renk ") + name);
+        if (!c.isValid()) fail(QStringLiteral("geçersiz renk ") + name);
         return c;
     }
 
@@ -146,8 +133,7 @@ private:
         p.rightMm = numAttr(QStringLiteral("right"), 10, false, 0, 200);
         p.bottomMm = numAttr(QStringLiteral("bottom"), 10, false, 0, 200);
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("Band"))
-                unexpected();
+            if (m_xml.name() != QLatin1String("Band")) unexpected();
             p.bands.push_back(readBand());
         }
         return p;
@@ -163,8 +149,7 @@ private:
         b.dataSet = attr(QStringLiteral("dataSet"), b.dataSet);
         b.reprintOnNewPage = boolAttr(QStringLiteral("reprint"), false);
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("Object"))
-                unexpected();
+            if (m_xml.name() != QLatin1String("Object")) unexpected();
             b.objects.push_back(readObject());
         }
         return b;
@@ -176,7 +161,8 @@ private:
             fail(QStringLiteral("bilinmeyen nesne türü"));
         o.name = attr(QStringLiteral("name"));
         o.rect = QRectF(numAttr(QStringLiteral("x"), 0, true), numAttr(QStringLiteral("y"), 0, true),
-                        numAttr(QStringLiteral("width"), 0, true, 0), numAttr(QStringLiteral("height"), 0, true, 0));
+                        numAttr(QStringLiteral("width"), 0, true, 0),
+                        numAttr(QStringLiteral("height"), 0, true, 0));
         o.fontFamily = attr(QStringLiteral("font"), o.fontFamily);
         o.fontSize = numAttr(QStringLiteral("size"), 8, false, 1, 400);
         o.bold = boolAttr(QStringLiteral("bold"), false);
@@ -207,17 +193,16 @@ private:
         o.frame = boolAttr(QStringLiteral("frame"), false);
         o.lineWidth = numAttr(QStringLiteral("lineWidth"), 1, false, 0, 100);
         o.formatKind = attr(QStringLiteral("formatKind"));
-        if (!o.formatKind.isEmpty() && o.formatKind != QLatin1String("number") && o.formatKind != QLatin1String("datetime"))
+        if (!o.formatKind.isEmpty() && o.formatKind != QLatin1String("number") &&
+            o.formatKind != QLatin1String("datetime"))
             fail(QStringLiteral("geçersiz biçim türü"));
         o.format = attr(QStringLiteral("format"));
         o.pictureFile = attr(QStringLiteral("file"));
         const QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
+        if (m_xml.hasError()) fail(m_xml.errorString());
         if (o.kind == ObjectKind::Picture) {
             const QByteArray data = QByteArray::fromBase64(content.trimmed().toLatin1());
-            if (!content.trimmed().isEmpty() && data.isEmpty())
-                fail(QStringLiteral("geçersiz resim verisi"));
+            if (!content.trimmed().isEmpty() && data.isEmpty()) fail(QStringLiteral("geçersiz resim verisi"));
             o.pictureData = data;
         } else {
             o.text = content;
@@ -243,16 +228,14 @@ double ReportPage::contentHeight() const { return (paperHeightMm() - topMm - bot
 ReportBand* ReportDesign::findBand(QStringView name) {
     for (ReportPage& p : pages)
         for (ReportBand& b : p.bands)
-            if (name.compare(b.name, Qt::CaseInsensitive) == 0)
-                return &b;
+            if (name.compare(b.name, Qt::CaseInsensitive) == 0) return &b;
     return nullptr;
 }
 
 ReportBand* ReportDesign::findBand(BandKind kind) {
     for (ReportPage& p : pages)
         for (ReportBand& b : p.bands)
-            if (b.kind == kind)
-                return &b;
+            if (b.kind == kind) return &b;
     return nullptr;
 }
 
@@ -260,8 +243,7 @@ const ReportObject* ReportDesign::findObject(QStringView name) const {
     for (const ReportPage& p : pages)
         for (const ReportBand& b : p.bands)
             for (const ReportObject& o : b.objects)
-                if (name.compare(o.name, Qt::CaseInsensitive) == 0)
-                    return &o;
+                if (name.compare(o.name, Qt::CaseInsensitive) == 0) return &o;
     return nullptr;
 }
 
@@ -300,7 +282,8 @@ QByteArray ReportDesign::toXml() const {
         w.writeAttribute(QStringLiteral("name"), p.name);
         w.writeAttribute(QStringLiteral("width"), number(p.widthMm));
         w.writeAttribute(QStringLiteral("height"), number(p.heightMm));
-        w.writeAttribute(QStringLiteral("orientation"), p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        w.writeAttribute(QStringLiteral("orientation"),
+                         p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
         w.writeAttribute(QStringLiteral("left"), number(p.leftMm));
         w.writeAttribute(QStringLiteral("top"), number(p.topMm));
         w.writeAttribute(QStringLiteral("right"), number(p.rightMm));
@@ -310,17 +293,13 @@ QByteArray ReportDesign::toXml() const {
             w.writeAttribute(QStringLiteral("name"), b.name);
             w.writeAttribute(QStringLiteral("kind"), QLatin1String(ReportBand::kindName(b.kind)));
             w.writeAttribute(QStringLiteral("height"), number(b.height));
-            if (!b.condition.isEmpty())
-                w.writeAttribute(QStringLiteral("condition"), b.condition);
-            if (b.kind == BandKind::MasterData)
-                w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
-            if (b.reprintOnNewPage)
-                w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("1"));
+            if (!b.condition.isEmpty()) w.writeAttribute(QStringLiteral("condition"), b.condition);
+            if (b.kind == BandKind::MasterData) w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
+            if (b.reprintOnNewPage) w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("1"));
             for (const ReportObject& o : b.objects) {
                 w.writeStartElement(QStringLiteral("Object"));
                 w.writeAttribute(QStringLiteral("kind"), QLatin1String(ReportObject::kindName(o.kind)));
-                if (!o.name.isEmpty())
-                    w.writeAttribute(QStringLiteral("name"), o.name);
+                if (!o.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), o.name);
                 w.writeAttribute(QStringLiteral("x"), number(o.rect.x()));
                 w.writeAttribute(QStringLiteral("y"), number(o.rect.y()));
                 w.writeAttribute(QStringLiteral("width"), number(o.rect.width()));
@@ -328,30 +307,25 @@ QByteArray ReportDesign::toXml() const {
                 if (o.kind == ObjectKind::Text || o.kind == ObjectKind::CheckBox) {
                     w.writeAttribute(QStringLiteral("font"), o.fontFamily);
                     w.writeAttribute(QStringLiteral("size"), number(o.fontSize));
-                    if (o.bold)
-                        w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
-                    if (o.italic)
-                        w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
+                    if (o.bold) w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
+                    if (o.italic) w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
                     w.writeAttribute(QStringLiteral("align"), alignName(o.align));
                     w.writeAttribute(QStringLiteral("valign"), valignName(o.align));
-                    w.writeAttribute(QStringLiteral("wrap"), o.wordWrap ? QStringLiteral("1") : QStringLiteral("0"));
+                    w.writeAttribute(QStringLiteral("wrap"),
+                                     o.wordWrap ? QStringLiteral("1") : QStringLiteral("0"));
                 }
-                if (o.color != QColor(Qt::black))
-                    w.writeAttribute(QStringLiteral("color"), o.color.name());
-                if (o.fill.isValid())
-                    w.writeAttribute(QStringLiteral("fill"), o.fill.name());
-                if (o.frame)
-                    w.writeAttribute(QStringLiteral("frame"), QStringLiteral("1"));
-                if (o.lineWidth != 1)
-                    w.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
+                if (o.color != QColor(Qt::black)) w.writeAttribute(QStringLiteral("color"), o.color.name());
+                if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), o.fill.name());
+                if (o.frame) w.writeAttribute(QStringLiteral("frame"), QStringLiteral("1"));
+                if (o.lineWidth != 1) w.writeAttribute(QStringLiteral("lineWidth"), number(o.lineWidth));
                 if (!o.formatKind.isEmpty()) {
                     w.writeAttribute(QStringLiteral("formatKind"), o.formatKind);
                     w.writeAttribute(QStringLiteral("format"), o.format);
                 }
-                if (!o.pictureFile.isEmpty())
-                    w.writeAttribute(QStringLiteral("file"), o.pictureFile);
+                if (!o.pictureFile.isEmpty()) w.writeAttribute(QStringLiteral("file"), o.pictureFile);
                 if (o.kind == ObjectKind::Picture)
-                    w.writeCharacters(QString::fromLatin1(o.pictureFile.isEmpty() ? o.pictureData.toBase64() : QByteArray()));
+                    w.writeCharacters(QString::fromLatin1(o.pictureFile.isEmpty() ? o.pictureData.toBase64()
+                                                                                  : QByteArray()));
                 else
                     w.writeCharacters(o.text);
                 w.writeEndElement();
@@ -365,7 +339,9 @@ QByteArray ReportDesign::toXml() const {
     return out;
 }
 
-ReportDesign ReportDesign::fromXml(const QByteArray& xml, const QString& origin) { return Reader(xml, origin).read(); }
+ReportDesign ReportDesign::fromXml(const QByteArray& xml, const QString& origin) {
+    return Reader(xml, origin).read();
+}
 
 ReportDesign ReportDesign::load(const QString& path) {
     QFile f(path);

@@ -10,31 +10,41 @@
 
 namespace tavio {
 
-enum class BandKind { ReportTitle, PageHeader, Header, GroupHeader, MasterData, GroupFooter, Footer, Summary, PageFooter };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    Header,
+    GroupHeader,
+    MasterData,
+    GroupFooter,
+    Footer,
+    Summary,
+    PageFooter
+};
 
 enum class ObjectKind { Text, Picture, Line, Rect, CheckBox };
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Text;
     QString name;
-    QRectF rect;             // within the band
-    QString text;            // text with [expressions]; the condition of a check box
+    QRectF rect;  // within the band
+    QString text; // text with [expressions]; the condition of a check box
     QString fontFamily = QStringLiteral("DejaVu Sans");
     double fontSize = 8;
     bool bold = false;
     bool italic = false;
     QColor color = Qt::black;
-    QColor fill;             // invalid: transparent
+    QColor fill; // invalid: transparent
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = true;
-    bool frame = false;      // a line round the object (texts, pictures)
+    bool frame = false; // a line round the object (texts, pictures)
     double lineWidth = 1;
     // Display format of values: empty, "number" with a format such as "%2.2f" or "###,###.##",
     // or "datetime" with a format such as "dd.mm.yyyy" or "hh:nn".
     QString formatKind;
     QString format;
-    QString pictureFile;     // picture: a file (relative names from the home folder)
-    QByteArray pictureData;  // picture: the image itself, when loaded or embedded
+    QString pictureFile;    // picture: a file (relative names from the home folder)
+    QByteArray pictureData; // picture: the image itself, when loaded or embedded
 
     static const char* kindName(ObjectKind k);
 };
@@ -43,9 +53,9 @@ struct ReportBand {
     BandKind kind = BandKind::MasterData;
     QString name;
     double height = 20;
-    QString condition;       // group header: the expression whose change starts a group
-    QString dataSet = QStringLiteral("frDB");  // master data
-    bool reprintOnNewPage = false;             // header, group header: again on each new page
+    QString condition;                        // group header: the expression whose change starts a group
+    QString dataSet = QStringLiteral("frDB"); // master data
+    bool reprintOnNewPage = false;            // header, group header: again on each new page
     std::vector<ReportObject> objects;
 
     static const char* kindName(BandKind k);
@@ -69,7 +79,7 @@ struct ReportPage {
 class ReportDesign {
 public:
     std::vector<ReportPage> pages{ReportPage()};
-    QMap<QString, QString> variables;  // name -> value (expressions or plain text)
+    QMap<QString, QString> variables; // name -> value (expressions or plain text)
 
     // Looks-ups by name (case-insensitive); nullptr when missing. Pages are searched in order.
     ReportBand* findBand(QStringView name);

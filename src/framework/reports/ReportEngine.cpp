@@ -21,7 +21,7 @@ const QChar TotalPagesMark(0xE000);
 struct Source {
     ReportCursor* cursor = nullptr;
     bool walk = false;
-    std::vector<int> fields;             // fields to read
+    std::vector<int> fields; // fields to read
     std::vector<std::vector<QVariant>> rows;
 
     void need(int field) {
@@ -29,8 +29,7 @@ struct Source {
             fields.push_back(field);
     }
     QVariant read(int field) const {
-        if (cursor->isNull(field))
-            return {};
+        if (cursor->isNull(field)) return {};
         switch (cursor->fieldKind(field)) {
         case ReportFieldKind::SmallInt:
         case ReportFieldKind::Integer:
@@ -56,8 +55,7 @@ struct Source {
     }
     void load() {
         if (!walk) {
-            if (!cursor->eof())
-                readRow();
+            if (!cursor->eof()) readRow();
             return;
         }
         cursor->disableControls();
@@ -67,7 +65,8 @@ struct Source {
         cursor->enableControls();
     }
     QVariant value(int row, int field) const {
-        return row >= 0 && row < int(rows.size()) && field >= 0 ? rows[size_t(row)][size_t(field)] : QVariant();
+        return row >= 0 && row < int(rows.size()) && field >= 0 ? rows[size_t(row)][size_t(field)]
+                                                                : QVariant();
     }
 };
 
@@ -75,8 +74,8 @@ struct Expr {
     enum Kind { Literal, Field, Aggregate, Page, TotalPages, Date, Time, Line };
     enum Fn { Sum, Count, Avg, Min, Max };
     Kind kind = Literal;
-    QString text;               // literal text
-    Source* source = nullptr;   // field, aggregate
+    QString text;             // literal text
+    Source* source = nullptr; // field, aggregate
     int column = -1;
     Fn fn = Sum;
 };
@@ -88,13 +87,12 @@ struct Compiled {
 
 bool parseFieldRef(QString s, QString* dataSet, QString* field) {
     s = s.trimmed();
-    if (s.startsWith(u'<') && s.endsWith(u'>'))
-        s = s.mid(1, s.size() - 2).trimmed();
-    static const QRegularExpression re(QString::fromUtf8(R"re(^([A-Za-z_]\w*)\s*\.\s*(?:"([^"]*)"|([\w#]+))$)re"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    if (s.startsWith(u'<') && s.endsWith(u'>')) s = s.mid(1, s.size() - 2).trimmed();
+    static const QRegularExpression re(
+        QString::fromUtf8(R"re(^([A-Za-z_]\w*)\s*\.\s*(?:"([^"]*)"|([\w#]+))$)re"),
+        QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch())
-        return false;
+    if (!m.hasMatch()) return false;
     *dataSet = m.captured(1);
     *field = m.hasCaptured(2) ? m.captured(2) : m.captured(3);
     return true;
@@ -105,15 +103,14 @@ bool parseFieldRef(QString s, QString* dataSet, QString* field) {
 QString RenderedPage::plainText() const {
     QStringList lines;
     for (const RenderedItem& it : items)
-        if (!it.text.isEmpty())
-            lines << it.text;
+        if (!it.text.isEmpty()) lines << it.text;
     return lines.join(u'\n');
 }
 
 struct ReportEngine::Impl {
     struct Ctx {
-        int row = -1;                // master row of a master band
-        int begin = 0, end = 0;      // rows an aggregate covers
+        int row = -1;           // master row of a master band
+        int begin = 0, end = 0; // rows an aggregate covers
     };
 
     ReportEngine& e;
@@ -145,8 +142,7 @@ struct ReportEngine::Impl {
         QString ds, field;
         if (parseFieldRef(s, &ds, &field)) {
             Source* src = sourceOf(ds);
-            if (!src)
-                return x;  // an unbound dataset: empty
+            if (!src) return x; // an unbound dataset: empty
             x.kind = Expr::Field;
             x.source = src;
             x.column = src->cursor->fieldIndex(field);
@@ -160,8 +156,7 @@ struct ReportEngine::Impl {
             static const char* const names[] = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
             const QString fn = m.captured(1).toUpper();
             for (int i = 0; i < 5; ++i)
-                if (fn == QLatin1String(names[i]))
-                    x.fn = Expr::Fn(i);
+                if (fn == QLatin1String(names[i])) x.fn = Expr::Fn(i);
             x.kind = Expr::Aggregate;
             const QString first = m.captured(2).section(u',', 0, 0);
             if (x.fn != Expr::Count || parseFieldRef(first, &ds, &field)) {
@@ -201,11 +196,9 @@ struct ReportEngine::Impl {
 
     Source* sourceOf(const QString& name) {
         auto it = sources.find(name);
-        if (it != sources.end())
-            return &it->second;
+        if (it != sources.end()) return &it->second;
         const auto c = e.m_cursors.constFind(name);
-        if (c == e.m_cursors.cend() || !*c)
-            return nullptr;
+        if (c == e.m_cursors.cend() || !*c) return nullptr;
         Source src;
         src.cursor = *c;
         return &sources.emplace(name, std::move(src)).first->second;
@@ -236,15 +229,13 @@ struct ReportEngine::Impl {
             }
             i = close + 1;
         }
-        if (!literal.isEmpty())
-            c.parts.push_back(Expr{Expr::Literal, literal});
+        if (!literal.isEmpty()) c.parts.push_back(Expr{Expr::Literal, literal});
         return c;
     }
 
     const Compiled& compiledOf(const ReportObject& o) {
         auto it = compiled.find(&o);
-        if (it == compiled.end())
-            it = compiled.emplace(&o, compileText(o.text)).first;
+        if (it == compiled.end()) it = compiled.emplace(&o, compileText(o.text)).first;
         return it->second;
     }
 
@@ -254,19 +245,15 @@ struct ReportEngine::Impl {
             begin = 0;
             end = int(x.source->rows.size());
         }
-        if (x.fn == Expr::Count)
-            return end - begin;
-        if (!x.source || x.column < 0)
-            return QVariant();
+        if (x.fn == Expr::Count) return end - begin;
+        if (!x.source || x.column < 0) return QVariant();
         double total = 0, best = 0;
         int n = 0;
         for (int r = begin; r < end; ++r) {
             const QVariant& v = x.source->rows[size_t(r)][size_t(x.column)];
-            if (v.isNull())
-                continue;
+            if (v.isNull()) continue;
             const double d = v.toDouble();
-            if (n == 0 || (x.fn == Expr::Min ? d < best : d > best))
-                best = d;
+            if (n == 0 || (x.fn == Expr::Min ? d < best : d > best)) best = d;
             total += d;
             ++n;
         }
@@ -283,8 +270,7 @@ struct ReportEngine::Impl {
     QVariant value(const Expr& x, const Ctx& ctx) const {
         switch (x.kind) {
         case Expr::Field: {
-            if (x.column < 0)
-                return QVariant();
+            if (x.column < 0) return QVariant();
             return x.source->value(x.source == master && ctx.row >= 0 ? ctx.row : 0, x.column);
         }
         case Expr::Aggregate:
@@ -319,8 +305,7 @@ struct ReportEngine::Impl {
 
     QImage pictureOf(const ReportObject& o) {
         auto it = pictures.find(&o);
-        if (it != pictures.end())
-            return *it;
+        if (it != pictures.end()) return *it;
         QImage img;
         if (!o.pictureData.isEmpty()) {
             img.loadFromData(o.pictureData);
@@ -344,8 +329,7 @@ struct ReportEngine::Impl {
                 const Compiled& c = compiledOf(o);
                 if (o.kind == ObjectKind::Text) {
                     it.text = evaluate(c, &o, ctx);
-                    if (c.hasTotalPages)
-                        totalPageItems.emplace_back(out.pages.size() - 1, p.items.size());
+                    if (c.hasTotalPages) totalPageItems.emplace_back(out.pages.size() - 1, p.items.size());
                 } else {
                     const QString text = evaluate(c, nullptr, ctx).trimmed();
                     it.checked = text == QLatin1String("1") || text == QLatin1String("-1") ||
@@ -366,13 +350,10 @@ struct ReportEngine::Impl {
         y = 0;
         pageFirstRow = pageLastRow = -1;
         avail = page.contentHeight() - (pageFooter ? pageFooter->height : 0);
-        if (pageHeader)
-            placeAtY(*pageHeader, Ctx{});
-        if (out.pages.size() == 1 && title)
-            placeAtY(*title, Ctx{});
+        if (pageHeader) placeAtY(*pageHeader, Ctx{});
+        if (out.pages.size() == 1 && title) placeAtY(*title, Ctx{});
         if (inData) {
-            if (header && header->reprintOnNewPage)
-                placeAtY(*header, Ctx{});
+            if (header && header->reprintOnNewPage) placeAtY(*header, Ctx{});
             for (int level = 0; level < openGroups; ++level)
                 if (groupHeaders[size_t(level)]->reprintOnNewPage)
                     placeAtY(*groupHeaders[size_t(level)], Ctx{groupStart[size_t(level)], 0, 0});
@@ -385,8 +366,7 @@ struct ReportEngine::Impl {
     }
 
     void endPage() {
-        if (!pageFooter)
-            return;
+        if (!pageFooter) return;
         const double saved = y;
         y = avail;
         Ctx ctx;
@@ -398,8 +378,7 @@ struct ReportEngine::Impl {
 
     // A band at the running position; a band that does not fit starts a new page first.
     void emitBand(const ReportBand* b, const Ctx& ctx) {
-        if (!b)
-            return;
+        if (!b) return;
         if (y + b->height > avail + 0.01 && y > 0) {
             endPage();
             newPage();
@@ -415,13 +394,13 @@ struct ReportEngine::Impl {
 
     void closeGroups(size_t fromLevel, int endRow) {
         for (size_t level = size_t(openGroups); level-- > fromLevel;) {
-            const size_t footerIndex = groupFooters.size() >= level + 1 ? groupFooters.size() - 1 - level : size_t(-1);
+            const size_t footerIndex =
+                groupFooters.size() >= level + 1 ? groupFooters.size() - 1 - level : size_t(-1);
             Ctx ctx;
             ctx.row = endRow - 1;
             ctx.begin = groupStart[level];
             ctx.end = endRow;
-            if (footerIndex < groupFooters.size())
-                emitBand(groupFooters[footerIndex], ctx);
+            if (footerIndex < groupFooters.size()) emitBand(groupFooters[footerIndex], ctx);
             openGroups = int(level);
         }
     }
@@ -429,33 +408,48 @@ struct ReportEngine::Impl {
     void run() {
         for (const ReportBand& b : page.bands) {
             switch (b.kind) {
-            case BandKind::ReportTitle: title = title ? title : &b; break;
-            case BandKind::PageHeader: pageHeader = pageHeader ? pageHeader : &b; break;
-            case BandKind::Header: header = header ? header : &b; break;
-            case BandKind::GroupHeader: groupHeaders.push_back(&b); break;
-            case BandKind::MasterData: masterBand = masterBand ? masterBand : &b; break;
-            case BandKind::GroupFooter: groupFooters.push_back(&b); break;
-            case BandKind::Footer: footer = footer ? footer : &b; break;
-            case BandKind::Summary: summary = summary ? summary : &b; break;
-            case BandKind::PageFooter: pageFooter = pageFooter ? pageFooter : &b; break;
+            case BandKind::ReportTitle:
+                title = title ? title : &b;
+                break;
+            case BandKind::PageHeader:
+                pageHeader = pageHeader ? pageHeader : &b;
+                break;
+            case BandKind::Header:
+                header = header ? header : &b;
+                break;
+            case BandKind::GroupHeader:
+                groupHeaders.push_back(&b);
+                break;
+            case BandKind::MasterData:
+                masterBand = masterBand ? masterBand : &b;
+                break;
+            case BandKind::GroupFooter:
+                groupFooters.push_back(&b);
+                break;
+            case BandKind::Footer:
+                footer = footer ? footer : &b;
+                break;
+            case BandKind::Summary:
+                summary = summary ? summary : &b;
+                break;
+            case BandKind::PageFooter:
+                pageFooter = pageFooter ? pageFooter : &b;
+                break;
             }
         }
         if (masterBand) {
             master = sourceOf(masterBand->dataSet);
-            if (master)
-                master->walk = true;
+            if (master) master->walk = true;
         }
         for (const ReportBand* g : groupHeaders) {
             QString cond = g->condition.trimmed();
-            if (!cond.startsWith(u'['))
-                cond = u'[' + cond + u']';
+            if (!cond.startsWith(u'[')) cond = u'[' + cond + u']';
             groupConditions.push_back(compileText(cond));
         }
         // Every text is compiled first, so the fields to read are known before the data is read.
         for (const ReportBand& b : page.bands)
             for (const ReportObject& o : b.objects)
-                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::CheckBox)
-                    compiledOf(o);
+                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::CheckBox) compiledOf(o);
         for (auto& [name, src] : sources)
             src.load();
         rows = master ? int(master->rows.size()) : 0;
@@ -479,8 +473,7 @@ struct ReportEngine::Impl {
                 keys[level] = std::move(k);
             }
             if (changed < groupHeaders.size()) {
-                if (r > 0)
-                    closeGroups(changed, r);
+                if (r > 0) closeGroups(changed, r);
                 for (size_t level = changed; level < groupHeaders.size(); ++level) {
                     groupStart[level] = r;
                     Ctx ctx;
@@ -497,20 +490,16 @@ struct ReportEngine::Impl {
                 endPage();
                 newPage();
             }
-            if (pageFirstRow < 0)
-                pageFirstRow = r;
+            if (pageFirstRow < 0) pageFirstRow = r;
             pageLastRow = r;
-            if (masterBand)
-                placeAtY(*masterBand, ctx);
+            if (masterBand) placeAtY(*masterBand, ctx);
         }
-        if (rows > 0)
-            closeGroups(0, rows);
+        if (rows > 0) closeGroups(0, rows);
         inData = false;
         Ctx all;
         all.row = rows - 1;
         all.end = rows;
-        if (rows > 0)
-            emitBand(footer, all);
+        if (rows > 0) emitBand(footer, all);
         emitBand(summary, all);
         endPage();
 
@@ -520,7 +509,8 @@ struct ReportEngine::Impl {
     }
 };
 
-ReportEngine::ReportEngine(ReportDesign design) : m_design(std::make_shared<ReportDesign>(std::move(design))) {}
+ReportEngine::ReportEngine(ReportDesign design)
+    : m_design(std::make_shared<ReportDesign>(std::move(design))) {}
 
 ReportEngine::~ReportEngine() = default;
 

@@ -23,22 +23,22 @@ namespace tavio {
 class ReportCursor;
 
 struct RenderedItem {
-    const ReportObject* object = nullptr;  // style and kind
-    QRectF rect;                           // on the page, in report units from the paper's corner
+    const ReportObject* object = nullptr; // style and kind
+    QRectF rect;                          // on the page, in report units from the paper's corner
     QString text;
     bool checked = false;
     QImage picture;
 };
 
 struct RenderedPage {
-    double widthMm = 210, heightMm = 297;  // as printed
+    double widthMm = 210, heightMm = 297; // as printed
     std::vector<RenderedItem> items;
     // Texts of the page in reading order, for checks and searches.
     QString plainText() const;
 };
 
 struct RenderedReport {
-    std::shared_ptr<const ReportDesign> design;  // the objects the items point into
+    std::shared_ptr<const ReportDesign> design; // the objects the items point into
     std::vector<RenderedPage> pages;
 };
 

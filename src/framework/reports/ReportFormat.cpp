@@ -23,12 +23,12 @@ QString turkishNumber(double v, int decimals, bool groups) {
     if (groups)
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
             intPart.insert(i, u'.');
-    QString out = (v < 0 && (intPart != QLatin1String("0") || frac.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    QString out = (v < 0 && (intPart != QLatin1String("0") ||
+                             frac.contains(QRegularExpression(QStringLiteral("[1-9]"))))
                        ? QStringLiteral("-")
                        : QString()) +
                   intPart;
-    if (!frac.isEmpty())
-        out += u',' + frac;
+    if (!frac.isEmpty()) out += u',' + frac;
     return out;
 }
 
@@ -55,15 +55,13 @@ bool isNumberVariant(const QVariant& v, double* out) {
 } // namespace
 
 QString reportValueText(const QVariant& v) {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         const double d = v.toDouble();
         QString s = QString::number(d, 'f', 6);
         while (s.endsWith(u'0'))
             s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
         return s.replace(u'.', u',');
     }
     return variantText(v);
@@ -98,12 +96,10 @@ QString qtDateFormat(const QString& f) {
 }
 
 QString formatReportValue(const QVariant& v, const QString& formatKind, const QString& format) {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     if (formatKind == QLatin1String("number")) {
         double d = 0;
-        if (!isNumberVariant(v, &d))
-            return reportValueText(v);
+        if (!isNumberVariant(v, &d)) return reportValueText(v);
         if (format.startsWith(u'%')) {
             // %W.Pf: P decimals, no thousands groups.
             const qsizetype dot = format.indexOf(u'.');
@@ -117,15 +113,13 @@ QString formatReportValue(const QVariant& v, const QString& formatKind, const QS
         if (dot >= 0 && !format.endsWith(u'0')) {
             while (s.endsWith(u'0') && s.contains(u','))
                 s.chop(1);
-            if (s.endsWith(u','))
-                s.chop(1);
+            if (s.endsWith(u',')) s.chop(1);
         }
         return s;
     }
     if (formatKind == QLatin1String("datetime")) {
         const QDateTime dt = variantDateTime(v);
-        if (!dt.isValid())
-            return reportValueText(v);
+        if (!dt.isValid()) return reportValueText(v);
         return QLocale::c().toString(dt, qtDateFormat(format));
     }
     return reportValueText(v);

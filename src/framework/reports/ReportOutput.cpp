@@ -23,14 +23,15 @@ namespace {
 constexpr double ReportDpi = 96.0;
 
 QPageLayout layoutOf(const RenderedPage& page) {
-    const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
     const bool landscape = page.widthMm > page.heightMm;
     // A landscape sheet is the portrait size turned.
-    const QPageSize portrait = landscape
-                                   ? QPageSize(QSizeF(page.heightMm, page.widthMm), QPageSize::Millimeter, QString(),
-                                               QPageSize::ExactMatch)
-                                   : size;
-    return QPageLayout(portrait, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const QPageSize portrait = landscape ? QPageSize(QSizeF(page.heightMm, page.widthMm),
+                                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+                                         : size;
+    return QPageLayout(portrait, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 void drawPages(const RenderedReport& report, QPagedPaintDevice& device, QPainter& painter, double dpi) {
@@ -90,15 +91,13 @@ void paintReportPage(QPainter& painter, const RenderedPage& page, double deviceD
             break;
         }
         case ObjectKind::Text: {
-            if (o.fill.isValid())
-                painter.fillRect(it.rect, o.fill);
+            if (o.fill.isValid()) painter.fillRect(it.rect, o.fill);
             if (o.frame) {
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(it.rect);
             }
-            if (it.text.isEmpty())
-                break;
+            if (it.text.isEmpty()) break;
             QFont font(o.fontFamily);
             font.setPointSizeF(o.fontSize * fontScale);
             font.setBold(o.bold);
@@ -107,8 +106,7 @@ void paintReportPage(QPainter& painter, const RenderedPage& page, double deviceD
             painter.setPen(o.color);
             const QRectF inner = it.rect.adjusted(2, 0, -2, 0);
             int flags = int(o.align);
-            if (o.wordWrap)
-                flags |= Qt::TextWordWrap;
+            if (o.wordWrap) flags |= Qt::TextWordWrap;
             painter.drawText(inner, flags, it.text);
             break;
         }
@@ -118,12 +116,10 @@ void paintReportPage(QPainter& painter, const RenderedPage& page, double deviceD
 }
 
 void printReport(const RenderedReport& report, QPrinter& printer) {
-    if (report.pages.empty())
-        return;
+    if (report.pages.empty()) return;
     printer.setPageLayout(layoutOf(report.pages.front()));
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Yazıcı açılamadı."));
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Yazıcı açılamadı."));
     drawPages(report, printer, painter, printer.resolution());
     painter.end();
 }
@@ -136,22 +132,18 @@ void exportReportPdf(const RenderedReport& report, const QString& path) {
         QPdfWriter pdf(&file);
         pdf.setResolution(int(ReportDpi) * 3);
         pdf.setCreator(applicationTitle());
-        if (!report.pages.empty())
-            pdf.setPageLayout(layoutOf(report.pages.front()));
+        if (!report.pages.empty()) pdf.setPageLayout(layoutOf(report.pages.front()));
         QPainter painter;
-        if (!painter.begin(&pdf))
-            throw Error(path + QStringLiteral(" yazılamadı."));
+        if (!painter.begin(&pdf)) throw Error(path + QStringLiteral(" yazılamadı."));
         drawPages(report, pdf, painter, pdf.resolution());
         painter.end();
     }
-    if (!file.commit())
-        throw Error(path + QStringLiteral(" yazılamadı: ") + file.errorString());
+    if (!file.commit()) throw Error(path + QStringLiteral(" yazılamadı: ") + file.errorString());
 }
 
 void previewReport(const RenderedReport& report, const QString& caption, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!report.pages.empty())
-        printer.setPageLayout(layoutOf(report.pages.front()));
+    if (!report.pages.empty()) printer.setPageLayout(layoutOf(report.pages.front()));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("ReportPreview"));
     dialog.setWindowTitle(caption.isEmpty() ? QStringLiteral("Önizleme") : caption);
@@ -163,15 +155,12 @@ void previewReport(const RenderedReport& report, const QString& caption, QWidget
 
 void printReportWithDialog(const RenderedReport& report, bool withDialog, const QString& printerName) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    if (!report.pages.empty())
-        printer.setPageLayout(layoutOf(report.pages.front()));
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+    if (!report.pages.empty()) printer.setPageLayout(layoutOf(report.pages.front()));
     if (withDialog || printer.printerName().isEmpty()) {
         QPrintDialog dialog(&printer);
         dialog.setObjectName(QStringLiteral("ReportPrintDialog"));
-        if (interaction().execDialog(dialog) != QDialog::Accepted)
-            return;
+        if (interaction().execDialog(dialog) != QDialog::Accepted) return;
     }
     printReport(report, printer);
 }

@@ -23,13 +23,13 @@ namespace tavio {
 class TDDSet;
 
 enum OutputKind : int {
-    okPreview = 0,        // "&1-Ekran I": text preview in the output dialog
-    okDesignedList = 1,   // "&2-Ekran II": designed report built from the list template
-    okSpreadsheet = 2,    // "&3-Excel Çıktısı": spreadsheet of the line dataset
-    okTextFile = 3,       // "&4-Dosyaya Ekle": lines saved as a text file
-    okEditTemplate = 4,   // "&5-Tasarımı Göster": open the template in an editor
-    okDesignedFile = 5,   // "&6-Fast Report 3": designed report file named after the template
-    okTextPrinter = 9,    // setting only: plain-text printing on a chosen printer
+    okPreview = 0,      // "&1-Ekran I": text preview in the output dialog
+    okDesignedList = 1, // "&2-Ekran II": designed report built from the list template
+    okSpreadsheet = 2,  // "&3-Excel Çıktısı": spreadsheet of the line dataset
+    okTextFile = 3,     // "&4-Dosyaya Ekle": lines saved as a text file
+    okEditTemplate = 4, // "&5-Tasarımı Göster": open the template in an editor
+    okDesignedFile = 5, // "&6-Fast Report 3": designed report file named after the template
+    okTextPrinter = 9,  // setting only: plain-text printing on a chosen printer
 };
 
 struct ReportJob {
@@ -57,10 +57,10 @@ void setDesignedOutputs(DesignedOutputs* outputs);
 DesignedOutputs& designedOutputs();
 
 struct ReportSession {
-    QString ReportTitle;       // title of the report being printed; the printing form sets it
-    QString ReportConditions;  // filter conditions of the report; the filter screen sets it
-    QString FilterCondition;   // while the filter screen is open: its SQL condition for SQL lines
-    QString PageHeader1, PageHeader2;  // the two lines above the last detail line printed
+    QString ReportTitle;              // title of the report being printed; the printing form sets it
+    QString ReportConditions;         // filter conditions of the report; the filter screen sets it
+    QString FilterCondition;          // while the filter screen is open: its SQL condition for SQL lines
+    QString PageHeader1, PageHeader2; // the two lines above the last detail line printed
 };
 ReportSession& reportSession();
 

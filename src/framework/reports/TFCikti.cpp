@@ -37,7 +37,9 @@ namespace {
 TFCikti* openDialog = nullptr;
 const QString printerSection = QStringLiteral("Printer");
 
-QString station(const QString& key, const QString& def) { return FSDM->ReadStationConfig(printerSection, key, def); }
+QString station(const QString& key, const QString& def) {
+    return FSDM->ReadStationConfig(printerSection, key, def);
+}
 
 int intOr(const QString& text, int def) {
     bool ok = false;
@@ -86,7 +88,8 @@ TFCikti::TFCikti(QWidget* parent) : TForm(parent) {
     button("TBGrafik", QStringLiteral("F4 : Grafik"), [this] { printWindows(); });
     button("TBText", QStringLiteral("F5 : Text"), [this] { printText(); });
     SendMail1 = button("SendMail1", QStringLiteral("F7 EMail..."), [this] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:?body=") + QString::fromLatin1(QUrl::toPercentEncoding(M->toPlainText()))));
+        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:?body=") +
+                                       QString::fromLatin1(QUrl::toPercentEncoding(M->toPlainText()))));
     });
     button("TBAyarlar", QStringLiteral("F8 : Ayarlar"), [this] { settings(); });
     QAction* close = ToolBar->addAction(QStringLiteral("F9 : Kapat"));
@@ -136,8 +139,7 @@ TFCikti::TFCikti(QWidget* parent) : TForm(parent) {
 }
 
 TFCikti::~TFCikti() {
-    if (openDialog == this)
-        openDialog = nullptr;
+    if (openDialog == this) openDialog = nullptr;
 }
 
 TFCikti* TFCikti::current() { return openDialog; }
@@ -152,7 +154,8 @@ void TFCikti::applyScreenFont(const QString& name, int size) {
 
 void TFCikti::setLines(const QStringList& lines) {
     M->setPlainText(lines.join(u'\n'));
-    StatusBar->showMessage(PageCountText(int(lines.size()), station(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
+    StatusBar->showMessage(PageCountText(
+        int(lines.size()), station(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
 }
 
 QStringList TFCikti::lines() const {
@@ -166,18 +169,35 @@ void TFCikti::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-    case Qt::Key_F1: guarded([&] { save(); }); return;
-    case Qt::Key_F2: guarded([&] { enlarge(); }); return;
-    case Qt::Key_F3: guarded([&] { openFile(); }); return;
-    case Qt::Key_F4: guarded([&] { printWindows(); }); return;
-    case Qt::Key_F5: guarded([&] { printText(); }); return;
+    case Qt::Key_F1:
+        guarded([&] { save(); });
+        return;
+    case Qt::Key_F2:
+        guarded([&] { enlarge(); });
+        return;
+    case Qt::Key_F3:
+        guarded([&] { openFile(); });
+        return;
+    case Qt::Key_F4:
+        guarded([&] { printWindows(); });
+        return;
+    case Qt::Key_F5:
+        guarded([&] { printText(); });
+        return;
     case Qt::Key_F6:
         FSDM->ShowInfo(QStringLiteral("Filitreleme Ekranindayken Cikti Turu Olarak Excel Seciniz"));
         return;
-    case Qt::Key_F7: mail(); return;
-    case Qt::Key_F8: guarded([&] { settings(); }); return;
-    case Qt::Key_F9: reject(); return;
-    default: TForm::keyPressEvent(event);
+    case Qt::Key_F7:
+        mail();
+        return;
+    case Qt::Key_F8:
+        guarded([&] { settings(); });
+        return;
+    case Qt::Key_F9:
+        reject();
+        return;
+    default:
+        TForm::keyPressEvent(event);
     }
 }
 
@@ -190,29 +210,28 @@ bool TFCikti::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFCikti::showLineCount() {
-    FSDM->ShowInfo(PageCountText(int(lines().size()), station(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
+    FSDM->ShowInfo(PageCountText(int(lines().size()),
+                                 station(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
 }
 
 void TFCikti::save() {
     const QString folder = homePath(QStringLiteral("Text"));
     ensureFolder(folder);
-    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder, QStringLiteral("Text (*.txt)"), QStringLiteral("TXT"));
-    if (path.isEmpty())
-        return;
-    if (!FSDM->AskYesNoCancel(path + u' ' + FSDM->Translate(QStringLiteral("Kaydedilsin mi ?"))))
-        return;
-    if (!WriteCp1254Lines(path, lines()))
-        throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
+    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder,
+                                                    QStringLiteral("Text (*.txt)"), QStringLiteral("TXT"));
+    if (path.isEmpty()) return;
+    if (!FSDM->AskYesNoCancel(path + u' ' + FSDM->Translate(QStringLiteral("Kaydedilsin mi ?")))) return;
+    if (!WriteCp1254Lines(path, lines())) throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
 }
 
 void TFCikti::chooseFont(bool fromCurrent) {
     QFontDialog dialog(fromCurrent ? M->font() : QFont(), this);
-    if (interaction().execDialog(dialog) != QDialog::Accepted)
-        return;
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return;
     const QFont f = dialog.selectedFont();
     applyScreenFont(f.family(), f.pointSize());
     FSDM->WriteStationConfig(printerSection, QStringLiteral("Ekran Çıktı Font Adı"), f.family());
-    FSDM->WriteStationConfig(printerSection, QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QString::number(f.pointSize()));
+    FSDM->WriteStationConfig(printerSection, QStringLiteral("Ekran Çıktı Font Büyüklüğü"),
+                             QString::number(f.pointSize()));
 }
 
 void TFCikti::enlarge() { chooseFont(true); }
@@ -220,9 +239,8 @@ void TFCikti::changeFont() { chooseFont(false); }
 
 void TFCikti::openFile() {
     const QString path = interaction().openFileName(QStringLiteral("Aç"), homePath(QStringLiteral("Text")),
-                                                     QStringLiteral("Text (*.txt);;Tüm dosyalar (*)"));
-    if (path.isEmpty())
-        return;
+                                                    QStringLiteral("Text (*.txt);;Tüm dosyalar (*)"));
+    if (path.isEmpty()) return;
     const QStringList read = ReadCp1254Lines(path);
     setLines(read);
 }
@@ -230,8 +248,7 @@ void TFCikti::openFile() {
 bool TFCikti::printWindows() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    if (interaction().execDialog(dialog) != QDialog::Accepted)
-        return false;
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return false;
     printWindowsTo(printer);
     return true;
 }
@@ -241,16 +258,20 @@ void TFCikti::printWindowsTo(QPrinter& printer) {
     int width = 0;
     for (int i = 0; i < std::min<qsizetype>(16, all.size()); ++i)
         width = std::max<int>(width, int(all[i].size()));
-    const int limit = intOr(station(QStringLiteral("Windows Çıktısında Yatay Baskıya Geçiş Sınırı"), QStringLiteral("105")), 105);
+    const int limit = intOr(
+        station(QStringLiteral("Windows Çıktısında Yatay Baskıya Geçiş Sınırı"), QStringLiteral("105")), 105);
     const int fontSize = intOr(EFB->text(), 9);
     if (printer.pageLayout().orientation() == QPageLayout::Portrait) {
         if (width > limit &&
-            FSDM->AskYesNoCancel(QString::number(width) + QStringLiteral(" : ") +
-                                 FSDM->Translate(QStringLiteral("Rapor genişliği çok fazla, yatay baskı yapılsın mı ?"))))
+            FSDM->AskYesNoCancel(
+                QString::number(width) + QStringLiteral(" : ") +
+                FSDM->Translate(QStringLiteral("Rapor genişliği çok fazla, yatay baskı yapılsın mı ?"))))
             printer.setPageOrientation(QPageLayout::Landscape);
     } else if (width < limit && fontSize < 10 &&
-               FSDM->AskYesNoCancel(QString::number(width) + QStringLiteral(" : ") +
-                                    FSDM->Translate(QStringLiteral("Rapor genişliği dikey baskı için uygun , dikey baskı yapılsın mı ? ")))) {
+               FSDM->AskYesNoCancel(
+                   QString::number(width) + QStringLiteral(" : ") +
+                   FSDM->Translate(QStringLiteral(
+                       "Rapor genişliği dikey baskı için uygun , dikey baskı yapılsın mı ? ")))) {
         printer.setPageOrientation(QPageLayout::Portrait);
     }
     if (station(QStringLiteral("Rich Editten Direk Yazdır"), QStringLiteral("0")) == QLatin1String("1")) {
@@ -258,13 +279,15 @@ void TFCikti::printWindowsTo(QPrinter& printer) {
         M->print(&printer);
         return;
     }
-    PrintLinesOnPrinter(printer, all, intOr(ESS->text(), 75), fontSize,
-                        station(QStringLiteral("Windows Çıktısındaki Font Adı"), QStringLiteral("Courier New")),
-                        station(QStringLiteral("Font Genişliğini Sabitle"), QStringLiteral("1")) == QLatin1String("1"));
+    PrintLinesOnPrinter(
+        printer, all, intOr(ESS->text(), 75), fontSize,
+        station(QStringLiteral("Windows Çıktısındaki Font Adı"), QStringLiteral("Courier New")),
+        station(QStringLiteral("Font Genişliğini Sabitle"), QStringLiteral("1")) == QLatin1String("1"));
 }
 
 bool TFCikti::printText() {
-    return PrintLinesToDosPrinter(lines(), reportSession().PageHeader1, reportSession().PageHeader2, QString());
+    return PrintLinesToDosPrinter(lines(), reportSession().PageHeader1, reportSession().PageHeader2,
+                                  QString());
 }
 
 void TFCikti::mail() { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:"))); }
@@ -277,7 +300,9 @@ void TFCikti::settings() {
 void PrintLinesOnPrinter(QPrinter& printer, const QStringList& lines, int pageLengthSetting, int fontSize,
                          const QString& fontName, bool fixedPitch) {
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    const auto pageLength = [&] { return std::max(4, landscape ? pageLengthSetting * 210 / 297 : pageLengthSetting); };
+    const auto pageLength = [&] {
+        return std::max(4, landscape ? pageLengthSetting * 210 / 297 : pageLengthSetting);
+    };
     int P = pageLength();
     QFont font(fontName, fontSize > 0 ? fontSize : 9);
     if (fixedPitch) {
@@ -286,8 +311,7 @@ void PrintLinesOnPrinter(QPrinter& printer, const QStringList& lines, int pageLe
     }
     font.setBold(true);
     QPainter painter(&printer);
-    if (!painter.isActive())
-        throw Error(QStringLiteral("Yazıcı açılamadı."));
+    if (!painter.isActive()) throw Error(QStringLiteral("Yazıcı açılamadı."));
     const QRect page = painter.viewport();
     int y = 0;
     const auto lineHeight = [&] { return QFontMetrics(font, &printer).lineSpacing(); };
@@ -296,17 +320,14 @@ void PrintLinesOnPrinter(QPrinter& printer, const QStringList& lines, int pageLe
         y = 0;
     };
     const auto print = [&](const QString& text) {
-        if (y + lineHeight() > page.height())
-            newPage();
+        if (y + lineHeight() > page.height()) newPage();
         painter.setFont(font);
         QString shown = text;
         const bool feed = shown.endsWith(QChar(12));
-        if (feed)
-            shown.chop(1);
+        if (feed) shown.chop(1);
         painter.drawText(0, y + QFontMetrics(font, &printer).ascent(), shown);
         y += lineHeight();
-        if (feed)
-            newPage();
+        if (feed) newPage();
     };
     QString header1, header2;
     bool headerKnown = false;

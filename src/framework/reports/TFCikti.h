@@ -21,7 +21,7 @@ public:
     explicit TFCikti(QWidget* parent = nullptr);
     ~TFCikti() override;
 
-    QTextEdit* M = nullptr;         // the report text
+    QTextEdit* M = nullptr; // the report text
     QToolBar* ToolBar = nullptr;
     QStatusBar* StatusBar = nullptr;
     QGroupBox* GBWindows = nullptr; // "Windowsta Yazdirirken"
@@ -33,15 +33,15 @@ public:
     QStringList lines() const;
 
     // The dialog's operations, by key.
-    void save();              // F1
-    void enlarge();           // F2: the font dialog, starting from the text's font
-    void changeFont();        // popup "Fontu Degistir"
-    void openFile();          // F3
-    bool printWindows();      // F4: the printer dialog, then printWindowsTo
-    bool printText();         // F5
-    void mail();              // F7
-    void settings();          // F8
-    void showLineCount();     // double click on the tool bar
+    void save();          // F1
+    void enlarge();       // F2: the font dialog, starting from the text's font
+    void changeFont();    // popup "Fontu Degistir"
+    void openFile();      // F3
+    bool printWindows();  // F4: the printer dialog, then printWindowsTo
+    bool printText();     // F5
+    void mail();          // F7
+    void settings();      // F8
+    void showLineCount(); // double click on the tool bar
 
     // Prints the lines on a prepared printer with the page rules of Windows printing; asks
     // about the orientation first.

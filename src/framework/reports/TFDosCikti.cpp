@@ -49,14 +49,11 @@ void TFDosCikti::refill() {
 }
 
 bool TFDosCikti::selectPrinter(const QString& name) {
-    if (name.isEmpty())
-        return false;
+    if (name.isEmpty()) return false;
     int found = PCB->findText(name, Qt::MatchExactly);
     for (int i = PCB->count() - 1; found < 0 && i >= 0; --i)
-        if (PCB->itemText(i).contains(name))
-            found = i;
-    if (found < 0)
-        return false;
+        if (PCB->itemText(i).contains(name)) found = i;
+    if (found < 0) return false;
     PCB->setCurrentIndex(found);
     return true;
 }

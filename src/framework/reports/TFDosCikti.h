@@ -13,9 +13,9 @@ class TFDosCikti : public TForm {
 public:
     explicit TFDosCikti(QWidget* parent = nullptr);
 
-    QComboBox* PCB = nullptr;          // the printers, the default one selected
-    QPushButton* BtnYazdir = nullptr;  // "Ya&zdir"
-    QPushButton* BtnVazgec = nullptr;  // "&Vazgeç"
+    QComboBox* PCB = nullptr;         // the printers, the default one selected
+    QPushButton* BtnYazdir = nullptr; // "Ya&zdir"
+    QPushButton* BtnVazgec = nullptr; // "&Vazgeç"
     QProgressBar* PB = nullptr;
 
     // Fills the printer list again (CUPS destinations) and selects the default printer.

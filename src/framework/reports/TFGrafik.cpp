@@ -19,13 +19,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace tavio {
 
 TFGrafik::TFGrafik(TDDSet* rows, QWidget* parent)
-    : TFSimple(parent), qOzet(std::make_unique<TDDSet>()), m_rows(rows), m_data(std::make_unique<ChartData>()) {
+    : TFSimple(parent), qOzet(std::make_unique<TDDSet>()), m_rows(rows),
+      m_data(std::make_unique<ChartData>()) {
     setObjectName(QStringLiteral("FGrafik"));
     setCaption(QStringLiteral("Grafik"));
     qOzet->setObjectName(QStringLiteral("qOzet"));
@@ -66,8 +67,7 @@ TFGrafik::TFGrafik(TDDSet* rows, QWidget* parent)
     Panel1->hide();
 
     const auto redraw = [this] {
-        if (!m_filling)
-            guarded([this] { DrawChart(); });
+        if (!m_filling) guarded([this] { DrawChart(); });
     };
     connect(BtnHazirla, &QPushButton::clicked, this, redraw);
     connect(cbXFields, &QComboBox::currentIndexChanged, this, redraw);
@@ -83,8 +83,7 @@ void TFGrafik::FormShow() {
     TFSimple::FormShow();
     m_filling = true;
     QStringList xs, ys;
-    if (m_rows && m_rows->active())
-        chartAxisFields(DataSetCursor(*m_rows), &xs, &ys);
+    if (m_rows && m_rows->active()) chartAxisFields(DataSetCursor(*m_rows), &xs, &ys);
     cbXFields->clear();
     cbXFields->addItems(xs);
     cbYFields->clear();
@@ -98,12 +97,11 @@ void TFGrafik::FormShow() {
 
 void TFGrafik::DrawChart() {
     auto* chart = new QChart;
-    GChart->setChart(chart);  // the view owns it and frees the previous one
+    GChart->setChart(chart); // the view owns it and frees the previous one
     *m_data = ChartData();
     const QString x = cbXFields->currentText();
     const QString y = cbYFields->currentText();
-    if (!m_rows || x.isEmpty() || y.isEmpty())
-        return;
+    if (!m_rows || x.isEmpty() || y.isEmpty()) return;
     TDDSet* source = m_rows;
     if (tcDetayOzet->currentIndex() == 1) {
         qOzet->close();
@@ -144,7 +142,8 @@ void TFGrafik::DrawChart() {
         for (const ChartPoint& p : m_data->points)
             series->append(p.label, p.value);
         for (QPieSlice* slice : series->slices()) {
-            slice->setLabel(slice->label() + QStringLiteral(" %") + QString::number(slice->percentage() * 100, 'f', 1));
+            slice->setLabel(slice->label() + QStringLiteral(" %") +
+                            QString::number(slice->percentage() * 100, 'f', 1));
             slice->setLabelVisible(true);
         }
         chart->addSeries(series);
@@ -155,13 +154,11 @@ void TFGrafik::DrawChart() {
 }
 
 void TFGrafik::PrintChart() {
-    if (!FSDM->AskYesNo(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?")))
-        return;
+    if (!FSDM->AskYesNo(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?"))) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Error(QStringLiteral("Yazıcı açılamadı."));
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Yazıcı açılamadı."));
     GChart->render(&painter);
     painter.end();
 }

@@ -26,9 +26,9 @@ public:
     QComboBox* cbYFields = nullptr;
     QTabBar* tcDetayOzet = nullptr;
     QChartView* GChart = nullptr;
-    QPushButton* BtnHazirla = nullptr;  // "&Grafiği Hazırla"
-    QPushButton* BtnKapat = nullptr;    // "&Kapat"
-    QPushButton* BtnYazdir = nullptr;   // "&Yazdır"
+    QPushButton* BtnHazirla = nullptr; // "&Grafiği Hazırla"
+    QPushButton* BtnKapat = nullptr;   // "&Kapat"
+    QPushButton* BtnYazdir = nullptr;  // "&Yazdır"
     std::unique_ptr<TDDSet> qOzet;
 
     void FormShow() override;

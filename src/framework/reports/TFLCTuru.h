@@ -13,13 +13,13 @@ class TFLCTuru : public TForm {
 public:
     explicit TFLCTuru(QWidget* parent = nullptr);
 
-    QGroupBox* RGCiktiTuru = nullptr;  // "Çıktı Şekli": items 0 to 5 are the output kinds
+    QGroupBox* RGCiktiTuru = nullptr; // "Çıktı Şekli": items 0 to 5 are the output kinds
     QButtonGroup* Items = nullptr;
-    QPushButton* Raporla = nullptr;    // "&Raporla": stores the kind, OK
-    QPushButton* Vazgec = nullptr;     // "&Kapat": Cancel
+    QPushButton* Raporla = nullptr; // "&Raporla": stores the kind, OK
+    QPushButton* Vazgec = nullptr;  // "&Kapat": Cancel
 
-    int itemIndex() const;          // -1 when nothing is selected
-    void setItemIndex(int index);   // other values select nothing
+    int itemIndex() const;        // -1 when nothing is selected
+    void setItemIndex(int index); // other values select nothing
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,9 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace tavio {
@@ -46,11 +46,9 @@ QLineEdit* edit(QWidget* parent, const char* name) {
 // The output dialog's font dialog; only while an output dialog is open.
 bool pickFont(QString* name, QString* size) {
     TFCikti* out = TFCikti::current();
-    if (!out)
-        return false;
+    if (!out) return false;
     QFontDialog dialog(out->M->font(), out);
-    if (interaction().execDialog(dialog) != QDialog::Accepted)
-        return false;
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return false;
     *name = dialog.selectedFont().family();
     *size = QString::number(dialog.selectedFont().pointSize());
     return true;
@@ -67,9 +65,10 @@ TFPrnSetup::TFPrnSetup(QWidget* parent) : TFSimple(parent) {
     auto* screen = new QGroupBox(QStringLiteral("Ekran Ayarlari"), Panel3);
     auto* sf = new QFormLayout(screen);
     EkranFontName = editableCombo(screen, "EkranFontName", {});
-    EkranFontSize = editableCombo(screen, "EkranFontSize", {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                                             QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
-                                                             QStringLiteral("14"), QStringLiteral("16")});
+    EkranFontSize = editableCombo(screen, "EkranFontSize",
+                                  {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                   QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                                   QStringLiteral("14"), QStringLiteral("16")});
     sf->addRow(QStringLiteral("Font Adı"), EkranFontName);
     sf->addRow(QStringLiteral("Büyüklük"), EkranFontSize);
     auto* screenFont = new QPushButton(QStringLiteral("Font"), screen);
@@ -93,8 +92,10 @@ TFPrnSetup::TFPrnSetup(QWidget* parent) : TFSimple(parent) {
 
     auto* dos = new QGroupBox(QStringLiteral("Dos Yazici Çiktisi"), Panel3);
     auto* df = new QFormLayout(dos);
-    DosSatS = editableCombo(dos, "DosSatS", {QStringLiteral("45"), QStringLiteral("47"), QStringLiteral("50"), QStringLiteral("52"),
-                                             QStringLiteral("55"), QStringLiteral("57"), QStringLiteral("60")});
+    DosSatS =
+        editableCombo(dos, "DosSatS",
+                      {QStringLiteral("45"), QStringLiteral("47"), QStringLiteral("50"), QStringLiteral("52"),
+                       QStringLiteral("55"), QStringLiteral("57"), QStringLiteral("60")});
     DosDar = edit(dos, "DosDar");
     DosKoyu = edit(dos, "DosKoyu");
     df->addRow(QStringLiteral("Satır Sayısı"), DosSatS);
@@ -106,7 +107,8 @@ TFPrnSetup::TFPrnSetup(QWidget* parent) : TFSimple(parent) {
     kind->setObjectName(QStringLiteral("RGCikti"));
     auto* kl = new QVBoxLayout(kind);
     RGCikti = new QButtonGroup(this);
-    const QStringList kinds = {QStringLiteral("Ekran I"), QStringLiteral("Ekran II"), QStringLiteral("Excel"), QStringLiteral("Dosya")};
+    const QStringList kinds = {QStringLiteral("Ekran I"), QStringLiteral("Ekran II"), QStringLiteral("Excel"),
+                               QStringLiteral("Dosya")};
     for (int i = 0; i < kinds.size(); ++i) {
         auto* b = new QRadioButton(kinds[i], kind);
         kl->addWidget(b);
@@ -154,8 +156,7 @@ void TFPrnSetup::FormShow() {
 void TFPrnSetup::BtnPostClick() {
     TFSDM& s = *FSDM;
     const auto put = [&](const QString& key, const QString& value, bool evenEmpty = false) {
-        if (evenEmpty || !value.trimmed().isEmpty())
-            s.WriteStationConfig(section, key, value.trimmed());
+        if (evenEmpty || !value.trimmed().isEmpty()) s.WriteStationConfig(section, key, value.trimmed());
     };
     put(kWinLines, WinSatS->currentText());
     put(kWinSize, WinFontSize->text());
@@ -165,7 +166,7 @@ void TFPrnSetup::BtnPostClick() {
     put(kDosLines, DosSatS->currentText());
     put(kDosBold, DosKoyu->text(), true);
     put(kDosNarrow, DosDar->text(), true);
-    if (RGCikti->checkedId() >= 0)  // a kind the group does not show (9) stays
+    if (RGCikti->checkedId() >= 0) // a kind the group does not show (9) stays
         s.DefaultOutputKind = RGCikti->checkedId();
     s.ClearSettingsCache();
     TFSimple::BtnPostClick();

@@ -19,9 +19,9 @@ public:
     QLineEdit* WinFontName = nullptr;
     QLineEdit* WinFontSize = nullptr;
     QComboBox* DosSatS = nullptr;
-    QLineEdit* DosDar = nullptr;   // "Dar Yazi"
-    QLineEdit* DosKoyu = nullptr;  // "Koyu Yazi"
-    QButtonGroup* RGCikti = nullptr;  // "Standart Çikti Türü"
+    QLineEdit* DosDar = nullptr;     // "Dar Yazi"
+    QLineEdit* DosKoyu = nullptr;    // "Koyu Yazi"
+    QButtonGroup* RGCikti = nullptr; // "Standart Çikti Türü"
 
     void FormShow() override;
     void BtnPostClick() override;

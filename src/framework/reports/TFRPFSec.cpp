@@ -38,16 +38,14 @@ TFRPFSec::TFRPFSec(QWidget* parent) : TFSimple(parent) {
     connect(BtnHazirla, &QPushButton::clicked, this, &QDialog::accept);
     connect(LB, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(BtnEkle, &QPushButton::clicked, this, [this] {
-        if (AskMasterPassword())
-            EditTemplateFile(LDosya->text());
+        if (AskMasterPassword()) EditTemplateFile(LDosya->text());
     });
 }
 
 RecordFormChoice ChooseRecordForm(const QString& formName) {
     RecordFormChoice choice;
     const QString path = homePath(QStringLiteral("Tnm/") + formName.left(8) + QStringLiteral(".tnm"));
-    if (!QFileInfo(homePath(QStringLiteral("Tnm"))).isDir() || !QFileInfo::exists(path))
-        return choice;
+    if (!QFileInfo(homePath(QStringLiteral("Tnm"))).isDir() || !QFileInfo::exists(path)) return choice;
     IniFile ini(path);
     const QString section = QStringLiteral("Raporlar");
     QStringList keys = ini.keys(section);
@@ -62,12 +60,12 @@ RecordFormChoice ChooseRecordForm(const QString& formName) {
         dialog.LB->addItems(keys);
         dialog.LB->setCurrentRow(0);
         dialog.LDosya->setText(path);
-        if (interaction().execDialog(dialog) != QDialog::Accepted)
-            return choice;
+        if (interaction().execDialog(dialog) != QDialog::Accepted) return choice;
         const int row = std::max(0, dialog.LB->currentRow());
         choice.stem = ini.readString(section, keys[row], formName);
     }
-    choice.useDesign = ini.readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), QString());
+    choice.useDesign =
+        ini.readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), QString());
     if (choice.useDesign.isEmpty()) {
         choice.useDesign = QStringLiteral("1");
         ini.writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), choice.useDesign);

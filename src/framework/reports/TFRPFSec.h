@@ -14,15 +14,15 @@ public:
     explicit TFRPFSec(QWidget* parent = nullptr);
 
     QListWidget* LB = nullptr;
-    QPushButton* BtnHazirla = nullptr;  // "Seçili Olanı &Hazırla"
-    QPushButton* BtnEkle = nullptr;     // "+": edits the definition file
-    QLabel* LDosya = nullptr;           // the definition file
+    QPushButton* BtnHazirla = nullptr; // "Seçili Olanı &Hazırla"
+    QPushButton* BtnEkle = nullptr;    // "+": edits the definition file
+    QLabel* LDosya = nullptr;          // the definition file
 };
 
 struct RecordFormChoice {
     bool chosen = false;
-    QString stem;       // template stem (".Rpf" added for text prints)
-    QString useDesign;  // "1": print as a designed report
+    QString stem;      // template stem (".Rpf" added for text prints)
+    QString useDesign; // "1": print as a designed report
 };
 
 // The record form to print for a data form (its component name); chosen is false when the form has

@@ -25,8 +25,7 @@ TFRSor::TFRSor(QWidget* parent) : QDialog(parent) {
         const int result = b.result;
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         row->addWidget(button);
-        if (b.result == RSorPreview)
-            button->setDefault(true);
+        if (b.result == RSorPreview) button->setDefault(true);
     }
 }
 

@@ -98,19 +98,18 @@ void TFRaporTas::setMemoLines(const QStringList& lines) { MM->setPlainText(lines
 
 void TFRaporTas::RunSql() {
     const QString line = firstLine();
-    if (line.isEmpty())
-        return;
+    if (line.isEmpty()) return;
     checkWorkbenchStatement(line);
     const QString sql = prepareWorkbenchStatement(line, FSDM->SQLProgramDate());
     if (!isWorkbenchQuery(sql)) {
-        if (FSDM->RunSQLW(sql))
-            FSDM->ShowInfo(QStringLiteral("İşlem Başarıyla Tamamlandı"));
+        if (FSDM->RunSQLW(sql)) FSDM->ShowInfo(QStringLiteral("İşlem Başarıyla Tamamlandı"));
         return;
     }
     BusyScope busy;
     qRapor->close();
-    qRapor->commandTimeout =
-        FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300")).toInt();
+    qRapor->commandTimeout = FSDM->ReadConfig(QStringLiteral("Raporlar"),
+                                              QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
+                                 .toInt();
     qRapor->commandText = sql;
     qRapor->open();
     FSDM->WriteLog(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"), sql.left(100));
@@ -131,11 +130,9 @@ void TFRaporTas::BuildTemplate() {
     std::vector<WorkbenchColumn> columns;
     const TDDSetModel* model = DBG->dataModel();
     for (int c = 0; c < model->columnCount(); ++c) {
-        if (DBG->isColumnHidden(c))
-            continue;
+        if (DBG->isColumnHidden(c)) continue;
         const TField* f = model->fieldAt(c);
-        if (!f)
-            continue;
+        if (!f) continue;
         columns.push_back(WorkbenchColumn{f->fieldName(), f->label(), f->dataType(), DBG->columnWidth(c)});
     }
     lines << workbenchTemplateLines(columns);
@@ -150,27 +147,24 @@ void TFRaporTas::ShowReport() {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(MM->toPlainText().toUtf8()) < 0 || !f.commit())
         throw Error(path + QStringLiteral(" yazılamadı."));
-    if (openFilterScreen)
-        openFilterScreen(path, QStringLiteral("Sorgu"));
+    if (openFilterScreen) openFilterScreen(path, QStringLiteral("Sorgu"));
 }
 
 void TFRaporTas::LoadReport() {
-    const QString file = interaction().openFileName(QStringLiteral("Rapor Seç"), homePath(QStringLiteral("Rpr/")),
-                                                    QStringLiteral("Tümü (*)"));
-    if (file.isEmpty())
-        return;
+    const QString file = interaction().openFileName(
+        QStringLiteral("Rapor Seç"), homePath(QStringLiteral("Rpr/")), QStringLiteral("Tümü (*)"));
+    if (file.isEmpty()) return;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(file + QStringLiteral(" okunamadı."));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(file + QStringLiteral(" okunamadı."));
     MM->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
 void TFRaporTas::SaveReport() {
     ensureFolder(homePath(QStringLiteral("Rpr")));
-    const QString file = interaction().saveFileName(QStringLiteral("Tasarımı Kaydet"), homePath(QStringLiteral("Rpr/")),
-                                                    QStringLiteral("Tümü (*)"), QString());
-    if (file.isEmpty())
-        return;
+    const QString file =
+        interaction().saveFileName(QStringLiteral("Tasarımı Kaydet"), homePath(QStringLiteral("Rpr/")),
+                                   QStringLiteral("Tümü (*)"), QString());
+    if (file.isEmpty()) return;
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(MM->toPlainText().toUtf8()) < 0 || !f.commit())
         throw Error(file + QStringLiteral(" yazılamadı."));
@@ -183,8 +177,7 @@ void TFRaporTas::SaveDesign() {
         return;
     }
     const QString path = designFile(title);
-    if (!FSDM->AskYesNo(title + QStringLiteral(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?")))
-        return;
+    if (!FSDM->AskYesNo(title + QStringLiteral(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?"))) return;
     if (QFileInfo::exists(path) &&
         !FSDM->AskYesNo(title + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
         return;
@@ -198,35 +191,33 @@ void TFRaporTas::SaveDesign() {
 }
 
 void TFRaporTas::OpenDesign() {
-    const QString file = interaction().openFileName(QStringLiteral("Tasarımı Aç"), homePath(QStringLiteral("RprX/")),
-                                                    QStringLiteral("Tümü (*)"));
-    if (file.isEmpty())
-        return;
+    const QString file = interaction().openFileName(
+        QStringLiteral("Tasarımı Aç"), homePath(QStringLiteral("RprX/")), QStringLiteral("Tümü (*)"));
+    if (file.isEmpty()) return;
     const IniFile ini(file);
     MM->setPlainText(ini.readString(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"), QString()));
     edBaslik->setText(QFileInfo(file).fileName());
     RunSql();
-    const QStringList widths = ini.readString(QStringLiteral("Grid"), QStringLiteral("Widths"), QString()).split(u',');
+    const QStringList widths =
+        ini.readString(QStringLiteral("Grid"), QStringLiteral("Widths"), QString()).split(u',');
     for (int c = 0; c < widths.size() && c < DBG->model()->columnCount(); ++c) {
         const int w = widths[c].toInt();
         DBG->setColumnHidden(c, w == 0);
-        if (w > 0)
-            DBG->setColumnWidth(c, w);
+        if (w > 0) DBG->setColumnWidth(c, w);
     }
 }
 
 void TFRaporTas::ExportList() {
-    if (!qRapor->active())
-        return;
+    if (!qRapor->active()) return;
     ExportReportToExcel(qRapor.get(), windowTitle().trimmed());
 }
 
 void TFRaporTas::TableStructure() {
-    if (!qRapor->active())
-        return;
+    if (!qRapor->active()) return;
     QStringList lines{QStringLiteral("Field Name          Field Type ")};
-    static const char* const names[] = {"Unknown", "String", "Memo",     "SmallInt", "Integer", "LargeInt", "AutoInc",
-                                        "Float",   "Currency", "Boolean", "Date",     "Time",    "DateTime", "Blob"};
+    static const char* const names[] = {"Unknown",  "String",  "Memo",     "SmallInt", "Integer",
+                                        "LargeInt", "AutoInc", "Float",    "Currency", "Boolean",
+                                        "Date",     "Time",    "DateTime", "Blob"};
     for (const TField* f : qRapor->fields())
         lines << f->fieldName().leftJustified(20, u' ') + QLatin1String(names[int(f->dataType())]);
     MM->appendPlainText(lines.join(u'\n'));
@@ -235,12 +226,24 @@ void TFRaporTas::TableStructure() {
 void TFRaporTas::keyPressEvent(QKeyEvent* event) {
     void (TFRaporTas::*slot)() = nullptr;
     switch (event->key()) {
-    case Qt::Key_F1: slot = &TFRaporTas::LoadReport; break;
-    case Qt::Key_F2: slot = &TFRaporTas::RunSql; break;
-    case Qt::Key_F3: slot = &TFRaporTas::BuildTemplate; break;
-    case Qt::Key_F4: slot = &TFRaporTas::ShowReport; break;
-    case Qt::Key_F5: slot = &TFRaporTas::SaveReport; break;
-    default: TForm::keyPressEvent(event); return;
+    case Qt::Key_F1:
+        slot = &TFRaporTas::LoadReport;
+        break;
+    case Qt::Key_F2:
+        slot = &TFRaporTas::RunSql;
+        break;
+    case Qt::Key_F3:
+        slot = &TFRaporTas::BuildTemplate;
+        break;
+    case Qt::Key_F4:
+        slot = &TFRaporTas::ShowReport;
+        break;
+    case Qt::Key_F5:
+        slot = &TFRaporTas::SaveReport;
+        break;
+    default:
+        TForm::keyPressEvent(event);
+        return;
     }
     guarded([this, slot] { (this->*slot)(); });
 }

@@ -32,15 +32,15 @@ public:
     // Opens the filter screen on a text report (the desktop sets it).
     static std::function<void(const QString& reportFile, const QString& caption)> openFilterScreen;
 
-    void RunSql();          // F2
-    void BuildTemplate();   // F3
-    void ShowReport();      // F4
-    void LoadReport();      // F1
-    void SaveReport();      // F5
-    void SaveDesign();      // "Tasarımı Kaydet"
-    void OpenDesign();      // "Tasarımı Aç"
-    void ExportList();      // "Listeyi Excel e Gonder"
-    void TableStructure();  // "Tablo Yapısı "
+    void RunSql();         // F2
+    void BuildTemplate();  // F3
+    void ShowReport();     // F4
+    void LoadReport();     // F1
+    void SaveReport();     // F5
+    void SaveDesign();     // "Tasarımı Kaydet"
+    void OpenDesign();     // "Tasarımı Aç"
+    void ExportList();     // "Listeyi Excel e Gonder"
+    void TableStructure(); // "Tablo Yapısı "
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

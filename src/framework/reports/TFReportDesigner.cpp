@@ -28,7 +28,7 @@ namespace tavio {
 
 namespace {
 
-constexpr double Gutter = 8;  // left of the page on the canvas
+constexpr double Gutter = 8; // left of the page on the canvas
 
 QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, QLayout* layout) {
     auto* b = new QPushButton(text, parent);
@@ -39,9 +39,8 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, 
     return b;
 }
 
-const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı",
-                                    "Veri",          "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",
-                                    "Sayfa Sonu"};
+const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı", "Veri",
+                                    "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",    "Sayfa Sonu"};
 
 } // namespace
 
@@ -78,8 +77,7 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         f.setPointSizeF(7.5);
         p.setFont(f);
         QString text = b.name + QStringLiteral("  (") + QString::fromUtf8(BandCaptions[int(b.kind)]) + u')';
-        if (!b.condition.isEmpty())
-            text += QStringLiteral("  ") + b.condition;
+        if (!b.condition.isEmpty()) text += QStringLiteral("  ") + b.condition;
         p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         p.fillRect(QRectF(0, top, width, b.height), Qt::white);
         p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DashLine));
@@ -168,8 +166,7 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DesignCanvas::mouseReleaseEvent(QMouseEvent*) {
-    if (m_drag != Drag::None)
-        Q_EMIT selectionChanged();
+    if (m_drag != Drag::None) Q_EMIT selectionChanged();
     m_drag = Drag::None;
 }
 
@@ -178,10 +175,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event) {
     const bool size = event->modifiers() & Qt::ShiftModifier;
     double dx = 0, dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -step; break;
-    case Qt::Key_Right: dx = step; break;
-    case Qt::Key_Up: dy = -step; break;
-    case Qt::Key_Down: dy = step; break;
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
     case Qt::Key_Delete:
         m_editor.deleteSelected();
         updateSize();
@@ -295,9 +300,10 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
     edCondition = new QLineEdit(side);
     edCondition->setObjectName(QStringLiteral("edCondition"));
     form->addRow(QStringLiteral("Grup Koşulu"), edCondition);
-    auto* help = new QLabel(QStringLiteral("Oklar: taşı  Shift+Oklar: boyutlandır\nDel: sil  Ctrl+Z: geri al\n"
-                                           "[frDB.\"ALAN\"]  [Page#]  [Date]\n[SUM(<frDB.\"ALAN\">,MasterData1)]"),
-                            side);
+    auto* help =
+        new QLabel(QStringLiteral("Oklar: taşı  Shift+Oklar: boyutlandır\nDel: sil  Ctrl+Z: geri al\n"
+                                  "[frDB.\"ALAN\"]  [Page#]  [Date]\n[SUM(<frDB.\"ALAN\">,MasterData1)]"),
+                   side);
     help->setWordWrap(true);
     form->addRow(help);
     body->addWidget(side);
@@ -343,8 +349,7 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
     connect(bApply, &QPushButton::clicked, this, [this] { applyText(); });
 
     const auto style = [this](std::function<void(ReportObject&)> f) {
-        if (m_loading)
-            return;
+        if (m_loading) return;
         editor.changeSelected(f);
         m_canvas->update();
     };
@@ -352,9 +357,12 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
             [style](const QFont& f) { style([f](ReportObject& o) { o.fontFamily = f.family(); }); });
     connect(seFontSize, &QDoubleSpinBox::valueChanged, this,
             [style](double v) { style([v](ReportObject& o) { o.fontSize = v; }); });
-    connect(chBold, &QCheckBox::toggled, this, [style](bool on) { style([on](ReportObject& o) { o.bold = on; }); });
-    connect(chItalic, &QCheckBox::toggled, this, [style](bool on) { style([on](ReportObject& o) { o.italic = on; }); });
-    connect(chFrame, &QCheckBox::toggled, this, [style](bool on) { style([on](ReportObject& o) { o.frame = on; }); });
+    connect(chBold, &QCheckBox::toggled, this,
+            [style](bool on) { style([on](ReportObject& o) { o.bold = on; }); });
+    connect(chItalic, &QCheckBox::toggled, this,
+            [style](bool on) { style([on](ReportObject& o) { o.italic = on; }); });
+    connect(chFrame, &QCheckBox::toggled, this,
+            [style](bool on) { style([on](ReportObject& o) { o.frame = on; }); });
     connect(cbAlign, &QComboBox::currentIndexChanged, this, [style](int i) {
         style([i](ReportObject& o) {
             const Qt::Alignment h = i == 1 ? Qt::AlignHCenter : i == 2 ? Qt::AlignRight : Qt::AlignLeft;
@@ -362,16 +370,14 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
         });
     });
     connect(seBandHeight, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        if (m_loading || !editor.selectedBand())
-            return;
+        if (m_loading || !editor.selectedBand()) return;
         editor.checkpoint();
         editor.setBandHeight(editor.band, v);
         m_canvas->updateSize();
     });
     connect(edCondition, &QLineEdit::editingFinished, this, [this] {
         ReportBand* b = editor.selectedBand();
-        if (m_loading || !b || b->condition == edCondition->text())
-            return;
+        if (m_loading || !b || b->condition == edCondition->text()) return;
         editor.checkpoint();
         b->condition = edCondition->text();
         m_canvas->update();
@@ -385,7 +391,8 @@ void TFReportDesigner::refresh() {
     m_loading = true;
     const ReportObject* o = editor.selectedObject();
     const ReportBand* b = editor.selectedBand();
-    for (QWidget* w : std::initializer_list<QWidget*>{edText, cbFont, seFontSize, chBold, chItalic, cbAlign, chFrame})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edText, cbFont, seFontSize, chBold, chItalic, cbAlign, chFrame})
         w->setEnabled(o != nullptr);
     edName->setEnabled(o || b);
     edName->setText(o ? o->name : b ? b->name : QString());
@@ -402,7 +409,8 @@ void TFReportDesigner::refresh() {
     seBandHeight->setValue(b ? b->height : 0);
     edCondition->setEnabled(b && b->kind == BandKind::GroupHeader);
     edCondition->setText(b ? b->condition : QString());
-    const QString file = editor.path.isEmpty() ? QStringLiteral("Yeni Rapor") : QFileInfo(editor.path).fileName();
+    const QString file =
+        editor.path.isEmpty() ? QStringLiteral("Yeni Rapor") : QFileInfo(editor.path).fileName();
     setCaption(QStringLiteral("Rapor Tasarımı - ") + file);
     m_canvas->update();
     m_loading = false;
@@ -445,18 +453,18 @@ bool TFReportDesigner::saveFile(const QString& path) {
 
 void TFReportDesigner::open() {
     const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
-    const QString file = interaction().openFileName(QStringLiteral("Rapor Aç"), start,
-                                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF *.fr3 *.frf);;Tümü (*)"));
-    if (!file.isEmpty())
-        openFile(file);
+    const QString file =
+        interaction().openFileName(QStringLiteral("Rapor Aç"), start,
+                                   QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF *.fr3 *.frf);;Tümü (*)"));
+    if (!file.isEmpty()) openFile(file);
 }
 
 void TFReportDesigner::saveAs() {
     const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
-    const QString file = interaction().saveFileName(QStringLiteral("Rapor Kaydet"), start,
-                                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF)"), QStringLiteral("FR3"));
-    if (!file.isEmpty())
-        saveFile(file);
+    const QString file =
+        interaction().saveFileName(QStringLiteral("Rapor Kaydet"), start,
+                                   QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF)"), QStringLiteral("FR3"));
+    if (!file.isEmpty()) saveFile(file);
 }
 
 void TFReportDesigner::preview() {

@@ -6,14 +6,12 @@ namespace tavio {
 
 int TableCursor::fieldIndex(QStringView name) const {
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (name.compare(m_columns[i].name, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (name.compare(m_columns[i].name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
 QVariant TableCursor::value(int field) const {
-    if (m_row < 0 || m_row >= recordCount())
-        return {};
+    if (m_row < 0 || m_row >= recordCount()) return {};
     const QVariantList& r = m_rows[size_t(m_row)];
     return field < r.size() ? r[field] : QVariant();
 }

@@ -27,8 +27,7 @@ public:
     int recordCount() const override { return int(m_rows.size()); }
     void first() override { m_row = 0; }
     void next() override {
-        if (m_row < recordCount())
-            ++m_row;
+        if (m_row < recordCount()) ++m_row;
     }
     bool eof() const override { return m_row >= recordCount(); }
 

@@ -35,11 +35,10 @@ bool PrintLinesToDosPrinter(const QStringList& lines, const QString& pageHeader1
 bool SaveLinesAsTextFile(const QStringList& lines) {
     const QString folder = homePath(QStringLiteral("Text"));
     ensureFolder(folder);
-    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder, QStringLiteral("Text (*.txt)"), QStringLiteral("Txt"));
-    if (path.isEmpty())
-        return false;
-    if (!WriteCp1254Lines(path, lines))
-        throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
+    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder,
+                                                    QStringLiteral("Text (*.txt)"), QStringLiteral("Txt"));
+    if (path.isEmpty()) return false;
+    if (!WriteCp1254Lines(path, lines)) throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
     return true;
 }
 

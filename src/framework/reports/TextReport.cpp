@@ -36,12 +36,12 @@ QStringList ReadTemplate(const QString& templateName) {
 QStringList ReadCp1254Lines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(" (") + f.errorString() + u')');
+        throw Error(QStringLiteral("Dosya okunamadı: ") + path + QStringLiteral(" (") + f.errorString() +
+                    u')');
     QString text = fromCp1254(f.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
@@ -56,31 +56,28 @@ bool WriteCp1254Lines(const QString& path, const QStringList& lines) {
         bytes += "\r\n";
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(bytes);
     return f.commit();
 }
 
-bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* lineDataset, const QString& printerName,
-                   const TextReportOptions& options) {
+bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* lineDataset,
+                   const QString& printerName, const TextReportOptions& options) {
     TFSDM& s = *FSDM;
     const QString upper = templateName.toUpper();
     const bool list = upper.contains(QLatin1String(".LST"));
     const bool recordForm = upper.contains(QLatin1String(".RPF"));
-    if (recordForm && s.DefaultOutputKind != okTextPrinter)
-        s.DefaultOutputKind = okPreview;
+    if (recordForm && s.DefaultOutputKind != okTextPrinter) s.DefaultOutputKind = okPreview;
     const int kind = s.DefaultOutputKind;
-    if ((list || recordForm) && kind == okEditTemplate && AskSystemPassword(QStringLiteral("Liste Çıktı Tasarımı"))) {
+    if ((list || recordForm) && kind == okEditTemplate &&
+        AskSystemPassword(QStringLiteral("Liste Çıktı Tasarımı"))) {
         EditTemplateFile(homePath(QStringLiteral("Tsr/") + templateName));
         return true;
     }
     ReportJob job{templateName, headerDataset, lineDataset, options.outputFile};
     if (upper.contains(QLatin1String(".RPR"))) {
-        if (kind == okSpreadsheet)
-            return designedOutputs().exportReportToExcel(job);
-        if (kind == okDesignedList)
-            return designedOutputs().previewListAsDesignedReport(job);
+        if (kind == okSpreadsheet) return designedOutputs().exportReportToExcel(job);
+        if (kind == okDesignedList) return designedOutputs().previewListAsDesignedReport(job);
     }
 
     QStringList lines = ReadTemplate(templateName);
@@ -89,13 +86,10 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
     engine.filterCondition = reportSession().FilterCondition;
     engine.reportConditions = reportSession().ReportConditions;
     std::unique_ptr<DataSetCursor> header, rows, statement;
-    if (headerDataset)
-        header = std::make_unique<DataSetCursor>(*headerDataset);
-    if (lineDataset)
-        rows = std::make_unique<DataSetCursor>(*lineDataset);
+    if (headerDataset) header = std::make_unique<DataSetCursor>(*headerDataset);
+    if (lineDataset) rows = std::make_unique<DataSetCursor>(*lineDataset);
     engine.openStatement = [&](const QString& sql) -> ReportCursor* {
-        if (!s.RunSQLW(sql))
-            throw Abort();  // RunSQLW has shown the failure
+        if (!s.RunSQLW(sql)) throw Abort(); // RunSQLW has shown the failure
         statement = std::make_unique<DataSetCursor>(s.q);
         job.lineDataset = &s.q;
         return statement.get();
@@ -105,8 +99,7 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
     reportSession().PageHeader2 = engine.pageHeader2;
 
     const auto textFile = [&] {
-        if (options.outputFile.isEmpty())
-            return SaveLinesAsTextFile(lines);
+        if (options.outputFile.isEmpty()) return SaveLinesAsTextFile(lines);
         if (!WriteCp1254Lines(options.outputFile, lines))
             throw Error(QStringLiteral("Dosya yazılamadı: ") + options.outputFile);
         return true;
@@ -131,12 +124,10 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
             name.replace(QLatin1String(".LST"), QLatin1String(".FR3"));
             return designedOutputs().runDesignedReport(name, job);
         }
-        if (recordForm)
-            return false;
+        if (recordForm) return false;
         return job.lineDataset && !SaveDatasetAsXml(*job.lineDataset).isEmpty();
     case okTextPrinter:
-        if (list)
-            return false;
+        if (list) return false;
         return PrintLinesToDosPrinter(lines, engine.pageHeader1, engine.pageHeader2, printerName);
     default:
         return false;
@@ -148,21 +139,26 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
 QStringList ListTemplateLines(const QList<ListColumn>& columns, const QString& title, const QString& language,
                               bool translationOn, const QString& brandLine) {
     const bool turkish = language == QLatin1String("TURKISH");
-    const QString brand = (turkish || brandLine.isEmpty() ? QStringLiteral(" Kestrom Bilisim") : brandLine).leftJustified(87);
+    const QString brand =
+        (turkish || brandLine.isEmpty() ? QStringLiteral(" Kestrom Bilisim") : brandLine).leftJustified(87);
     QStringList out;
     out << QString();
-    out << brand + (turkish ? QStringLiteral("Tarih : ") : QStringLiteral("Date  : ")) + QStringLiteral("[BUGUN   ]");
-    out << QStringLiteral(" [UNVAN1") + QString(77, u' ') + (turkish ? QStringLiteral("] Saat  : ") : QStringLiteral("] Time  : ")) +
+    out << brand + (turkish ? QStringLiteral("Tarih : ") : QStringLiteral("Date  : ")) +
+               QStringLiteral("[BUGUN   ]");
+    out << QStringLiteral(" [UNVAN1") + QString(77, u' ') +
+               (turkish ? QStringLiteral("] Saat  : ") : QStringLiteral("] Time  : ")) +
                QStringLiteral("[>BUSAAT ]");
-    out << QStringLiteral(" [UNVAN2") + QString(77, u' ') + (turkish ? QStringLiteral("] Yetki.: ") : QStringLiteral("] User  : ")) +
+    out << QStringLiteral(" [UNVAN2") + QString(77, u' ') +
+               (turkish ? QStringLiteral("] Yetki.: ") : QStringLiteral("] User  : ")) +
                QStringLiteral("[PYETKILI]");
     out << u' ' + title << QString();
     QString titles, dashes, tokens;
     for (const ListColumn& c : columns) {
         int w = c.pixelWidth / 8;
-        const QString name = (c.numeric ? (translationOn ? QStringLiteral("|") : QStringLiteral(">")) : QString()) + c.fieldName;
-        if (w < name.size() + 2)
-            w = int(name.size()) + 2;
+        const QString name =
+            (c.numeric ? (translationOn ? QStringLiteral("|") : QStringLiteral(">")) : QString()) +
+            c.fieldName;
+        if (w < name.size() + 2) w = int(name.size()) + 2;
         if ((c.fieldName == QStringLiteral("TARİH") || c.fieldName == QLatin1String("TARIH")) && w < 10)
             w = 10;
         titles += u' ' + c.title.left(w).leftJustified(w);
@@ -193,12 +189,11 @@ QList<ListColumn> GridColumns(const TDBGrid& grid) {
 void WriteListTemplate(const QList<ListColumn>& columns, const QString& templateName, const QString& title,
                        const QString& brandLine) {
     const QString path = homePath(QStringLiteral("Tsr/") + templateName);
-    if (QFileInfo::exists(path))
-        return;
+    if (QFileInfo::exists(path)) return;
     ensureFolder(homePath(QStringLiteral("Tsr")));
-    const QStringList lines = ListTemplateLines(columns, title, FSDM->Language, FSDM->TranslationOn, brandLine);
-    if (!WriteCp1254Lines(path, lines))
-        throw Error(QStringLiteral("Rapor şablonu yazılamadı: ") + path);
+    const QStringList lines =
+        ListTemplateLines(columns, title, FSDM->Language, FSDM->TranslationOn, brandLine);
+    if (!WriteCp1254Lines(path, lines)) throw Error(QStringLiteral("Rapor şablonu yazılamadı: ") + path);
 }
 
 void BuildListTemplate(const TDBGrid& grid, const QString& templateName, const QString& title) {
@@ -206,10 +201,10 @@ void BuildListTemplate(const TDBGrid& grid, const QString& templateName, const Q
 }
 
 void EditTemplateFile(const QString& path) {
-    const QString editor =
-        FSDM ? FSDM->ReadStationConfig(QStringLiteral("Rapor Tasarim"), QStringLiteral("Şablon Düzenleyici"), QString()) : QString();
-    if (!editor.trimmed().isEmpty() && QProcess::startDetached(editor.trimmed(), {path}))
-        return;
+    const QString editor = FSDM ? FSDM->ReadStationConfig(QStringLiteral("Rapor Tasarim"),
+                                                          QStringLiteral("Şablon Düzenleyici"), QString())
+                                : QString();
+    if (!editor.trimmed().isEmpty() && QProcess::startDetached(editor.trimmed(), {path})) return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -235,12 +230,12 @@ QString SaveDatasetAsXml(TDDSet& ds) {
         w.writeAttribute(QStringLiteral("rs:number"), QString::number(c + 1));
         w.writeEmptyElement(QStringLiteral("s:datatype"));
         const FieldType t = f.dataType();
-        w.writeAttribute(QStringLiteral("dt:type"), isIntegerType(t)          ? QStringLiteral("int")
-                                                    : t == FieldType::Float     ? QStringLiteral("float")
-                                                    : t == FieldType::Currency  ? QStringLiteral("number")
-                                                    : t == FieldType::Boolean   ? QStringLiteral("boolean")
-                                                    : isDateType(t)             ? QStringLiteral("dateTime")
-                                                                                : QStringLiteral("string"));
+        w.writeAttribute(QStringLiteral("dt:type"), isIntegerType(t)           ? QStringLiteral("int")
+                                                    : t == FieldType::Float    ? QStringLiteral("float")
+                                                    : t == FieldType::Currency ? QStringLiteral("number")
+                                                    : t == FieldType::Boolean  ? QStringLiteral("boolean")
+                                                    : isDateType(t)            ? QStringLiteral("dateTime")
+                                                                               : QStringLiteral("string"));
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -250,8 +245,7 @@ QString SaveDatasetAsXml(TDDSet& ds) {
         w.writeEmptyElement(QStringLiteral("z:row"));
         for (int c = 0; c < ds.fieldCount(); ++c) {
             const QVariant v = ds.valueAt(row, c);
-            if (v.isNull())
-                continue;
+            if (v.isNull()) continue;
             QString text = variantText(v);
             if (isDateType(ds.field(c).dataType()))
                 text = variantDateTime(v).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -261,8 +255,7 @@ QString SaveDatasetAsXml(TDDSet& ds) {
     w.writeEndElement();
     w.writeEndElement();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
-        return {};
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) return {};
     return path;
 }
 

@@ -13,8 +13,8 @@ namespace tavio {
 namespace {
 
 const QLatin1String sqlMarker(">>>>>>>>>>>>>>>");
-constexpr char16_t splitChar = 0x00E9;  // "é" (code 233 of the Windows code page)
-constexpr char16_t euroChar = 0x20AC;   // "€" (code 128)
+constexpr char16_t splitChar = 0x00E9; // "é" (code 233 of the Windows code page)
+constexpr char16_t euroChar = 0x20AC;  // "€" (code 128)
 constexpr int maxTokens = 201;
 constexpr double groupRounding = 0.00000000001;
 
@@ -57,16 +57,14 @@ QString timeText(const ReportCursor& c, int field) {
     const QString text = c.text(field);
     if (isDateTimeKind(c.fieldKind(field))) {
         const QDateTime dt = c.dateTime(field);
-        if (dt.isValid())
-            return dt.toString(QStringLiteral("HH:mm"));
+        if (dt.isValid()) return dt.toString(QStringLiteral("HH:mm"));
     }
-    for (const char* format : {"HH:mm:ss", "HH:mm", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+    for (const char* format :
+         {"HH:mm:ss", "HH:mm", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
         const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
-        if (dt.isValid())
-            return dt.toString(QStringLiteral("HH:mm"));
+        if (dt.isValid()) return dt.toString(QStringLiteral("HH:mm"));
         const QTime t = QTime::fromString(text, QString::fromLatin1(format));
-        if (t.isValid())
-            return t.toString(QStringLiteral("HH:mm"));
+        if (t.isValid()) return t.toString(QStringLiteral("HH:mm"));
     }
     return text;
 }
@@ -115,8 +113,7 @@ QString TextReportEngine::convertPrinterCodes(QString line) {
     for (;;) {
         const int lt = line.indexOf(u'<');
         const int gt = lt < 0 ? -1 : line.indexOf(u'>', lt);
-        if (lt < 0 || gt < 0)
-            return line;
+        if (lt < 0 || gt < 0) return line;
         QString code = line.mid(lt + 1, gt - lt - 1);
         code.remove(u' ');
         QString control;
@@ -176,29 +173,20 @@ QString TextReportEngine::headerValue(const QString& token) {
     const QString name = nameOf(work);
     const auto fit = [&](const QString& v) { return fitToken(v, width, right, centred); };
 
-    if (name == QLatin1String("PYETKILI"))
-        return fit(m_session.UserCode);
-    if (name == QLatin1String("GTARIH"))
-        return fit(TFSDM::shortDate(now().date()));
-    if (name == QLatin1String("BUGUN"))
-        return fit(TFSDM::shortDate(m_session.ProgramDate()));
+    if (name == QLatin1String("PYETKILI")) return fit(m_session.UserCode);
+    if (name == QLatin1String("GTARIH")) return fit(TFSDM::shortDate(now().date()));
+    if (name == QLatin1String("BUGUN")) return fit(TFSDM::shortDate(m_session.ProgramDate()));
     if (name.startsWith(QLatin1String("BUGUN+"))) {
         bool ok = false;
         const int days = name.mid(6).toInt(&ok);
-        if (!ok)
-            throw Error(u'\'' + name.mid(6) + QStringLiteral("' geçerli bir tam sayı değil"));
+        if (!ok) throw Error(u'\'' + name.mid(6) + QStringLiteral("' geçerli bir tam sayı değil"));
         return fit(TFSDM::shortDate(m_session.ProgramDate().addDays(days)));
     }
-    if (name == QLatin1String("FILITRE"))
-        return fit(QString());
-    if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0)
-        return fit(m_session.HotelName);
-    if (name == QLatin1String("UNVAN2"))
-        return fit(m_session.StandardTitle2);
-    if (name == QLatin1String("BUSAAT"))
-        return fit(TFSDM::longTime(now().time()));
-    if (name.compare(QLatin1String("KESTROM"), Qt::CaseInsensitive) == 0)
-        return fit(kestromTitle());
+    if (name == QLatin1String("FILITRE")) return fit(QString());
+    if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0) return fit(m_session.HotelName);
+    if (name == QLatin1String("UNVAN2")) return fit(m_session.StandardTitle2);
+    if (name == QLatin1String("BUSAAT")) return fit(TFSDM::longTime(now().time()));
+    if (name.compare(QLatin1String("KESTROM"), Qt::CaseInsensitive) == 0) return fit(kestromTitle());
 
     int field = -1;
     if (m_header) {
@@ -206,12 +194,10 @@ QString TextReportEngine::headerValue(const QString& token) {
         const int n = name.startsWith(u'.') ? name.mid(1).toInt(&isIndex) : 0;
         field = isIndex ? (n >= 0 && n < m_header->fieldCount() ? n : -1) : m_header->fieldIndex(name);
     }
-    if (field < 0 || m_header->eof())
-        return fit(field < 0 ? QStringLiteral("UNDEFINED") : QString());
+    if (field < 0 || m_header->eof()) return fit(field < 0 ? QStringLiteral("UNDEFINED") : QString());
     const ReportCursor& c = *m_header;
     const ReportFieldKind kind = c.fieldKind(field);
-    if (words)
-        return fit(AmountInWords(c.number(field)));
+    if (words) return fit(AmountInWords(c.number(field)));
     if (isTimeName(c.fieldName(field))) {
         const QString text = isDateTimeKind(kind) && c.dateTime(field).isValid()
                                  ? c.dateTime(field).toString(QStringLiteral("HH:mm"))
@@ -220,11 +206,10 @@ QString TextReportEngine::headerValue(const QString& token) {
         return fit(colon < 0 ? text : text.mid(std::max(0, colon - 2), 5));
     }
     if (kind == ReportFieldKind::Float || kind == ReportFieldKind::Currency) {
-        if (c.isNull(field))
-            return fit(QString());
-        const bool currency = kind == ReportFieldKind::Currency || token.contains(u'$') || token.contains(QChar(euroChar));
-        if (decimals == 0 && currency)
-            decimals = 2;
+        if (c.isNull(field)) return fit(QString());
+        const bool currency =
+            kind == ReportFieldKind::Currency || token.contains(u'$') || token.contains(QChar(euroChar));
+        if (decimals == 0 && currency) decimals = 2;
         return fit(formatNumber(c.number(field) * scale, decimals));
     }
     return fit(c.text(field));
@@ -234,11 +219,9 @@ QString TextReportEngine::fillFixed(QString line) {
     int from = 0;
     for (;;) {
         const int open = line.indexOf(u'[', from);
-        if (open < 0)
-            return line;
+        if (open < 0) return line;
         const int close = line.indexOf(u']', open);
-        if (close < 0)
-            return line;
+        if (close < 0) return line;
         const QString value = headerValue(line.mid(open, close - open + 1));
         line.replace(open, close - open + 1, value);
         from = open + int(value.size());
@@ -249,9 +232,9 @@ QString TextReportEngine::statementOf(QString sql) {
     sql.replace(QLatin1String("BUGUN"), m_session.SQLProgramDate());
     if (!filterCondition.isEmpty()) {
         const QString insert = filterCondition + QStringLiteral(" AND ");
-        for (int p = sql.indexOf(QLatin1String("WHERE")); p >= 0; p = sql.indexOf(QLatin1String("WHERE"), p + 6 + insert.size())) {
-            if (p + 6 > sql.size())
-                sql.append(u' ');
+        for (int p = sql.indexOf(QLatin1String("WHERE")); p >= 0;
+             p = sql.indexOf(QLatin1String("WHERE"), p + 6 + insert.size())) {
+            if (p + 6 > sql.size()) sql.append(u' ');
             sql.insert(p + 6, insert);
         }
     }
@@ -261,13 +244,13 @@ QString TextReportEngine::statementOf(QString sql) {
 // --- detail sections -----------------------------------------------------------------------------
 
 struct TextReportEngine::Token {
-    int start = 0, width = 0;  // in the template
+    int start = 0, width = 0; // in the template
     bool right = false, centred = false;
     bool group = false, subgroup = false, rowNumber = false;
     bool computed = false, running = false, debitCredit = false;
-    bool totalled = false;    // group and subgroup totals
-    bool grandTotal = false;  // grand total
-    bool currencyFlag = false;  // "$" or "€"
+    bool totalled = false;     // group and subgroup totals
+    bool grandTotal = false;   // grand total
+    bool currencyFlag = false; // "$" or "€"
     int rowDecimals = 0, totalDecimals = 0;
     int a = 0, b = 0;
     QChar op;
@@ -300,7 +283,8 @@ struct Sums {
         grand[size_t(l)] += v;
     }
     // Total of the records before the current one at a level.
-    double before(const std::array<double, maxTokens>& sums, const std::array<double, maxTokens>& saved, int l) const {
+    double before(const std::array<double, maxTokens>& sums, const std::array<double, maxTokens>& saved,
+                  int l) const {
         return stamp[size_t(l)] == row ? saved[size_t(l)] : sums[size_t(l)];
     }
     // A new group (subgroup) starts with what the current record has contributed so far.
@@ -319,9 +303,9 @@ struct Sums {
 } // namespace
 
 struct TextReportEngine::Section {
-    QString templ;                 // the detail line without braces and section length
+    QString templ; // the detail line without braces and section length
     std::vector<Token> tokens;
-    std::vector<QString> literals;  // text before each token, and after the last one
+    std::vector<QString> literals; // text before each token, and after the last one
     int bracePos = 0;
     int minRecords = 0;
     bool hasGroup = false, hasSub = false;
@@ -330,8 +314,7 @@ struct TextReportEngine::Section {
 void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     QString line = lines[i];
     lines[i] = QStringLiteral(" ");
-    if (!m_lines)
-        return;
+    if (!m_lines) return;
     ReportCursor& data = *m_lines;
 
     Section s;
@@ -340,16 +323,17 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     if (line.size() - close - 1 >= 2) {
         bool ok = false;
         s.minRecords = line.mid(close + 1, 2).toInt(&ok);
-        if (!ok)
-            s.minRecords = 0;
+        if (!ok) s.minRecords = 0;
     }
     line.truncate(close + 1);
 
     pageHeader1 = i >= 2 ? lines[i - 2] : QString();
     pageHeader2 = i >= 1 ? lines[i - 1] : QString();
-    const bool isList = m_upperName.contains(QLatin1String(".LST")) || m_upperName.contains(QLatin1String(".RPR"));
+    const bool isList =
+        m_upperName.contains(QLatin1String(".LST")) || m_upperName.contains(QLatin1String(".RPR"));
     if (isList && !reportConditions.isEmpty()) {
-        const QString text = QString(u' ' + reportConditions.trimmed()).left(std::max<qsizetype>(0, line.size() - 1));
+        const QString text =
+            QString(u' ' + reportConditions.trimmed()).left(std::max<qsizetype>(0, line.size() - 1));
         const int at = std::max(0, i - 2);
         lines.insert(at, QString());
         lines.insert(at, text);
@@ -365,8 +349,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     for (;;) {
         const int open = line.indexOf(u'[', from);
         const int end = open < 0 ? -1 : line.indexOf(u']', open);
-        if (open < 0 || end < 0 || int(s.tokens.size()) >= maxTokens - 1)
-            break;
+        if (open < 0 || end < 0 || int(s.tokens.size()) >= maxTokens - 1) break;
         s.literals.push_back(line.mid(from, open - from));
         Token t;
         t.start = open;
@@ -428,8 +411,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
             t.debitCredit = content.contains(QLatin1String("BA"));
             t.numeric = true;
             t.rowDecimals = std::max(t.rowDecimals, 2);
-            if (t.debitCredit)
-                t.totalDecimals = 2;
+            if (t.debitCredit) t.totalDecimals = 2;
         } else if (!t.rowNumber) {
             t.name = nameOf(content.mid(nameFrom));
             bool isIndex = false;
@@ -456,17 +438,25 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
 
     const int templLen = int(s.templ.size());
     const int splitPos = int(s.templ.indexOf(QChar(splitChar)));
-    const bool boldRows = m_session.ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
-                                                      QStringLiteral("0")) == QLatin1String("1");
+    const bool boldRows =
+        m_session.ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
+                                    QStringLiteral("0")) == QLatin1String("1");
     const int fontField = boldRows ? data.fieldIndex(u"Font") : -1;
     QString boldOn, boldOff;
     if (fontField >= 0) {
-        boldOn = QChar(27) + QChar(char16_t(m_session.ReadStationConfig(QStringLiteral("Printer"),
-                                                                         QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
-                                                                         QStringLiteral("71")).toInt()));
-        boldOff = QChar(27) + QChar(char16_t(m_session.ReadStationConfig(QStringLiteral("Printer"),
-                                                                          QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
-                                                                          QStringLiteral("72")).toInt()));
+        boldOn =
+            QChar(27) + QChar(char16_t(m_session
+                                           .ReadStationConfig(QStringLiteral("Printer"),
+                                                              QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
+                                                              QStringLiteral("71"))
+                                           .toInt()));
+        boldOff =
+            QChar(27) +
+            QChar(char16_t(m_session
+                               .ReadStationConfig(QStringLiteral("Printer"),
+                                                  QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
+                                                  QStringLiteral("72"))
+                               .toInt()));
     }
 
     QStringList out;
@@ -490,12 +480,11 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                 continue;
             }
             const int l = int(k) + 1;
-            double v = level == Level::Grand ? sums.grand[size_t(l)]
+            double v = level == Level::Grand   ? sums.grand[size_t(l)]
                        : level == Level::Group ? sums.before(sums.group, sums.savedGroup, l)
                                                : sums.before(sums.sub, sums.savedSub, l);
             const double sign = v;
-            if (level != Level::Grand)
-                v += groupRounding;
+            if (level != Level::Grand) v += groupRounding;
             QString text = formatNumber(v, tok.totalDecimals);
             if (tok.computed && tok.debitCredit && level != Level::Sub)
                 text += debitCreditMark(sign, tok.totalDecimals);
@@ -514,7 +503,8 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
             out << totals << QString();
         }
         if (open && !atEnd())
-            out << QString(QStringLiteral("   Alt Grup : ") + key.left(std::max(0, templLen - 12))).leftJustified(templLen - 1, u'.');
+            out << QString(QStringLiteral("   Alt Grup : ") + key.left(std::max(0, templLen - 12)))
+                       .leftJustified(templLen - 1, u'.');
         sums.restart(sums.sub, sums.savedSub);
         subCount = 0;
     };
@@ -547,9 +537,9 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     // Fields the data lacks: asked about once, before the first record.
     if (!data.eof()) {
         for (const Token& t : s.tokens) {
-            if (t.computed || t.rowNumber || t.field >= 0 || t.name.startsWith(u'3'))
-                continue;
-            if (!m_session.AskYesNoCancel(t.name + m_session.Translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?"))))
+            if (t.computed || t.rowNumber || t.field >= 0 || t.name.startsWith(u'3')) continue;
+            if (!m_session.AskYesNoCancel(
+                    t.name + m_session.Translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?"))))
                 throw Error(t.name + QStringLiteral(" alanı bulunamadı"));
         }
     }
@@ -575,26 +565,37 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                 if (t.running) {
                     sums.touch(l);
                     const auto diff = [&](const std::array<double, maxTokens>& a) {
-                        return (t.a > 0 && t.a < maxTokens ? a[size_t(t.a)] : 0) - (t.b > 0 && t.b < maxTokens ? a[size_t(t.b)] : 0);
+                        return (t.a > 0 && t.a < maxTokens ? a[size_t(t.a)] : 0) -
+                               (t.b > 0 && t.b < maxTokens ? a[size_t(t.b)] : 0);
                     };
                     sums.sub[size_t(l)] = diff(sums.sub);
                     sums.group[size_t(l)] = diff(sums.group);
                     sums.grand[size_t(l)] = diff(sums.grand);
-                    v = s.hasSub ? sums.sub[size_t(l)] : s.hasGroup ? sums.group[size_t(l)] : sums.grand[size_t(l)];
+                    v = s.hasSub     ? sums.sub[size_t(l)]
+                        : s.hasGroup ? sums.group[size_t(l)]
+                                     : sums.grand[size_t(l)];
                 } else {
                     switch (t.op.unicode()) {
-                    case u'+': v = va + vb; break;
-                    case u'-': v = va - vb; break;
-                    case u'*': v = va * vb; break;
-                    case u'/': v = vb == 0 ? 0 : va / vb; break;
-                    default: v = 0;
+                    case u'+':
+                        v = va + vb;
+                        break;
+                    case u'-':
+                        v = va - vb;
+                        break;
+                    case u'*':
+                        v = va * vb;
+                        break;
+                    case u'/':
+                        v = vb == 0 ? 0 : va / vb;
+                        break;
+                    default:
+                        v = 0;
                     }
                     sums.add(l, v);
                 }
                 sums.cur[size_t(l)] = v;
                 value = formatNumber(v * t.scale, t.rowDecimals);
-                if (t.debitCredit)
-                    value += debitCreditMark(v * t.scale, t.rowDecimals);
+                if (t.debitCredit) value += debitCreditMark(v * t.scale, t.rowDecimals);
             } else if (t.field >= 0) {
                 if (t.numeric) {
                     if (!data.isNull(t.field)) {
@@ -611,8 +612,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
             }
             appendFitted(row, value, t.width, t.right, t.centred);
             if (t.group && (!groupOpen || value != prevGroup)) {
-                if (s.hasSub && subCount > 0)
-                    closeSub(true, false, QString());
+                if (s.hasSub && subCount > 0) closeSub(true, false, QString());
                 closeGroup(value);
                 if (s.hasSub) {
                     prevSub.clear();
@@ -621,8 +621,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                 prevGroup = value;
                 groupOpen = true;
             }
-            if (t.subgroup)
-                subKey = value;
+            if (t.subgroup) subKey = value;
         }
         row += s.literals.back();
         if (s.hasSub && (!subOpen || subKey != prevSub)) {
@@ -630,8 +629,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
             prevSub = subKey;
             subOpen = true;
         }
-        if (fontField >= 0 && data.number(fontField) == 1)
-            row = boldOn + row + boldOff;
+        if (fontField >= 0 && data.number(fontField) == 1) row = boldOn + row + boldOff;
         appendSplit(out, row);
         ++sectionCount;
         ++groupCount;
@@ -643,8 +641,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     // End of the section.
     ++sums.row;
     std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
-    if (s.hasSub && subCount > 0)
-        closeSub(true, false, QString());
+    if (s.hasSub && subCount > 0) closeSub(true, false, QString());
     closeGroup(QString());
     if (splitPos >= 0)
         out << u' ' + QString(splitPos, u'=');
@@ -654,10 +651,12 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     for (int k = sectionCount; k < s.minRecords; ++k)
         out << QString();
     if (!m_upperName.contains(QLatin1String(".RPF")) &&
-        m_session.ReadStationConfig(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("1")) ==
-            QLatin1String("1")) {
+        m_session.ReadStationConfig(QStringLiteral("Rapor Ciktisi"),
+                                    QStringLiteral("Listelenen Kismi Yazsin"),
+                                    QStringLiteral("1")) == QLatin1String("1")) {
         out << QStringLiteral(" ") << QStringLiteral(" _______________")
-            << m_session.Translate(QStringLiteral(" Listelenen")) + QString::number(sectionCount).rightJustified(5);
+            << m_session.Translate(QStringLiteral(" Listelenen")) +
+                   QString::number(sectionCount).rightJustified(5);
     }
     // The section's lines stand where the detail line stood, in front of its " ".
     QStringList spliced;
@@ -675,12 +674,10 @@ QStringList TextReportEngine::fill(const QString& templateName, QStringList line
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].contains(sqlMarker)) {
             lines.removeAt(i);
-            if (i >= lines.size())
-                break;
+            if (i >= lines.size()) break;
             const QString sql = statementOf(lines[i]);
             lines.removeAt(i);
-            if (!openStatement)
-                throw Error(QStringLiteral("Rapor şablonundaki SQL satırı çalıştırılamadı."));
+            if (!openStatement) throw Error(QStringLiteral("Rapor şablonundaki SQL satırı çalıştırılamadı."));
             m_lines = openStatement(sql);
             --i;
             continue;

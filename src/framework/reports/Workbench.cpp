@@ -29,12 +29,12 @@ QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns) 
     const QString margin(78, u' ');
     QStringList lines;
     lines << QString() << QStringLiteral("Kestrom") << margin + QStringLiteral("Tarih       : [BUGUN   ]")
-          << margin + QStringLiteral("Saat        :   [BUSAAT]") << margin + QStringLiteral("Alındığı T. : [GTARIH  ]")
-          << QString() << QStringLiteral("                         ............      LİSTESİ  ") << QString() << QString();
+          << margin + QStringLiteral("Saat        :   [BUSAAT]")
+          << margin + QStringLiteral("Alındığı T. : [GTARIH  ]") << QString()
+          << QStringLiteral("                         ............      LİSTESİ  ") << QString() << QString();
     QString titles, dashes, tokens;
     for (const WorkbenchColumn& c : columns) {
-        if (c.pixelWidth <= 7)
-            continue;
+        if (c.pixelWidth <= 7) continue;
         QString name = c.field;
         switch (c.type) {
         case FieldType::SmallInt:

@@ -6,7 +6,8 @@
 
 namespace tavio {
 
-const char* const kUserModules[9] = {"ONBURO", "STOK", "SANTRAL", "POS", "MUHASEBE", "PERSONEL", "RAPORLAR", "SATINALMA", "POLIS"};
+const char* const kUserModules[9] = {"ONBURO",   "STOK",     "SANTRAL",   "POS",  "MUHASEBE",
+                                     "PERSONEL", "RAPORLAR", "SATINALMA", "POLIS"};
 const char* const kOwnModule = "POLIS";
 
 void Login::createFirstUser() {
@@ -15,10 +16,12 @@ void Login::createFirstUser() {
         columns << QString::fromLatin1(module);
         values << QStringLiteral("1");
     }
-    m_session.RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU,SUBEID,") + columns.join(u',') +
-                      QStringLiteral(") VALUES ('GENEL','GENEL',7,1,1,") + values.join(u',') + u')');
+    m_session.RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU,SUBEID,") +
+                      columns.join(u',') + QStringLiteral(") VALUES ('GENEL','GENEL',7,1,1,") +
+                      values.join(u',') + u')');
     m_session.RunSQLW(QStringLiteral("INSERT INTO [USER] (KODU,ADI,GRUBU,YETKISI,SUBEID,ONBURO,PERSONEL,") +
-                      QString::fromLatin1(kOwnModule) + QStringLiteral(") VALUES ('S','Supervisor','GENEL',7,1,1,1,1)"));
+                      QString::fromLatin1(kOwnModule) +
+                      QStringLiteral(") VALUES ('S','Supervisor','GENEL',7,1,1,1,1)"));
     m_session.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
 }
 
@@ -26,8 +29,7 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     TFSDM& s = m_session;
     s.UserLevel = 0;
     std::unique_ptr<TDDSet> rows;
-    if (!s.OpenNewQuery(rows, QStringLiteral("SELECT * FROM [USER]")))
-        createFirstUser();
+    if (!s.OpenNewQuery(rows, QStringLiteral("SELECT * FROM [USER]"))) createFirstUser();
 
     std::unique_ptr<TDDSet> user;
     s.OpenNewQuery(user, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(code));
@@ -35,37 +37,36 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean()))
         return Result::UnknownUser;
     const QString stored = user->fieldByName(u"SIFRESI").asString();
-    if (!verifyPassword(stored, password))
-        return Result::WrongPassword;
+    if (!verifyPassword(stored, password)) return Result::WrongPassword;
 
     s.Language = QStringLiteral("TURKISH");
     s.UserCode = user->fieldByName(u"KODU").asString();
-    if (s.ReadConfig(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1")) == QLatin1String("1"))
+    if (s.ReadConfig(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1")) ==
+        QLatin1String("1"))
         s.DB.eUserCode = s.UserCode + QStringLiteral(" (") + s.HostName + u')';
     else
         s.DB.eUserCode.clear();
     const QString language = user->fieldByName(u"DIL").asString();
-    if (!language.isEmpty())
-        s.Language = language;
+    if (!language.isEmpty()) s.Language = language;
     const QString group = user->fieldByName(u"GRUBU").asString();
     s.RightsCode = group.isEmpty() ? s.UserCode : group;
     s.UserPassword = stored;
 
     std::unique_ptr<TDDSet> subject;
-    s.UserLevel = s.OpenNewQuery(subject, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(s.RightsCode))
-                      ? subject->fieldByName(u"YETKISI").asInteger()
-                      : 0;
+    s.UserLevel =
+        s.OpenNewQuery(subject, QStringLiteral("SELECT * FROM [USER] WHERE KODU=") + QuoteSQL(s.RightsCode))
+            ? subject->fieldByName(u"YETKISI").asInteger()
+            : 0;
     s.UserBranchCodes = user->fieldByName(u"SKODU").asString();
     s.DB.eSUBEID.clear();
     s.UserDuty = user->fieldByName(u"GOREVI").asString();
     s.UserFullName = user->fieldByName(u"ADI").asString();
     s.LoggedIn = true;
 
-    if (s.ReadConfig(QStringLiteral("DIL"), QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"), QStringLiteral("0")) ==
-        QLatin1String("1")) {
+    if (s.ReadConfig(QStringLiteral("DIL"), QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"),
+                     QStringLiteral("0")) == QLatin1String("1")) {
         s.Language = s.SQLLookup(QStringLiteral("SELECT DIL FROM [USER] WHERE KODU = ") + QuoteSQL(code));
-        if (s.Language.isEmpty())
-            s.Language = QStringLiteral("TURKISH");
+        if (s.Language.isEmpty()) s.Language = QStringLiteral("TURKISH");
         s.TranslationOn = s.Language != QLatin1String("TURKISH");
     }
     return Result::LoggedIn;

@@ -35,13 +35,9 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-QString passwordHashPrefix() {
-    return QStringLiteral("$tavio$pbkdf2-sha256$");
-}
+QString passwordHashPrefix() { return QStringLiteral("$tavio$pbkdf2-sha256$"); }
 
-bool isPasswordHash(const QString& stored) {
-    return stored.startsWith(passwordHashPrefix());
-}
+bool isPasswordHash(const QString& stored) { return stored.startsWith(passwordHashPrefix()); }
 
 QString hashPassword(const QString& typed, int iterations) {
     if (iterations < 1) iterations = PasswordHashIterations;

@@ -1,9 +1,9 @@
 #include "framework/rights/Rights.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/forms/TFLCSecim.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 #include "platform/QtInteraction.h"
@@ -35,13 +35,12 @@ bool formRight(const QString& code, const QString& caption, const QString& colum
 
 // Opens the subject's USERD row for a form (or its menu) into the shared report query.
 bool openRightsRow(const QString& code, const QString& form) {
-    return FSDM->OpenSQL(QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD") +
-                         subjectAndForm(code, form));
+    return FSDM->OpenSQL(
+        QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD") +
+        subjectAndForm(code, form));
 }
 
-bool flag(const char* column) {
-    return FSDM->qRapor.fieldByName(QString::fromLatin1(column)).asBoolean();
-}
+bool flag(const char* column) { return FSDM->qRapor.fieldByName(QString::fromLatin1(column)).asBoolean(); }
 
 bool askPassword(const QString& caption, const QString& stored) {
     TFSifreGir dialog(dialogParent());
@@ -164,8 +163,6 @@ QString BranchListSql() {
     return sql;
 }
 
-QString PickBranches(const QString& codes) {
-    return MultipleSelection(BranchListSql(), codes);
-}
+QString PickBranches(const QString& codes) { return MultipleSelection(BranchListSql(), codes); }
 
 } // namespace tavio

@@ -1,8 +1,8 @@
 #include "framework/rights/TFLogin.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/Login.h"
-#include "framework/data/SqlDialect.h"
 #include "framework/session/TFSDM.h"
 #include "platform/TypedLetterCase.h"
 

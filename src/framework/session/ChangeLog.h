@@ -11,6 +11,7 @@ enum class ChangeKind { Insert, Modify, Delete };
 
 // Writes the row for a record of a table (as the dataset names it) with bound values; an edit
 // that changed no value writes nothing. Passwords (column SIFRESI) never go into it. Throws Error.
-void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const std::vector<RecordColumn>& columns);
+void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind,
+                    const std::vector<RecordColumn>& columns);
 
 } // namespace tavio

@@ -12,23 +12,27 @@
 
 namespace tavio {
 
-void TFSDM::WriteLog(const QString& table, const QString& recordNo, const QString& action, const QString& change) {
+void TFSDM::WriteLog(const QString& table, const QString& recordNo, const QString& action,
+                     const QString& change) {
     QString x = change;
     x.remove(u'\'');
     x.remove(u'"');
     x = x.left(100);
     const QString a = action.left(25);
     try {
-        DB.execute(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK) VALUES  (") +
-                   SQLDate(QDate::currentDate()) + u',' + QuoteSQL(longTime(QTime::currentTime())) + u',' + QuoteSQL(table) +
-                   u',' + QuoteSQL(QString(UserCode.left(5) + u'(' + ComputerName.left(8) + u')')) + u',' + QuoteSQL(a) + u',' +
-                   QuoteSQL(recordNo) + u',' + QuoteSQL(x) + u')');
+        DB.execute(
+            QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK) VALUES  (") +
+            SQLDate(QDate::currentDate()) + u',' + QuoteSQL(longTime(QTime::currentTime())) + u',' +
+            QuoteSQL(table) + u',' +
+            QuoteSQL(QString(UserCode.left(5) + u'(' + ComputerName.left(8) + u')')) + u',' + QuoteSQL(a) +
+            u',' + QuoteSQL(recordNo) + u',' + QuoteSQL(x) + u')');
     } catch (const Error& e) {
         ShowMessage(e.message());
     }
 }
 
-void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const std::vector<RecordColumn>& columns) {
+void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind,
+                    const std::vector<RecordColumn>& columns) {
     const bool deleting = kind == ChangeKind::Delete;
     const bool editing = kind == ChangeKind::Modify;
     if (editing && std::all_of(columns.begin(), columns.end(), [](const RecordColumn& c) {
@@ -39,8 +43,7 @@ void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const
     QString image;
     for (const RecordColumn& c : columns) {
         const QString& name = c.field->fieldName();
-        if (name.compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (name.compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0) continue;
         QString line = name.leftJustified(12, u' ') + u':';
         const QString newText = variantText(c.value);
         if (editing) {
@@ -51,8 +54,7 @@ void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const
             }
         }
         line += u' ' + newText;
-        if (deleting || line.size() < 1000)
-            image += line + u'\r';
+        if (deleting || line.size() < 1000) image += line + u'\r';
     }
     summary = summary.left(100);
     summary.replace(u'\'', u' ');
@@ -62,9 +64,11 @@ void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const
     // the table hands out next.
     const QString plainTable = SqlDialect::unbracketed(table);
     const QString firstText = columns.empty() ? QString() : variantText(columns.front().value);
-    QVariantList binds{RowWriter::storedForm(db, QDate::currentDate()), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-                       db.eUserCode.left(15),
-                       deleting ? QStringLiteral("SIL") : editing ? QStringLiteral("YENILE") : QStringLiteral("EKLE"),
+    QVariantList binds{RowWriter::storedForm(db, QDate::currentDate()),
+                       QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), db.eUserCode.left(15),
+                       deleting  ? QStringLiteral("SIL")
+                       : editing ? QStringLiteral("YENILE")
+                                 : QStringLiteral("EKLE"),
                        deleting ? table : table.left(15)};
     QString recordNo = QStringLiteral("?");
     if (!firstText.isEmpty() || deleting) {
@@ -77,7 +81,8 @@ void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind, const
         binds << plainTable;
     }
     binds << summary << image;
-    db.execute(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) VALUES (?,?,?,?,?,") +
+    db.execute(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
+                              "VALUES (?,?,?,?,?,") +
                    recordNo + QStringLiteral(",?,?)"),
                binds);
 }
@@ -89,15 +94,13 @@ void TFSDM::ReportError(const QString& text) {
         return;
     }
     m_inReportError = true;
-    const bool show = ReadConfig(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("1")) ==
-                      QLatin1String("1");
-    const bool keep = ReadConfig(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1")) ==
-                      QLatin1String("1");
+    const bool show = ReadConfig(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"),
+                                 QStringLiteral("1")) == QLatin1String("1");
+    const bool keep = ReadConfig(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"),
+                                 QStringLiteral("1")) == QLatin1String("1");
     m_inReportError = false;
-    if (show)
-        ShowError(text);
-    if (keep)
-        AppendErrorLog(text);
+    if (show) ShowError(text);
+    if (keep) AppendErrorLog(text);
 }
 
 void TFSDM::AppendErrorLog(const QString& text) {
@@ -121,66 +124,68 @@ void TFSDM::AppendErrorLog(const QString& text) {
 }
 
 void TFSDM::TrackAccess(const QString& status) {
-    if (!IsSqlServer)
-        return;
+    if (!IsSqlServer) return;
     ensureAccessTable();
     QString id;
-    if (ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1")) == QLatin1String("1"))
+    if (ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1")) ==
+        QLatin1String("1"))
         id = SQLLookup(QStringLiteral("SELECT USERID FROM [USER] WHERE KODU=") + QuoteSQL(UserCode));
     // Numbers go behind a literal 0, so an empty id becomes 0. Only digits may follow it.
     static const auto digitsOnly = [](const QString& s) {
         QString d;
         for (QChar c : s)
-            if (c.isDigit())
-                d += c;
+            if (c.isDigit()) d += c;
         return d;
     };
     id = digitsOnly(id);
     const QString branch = digitsOnly(DB.eSUBEID);
     const QDateTime now = QDateTime::currentDateTime();
     if (OpenSQL(QStringLiteral("SELECT * FROM ERISIM WHERE USERID=0") + id))
-        RunSQLW(QStringLiteral("UPDATE ERISIM SET TARIH=") + SQLDate(now.date()) + QStringLiteral(",SAAT=") + SQLTime(now.time()) +
-                QStringLiteral(",SUBEID=0") + branch + QStringLiteral(",STATU=") + QuoteSQL(status) +
-                QStringLiteral(" WHERE USERID=0") + id);
+        RunSQLW(QStringLiteral("UPDATE ERISIM SET TARIH=") + SQLDate(now.date()) + QStringLiteral(",SAAT=") +
+                SQLTime(now.time()) + QStringLiteral(",SUBEID=0") + branch + QStringLiteral(",STATU=") +
+                QuoteSQL(status) + QStringLiteral(" WHERE USERID=0") + id);
     else
         RunSQLW(QStringLiteral("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (0") + id + u',' +
-                SQLDate(now.date()) + u',' + SQLTime(now.time()) + QStringLiteral(",0") + branch + u',' + QuoteSQL(status) +
-                QStringLiteral(") "));
+                SQLDate(now.date()) + u',' + SQLTime(now.time()) + QStringLiteral(",0") + branch + u',' +
+                QuoteSQL(status) + QStringLiteral(") "));
 }
 
 void TFSDM::CreateTableOnce(const QString& table, const QString& keyColumn, const QString& definitions) {
-    if (!IsSqlServer)
-        return;
+    if (!IsSqlServer) return;
     const QString guardKey = table + QStringLiteral(" Olusturuldu");
-    if (ReadConfig(QStringLiteral("Guncelleme YeniTablolar"), guardKey, QStringLiteral("0")) != QLatin1String("0"))
+    if (ReadConfig(QStringLiteral("Guncelleme YeniTablolar"), guardKey, QStringLiteral("0")) !=
+        QLatin1String("0"))
         return;
-    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"),
+                                        QStringLiteral("Teknik Hata Mesajlarini Uyar"),
                                         QStringLiteral("0")) == QLatin1String("1");
     const auto run = [&](const QString& sql) { loud ? RunSQLW(sql) : RunSQL(sql); };
     const QChar tab = u'\t';
     run(QStringLiteral("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[") + table +
         QStringLiteral("]') and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].") + table +
         QStringLiteral(" ( ") + definitions);
-    run(QStringLiteral("ALTER TABLE [dbo].[") + table + QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") + table +
-        QStringLiteral("] PRIMARY KEY  CLUSTERED ") + tab + QStringLiteral("( [") + keyColumn +
+    run(QStringLiteral("ALTER TABLE [dbo].[") + table + QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") +
+        table + QStringLiteral("] PRIMARY KEY  CLUSTERED ") + tab + QStringLiteral("( [") + keyColumn +
         QStringLiteral("] )  ON [PRIMARY] ,") + tab + QStringLiteral("CONSTRAINT [IX_") + table +
-        QStringLiteral("] UNIQUE  NONCLUSTERED ") + tab + u'(' + tab + tab + u'[' + keyColumn + QStringLiteral("] ") + tab +
-        QStringLiteral(")  ON [PRIMARY] "));
+        QStringLiteral("] UNIQUE  NONCLUSTERED ") + tab + u'(' + tab + tab + u'[' + keyColumn +
+        QStringLiteral("] ") + tab + QStringLiteral(")  ON [PRIMARY] "));
     WriteConfig(QStringLiteral("Guncelleme YeniTablolar"), guardKey, QStringLiteral("1"));
 }
 
 void TFSDM::AddColumnOnce(const QString& table, const QString& column, const QString& type) {
-    if (!IsSqlServer)
-        return;
+    if (!IsSqlServer) return;
     const QString guardKey = table + u' ' + column + QStringLiteral(" Eklendi");
-    if (ReadConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("0")) != QLatin1String("0"))
+    if (ReadConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("0")) !=
+        QLatin1String("0"))
         return;
-    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"),
+                                        QStringLiteral("Teknik Hata Mesajlarini Uyar"),
                                         QStringLiteral("0")) == QLatin1String("1");
-    const QString sql = QStringLiteral("IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
-                                       "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ") +
-                        QuoteSQL(column) + QStringLiteral(" AND SYSOBJECTS.name = ") + QuoteSQL(table) +
-                        QStringLiteral(")  ALTER TABLE [") + table + QStringLiteral("] ADD ") + column + u' ' + type;
+    const QString sql =
+        QStringLiteral("IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
+                       "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ") +
+        QuoteSQL(column) + QStringLiteral(" AND SYSOBJECTS.name = ") + QuoteSQL(table) +
+        QStringLiteral(")  ALTER TABLE [") + table + QStringLiteral("] ADD ") + column + u' ' + type;
     loud ? RunSQLW(sql) : RunSQL(sql);
     WriteConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("1"));
 }
@@ -219,21 +224,21 @@ QString columnType(const TField& f, bool sqlServer) {
 
 void TFSDM::EnsureTableFields(TDDSet& ds) {
     QString table = ds.eTableName;
-    if (table.isEmpty())
-        return;
+    if (table.isEmpty()) return;
     std::vector<TField*> wanted;
     for (TField* f : ds.declaredDataFields())
         wanted.push_back(f);
-    if (wanted.empty())
-        return;
+    if (wanted.empty()) return;
     const QString plain = SqlDialect::unbracketed(table);
     // A missing table is created with a single key column.
     if (!DB.tableExists(plain)) {
         if (IsSqlServer) {
             RunSQL(QStringLiteral("CREATE TABLE [dbo].[") + plain + QStringLiteral("] ( [") + plain +
                    QStringLiteral("ID] [int] NOT NULL ) ON [PRIMARY]"));
-            RunSQL(QStringLiteral("ALTER TABLE [dbo].[") + plain + QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") + plain +
-                   QStringLiteral("] PRIMARY KEY CLUSTERED ([") + plain + QStringLiteral("ID])  ON [PRIMARY]"));
+            RunSQL(QStringLiteral("ALTER TABLE [dbo].[") + plain +
+                   QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") + plain +
+                   QStringLiteral("] PRIMARY KEY CLUSTERED ([") + plain +
+                   QStringLiteral("ID])  ON [PRIMARY]"));
         } else {
             RunSQL(QStringLiteral("CREATE TABLE [") + plain + QStringLiteral("] ( [") + plain +
                    QStringLiteral("ID] INTEGER NOT NULL PRIMARY KEY )"));
@@ -247,21 +252,22 @@ void TFSDM::EnsureTableFields(TDDSet& ds) {
     try {
         q.open();
     } catch (const Error& e) {
-        AskYesNo(q.commandText + Translate(QStringLiteral(" : Belirtilen Table Yok Yaratılsın mı ?")) + u'\r' + e.message());
+        AskYesNo(q.commandText + Translate(QStringLiteral(" : Belirtilen Table Yok Yaratılsın mı ?")) +
+                 u'\r' + e.message());
     }
     const QStringList have = q.active() ? q.fieldNames() : QStringList();
     q.close();
     q.eTableName.clear();
     q.eFilter.clear();
     for (TField* f : wanted) {
-        if (have.contains(f->fieldName(), Qt::CaseInsensitive))
-            continue;
+        if (have.contains(f->fieldName(), Qt::CaseInsensitive)) continue;
         const QString type = columnType(*f, IsSqlServer);
         if (type.isEmpty()) {
             ShowMessage(Translate(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f->fieldName());
             continue;
         }
-        RunSQL3(QStringLiteral("ALTER TABLE [") + plain + QStringLiteral("] ADD ") + f->fieldName() + u' ' + type);
+        RunSQL3(QStringLiteral("ALTER TABLE [") + plain + QStringLiteral("] ADD ") + f->fieldName() + u' ' +
+                type);
     }
     ds.close();
     ds.open();

@@ -13,35 +13,32 @@
 namespace tavio {
 
 namespace {
-bool foreign(const QString& language) {
-    return !language.isEmpty() && language != QLatin1String("TURKISH");
-}
+bool foreign(const QString& language) { return !language.isEmpty() && language != QLatin1String("TURKISH"); }
 } // namespace
 
 QString TFSDM::Translate(const QString& text) {
-    if (!foreign(Language))
-        return text;
+    if (!foreign(Language)) return text;
     try {
         DB.open();
         QSqlQuery query(DB.database());
         query.prepare(QStringLiteral("SELECT TRANSLATION FROM LANG WHERE LANG=? AND SENTENCE=?"));
         query.addBindValue(Language);
         query.addBindValue(text);
-        if (!query.exec())
-            throw Error(TKestromDB::errorText(query.lastError()));
+        if (!query.exec()) throw Error(TKestromDB::errorText(query.lastError()));
         if (!query.next()) {
             query.finish();
-            DB.execute(QStringLiteral("INSERT INTO LANG (LANG,SENTENCE,TRANSLATION) VALUES (?,?,?)"), {Language, text, text});
+            DB.execute(QStringLiteral("INSERT INTO LANG (LANG,SENTENCE,TRANSLATION) VALUES (?,?,?)"),
+                       {Language, text, text});
             return text;
         }
         const QString translation = query.value(0).toString();
         query.finish();
-        if (translation != text)
-            return translation;
-        const auto typed = interaction().inputText(QStringLiteral("Please Enter ") + Language + QStringLiteral(" Translation :"),
-                                                   text, text);
+        if (translation != text) return translation;
+        const auto typed = interaction().inputText(
+            QStringLiteral("Please Enter ") + Language + QStringLiteral(" Translation :"), text, text);
         if (typed && *typed != text) {
-            DB.execute(QStringLiteral("UPDATE LANG SET TRANSLATION=? WHERE LANG=? AND SENTENCE=?"), {*typed, Language, text});
+            DB.execute(QStringLiteral("UPDATE LANG SET TRANSLATION=? WHERE LANG=? AND SENTENCE=?"),
+                       {*typed, Language, text});
             return *typed;
         }
         return text;
@@ -72,33 +69,29 @@ bool TFSDM::AskYesNo(const QString& text) {
 bool TFSDM::AskYesNoCancel(const QString& text) { return interaction().askYesNoCancel(text) == Answer::Yes; }
 
 void TFSDM::ShowStatus(const QString& text, int panel) {
-    if (statusSink)
-        statusSink(text, panel);
+    if (statusSink) statusSink(text, panel);
 }
 
 void TFSDM::BusyCursor() { interaction().setBusy(true); }
 void TFSDM::NormalCursor() { interaction().setBusy(false); }
 
 void TFSDM::TranslateCaptions(QObject* form, const QString& digit) {
-    if (!form)
-        return;
+    if (!form) return;
     std::unique_ptr<TDDSet> rows;
-    OpenNewQuery(rows, QStringLiteral("SELECT * FROM LANGCAPT WHERE FORMNAME=") + QuoteSQL(form->objectName()));
-    if (!rows || !rows->active())
-        return;
-    const QString column = digit == QLatin1String("0") ? QStringLiteral("CAPTION") : QStringLiteral("LANG") + digit;
+    OpenNewQuery(rows,
+                 QStringLiteral("SELECT * FROM LANGCAPT WHERE FORMNAME=") + QuoteSQL(form->objectName()));
+    if (!rows || !rows->active()) return;
+    const QString column =
+        digit == QLatin1String("0") ? QStringLiteral("CAPTION") : QStringLiteral("LANG") + digit;
     const TField* captionField = rows->findField(column);
     const TField& compField = rows->fieldByName(u"COMPNAME");
-    if (!captionField)
-        return;
+    if (!captionField) return;
     for (int r = 0; r < rows->recordCount(); ++r) {
         const QString caption = rows->valueAt(r, *captionField).toString();
         const QString comp = rows->valueAt(r, compField).toString();
-        if (caption.isEmpty() || comp.isEmpty())
-            continue;
+        if (caption.isEmpty() || comp.isEmpty()) continue;
         QObject* target = form->objectName() == comp ? form : form->findChild<QObject*>(comp);
-        if (!target)
-            continue;
+        if (!target) continue;
         // The caption of a control is its text, a group's its title, a window's its title.
         const QMetaObject* mo = target->metaObject();
         if (target == form && target->isWidgetType())

@@ -8,9 +8,7 @@
 #include <QSqlQuery>
 
 // Q_INIT_RESOURCE declares the resource's init function, so it must be used outside a namespace.
-static void registerTavioResources() {
-    Q_INIT_RESOURCE(tavio);
-}
+static void registerTavioResources() { Q_INIT_RESOURCE(tavio); }
 
 namespace tavio::schema {
 
@@ -107,9 +105,7 @@ void createSqliteSchema(QSqlDatabase& db) {
     }
 }
 
-QString sqlServerScript() {
-    return readResource(QStringLiteral(":/DB/dbscript.sql"));
-}
+QString sqlServerScript() { return readResource(QStringLiteral(":/DB/dbscript.sql")); }
 
 QStringList scriptBatches(const QString& script, const QString& companyCode) {
     const QString code = companyCode.trimmed();
@@ -119,8 +115,7 @@ QStringList scriptBatches(const QString& script, const QString& companyCode) {
     QStringList collected;
     const QStringList lines = script.split(u'\n');
     for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         line.replace(QStringLiteral("OTELADI"), code);
         if (line.startsWith(QStringLiteral("GO"))) {
             batches << collected.join(u'\n');
@@ -132,7 +127,9 @@ QStringList scriptBatches(const QString& script, const QString& companyCode) {
     return batches;
 }
 
-QStringList sqlServerBatches(const QString& companyCode) { return scriptBatches(sqlServerScript(), companyCode); }
+QStringList sqlServerBatches(const QString& companyCode) {
+    return scriptBatches(sqlServerScript(), companyCode);
+}
 
 QList<ColumnInfo> sqliteColumns(QSqlDatabase& db, const QString& table) {
     QList<ColumnInfo> columns;

@@ -1,7 +1,7 @@
 // Start-up of the shared data module, the working date, the session line, and the database
 // settings and connection.
-#include "framework/session/Schema.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -26,17 +26,15 @@ namespace {
 
 // ODBC driver of FreeTDS: the library path when installed, else the registered name.
 QString freeTdsDriver() {
-    for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
-                          "/usr/lib/odbc/libtdsodbc.so"})
-        if (QFileInfo::exists(QString::fromLatin1(p)))
-            return QString::fromLatin1(p);
+    for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
+                          "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/odbc/libtdsodbc.so"})
+        if (QFileInfo::exists(QString::fromLatin1(p))) return QString::fromLatin1(p);
     return QStringLiteral("{FreeTDS}");
 }
 
 // A value of an ODBC connection string, braced when it holds a separator.
 QString odbcValue(const QString& v) {
-    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v.trimmed() == v)
-        return v;
+    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v.trimmed() == v) return v;
     QString e = v;
     e.replace(u'}', QStringLiteral("}}"));
     return u'{' + e + u'}';
@@ -44,7 +42,8 @@ QString odbcValue(const QString& v) {
 
 } // namespace
 
-TFSDM::TFSDM(QObject* parent) : QObject(parent), DB(QStringLiteral("tavio-") + QUuid::createUuid().toString()) {
+TFSDM::TFSDM(QObject* parent)
+    : QObject(parent), DB(QStringLiteral("tavio-") + QUuid::createUuid().toString()) {
     FSDM = this;
     for (TDDSet* ds : {&q, &qL, &q2, &q3, &qRapor, &qRapor2, &qRaporTarih, &qLang})
         ds->connection = &DB;
@@ -57,13 +56,13 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent), DB(QStringLiteral("tavio-") + Q
     qRaporTarih.setObjectName(QStringLiteral("qRaporTarih"));
     DB.beforeConnect = [this](TKestromDB& db) {
         ResolveDatabaseSettings();
-        if (ConnectionReady)
-            BuildConnectionString(db, DatabaseName);
+        if (ConnectionReady) BuildConnectionString(db, DatabaseName);
     };
     DB.willExecute = [this](const QString& sql) { monitorStatement(sql); };
     DB.lockWaiting = [this](int waited, int limit) {
-        ShowStatus(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") + QString::number(waited) +
-                       QStringLiteral(" / ") + QString::number(limit) + QStringLiteral(" sn)"),
+        ShowStatus(QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleniyor (") +
+                       QString::number(waited) + QStringLiteral(" / ") + QString::number(limit) +
+                       QStringLiteral(" sn)"),
                    0);
     };
     TDDSet::defaultConnection = [this] { return &DB; };
@@ -91,25 +90,28 @@ void TFSDM::start(const QStringList& databaseArgs) {
     UserLevel = 0;
     // Database settings and the connection; without one the session stops here.
     ResolveDatabaseSettings();
-    if (!ConnectionReady)
-        return;
+    if (!ConnectionReady) return;
     // Workstation facts: names of this computer and its user.
     ComputerName = computerName();
     NetUserName = netUserName();
     HostName = hostName();
     // Excel output colours.
-    ExcelBackgroundColours = ReadConfig(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
-                                        QStringLiteral("1")) == QLatin1String("1");
+    ExcelBackgroundColours =
+        ReadConfig(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+                   QStringLiteral("1")) == QLatin1String("1");
     // Default output of lists on this workstation.
     DefaultOutputKind =
-        ReadStationConfig(QStringLiteral("Printer"),
-                          QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                          QStringLiteral("0"))
+        ReadStationConfig(
+            QStringLiteral("Printer"),
+            QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+            QStringLiteral("0"))
             .toInt();
     // File of the user-defined report menu: per network user or per computer.
-    const bool byUser = ReadConfig(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+    const bool byUser = ReadConfig(QStringLiteral("Menu"),
+                                   QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
                                    QStringLiteral("0")) == QLatin1String("1");
-    UserMenuFile = homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
+    UserMenuFile =
+        homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
     ensureFolder(homePath(QStringLiteral("MNU")));
     // Working date (from table PTARIH when so set).
     try {
@@ -120,7 +122,8 @@ void TFSDM::start(const QStringList& databaseArgs) {
     // Local currency code, and its row in DOVIZ when missing.
     try {
         WriteConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL"));
-        LocalCurrencyCode = ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+        LocalCurrencyCode =
+            ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
         MainCurrency = ReadConfig(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), LocalCurrencyCode);
         DB.open();
         QSqlQuery c(DB.database());
@@ -142,8 +145,7 @@ void TFSDM::start(const QStringList& databaseArgs) {
     // Session settings: security, limits, trace and output switches.
     readSessionSettings();
     // SQL Server: the access tracking table.
-    if (IsSqlServer)
-        ensureAccessTable();
+    if (IsSqlServer) ensureAccessTable();
 }
 
 void TFSDM::readHotelName() {
@@ -152,24 +154,30 @@ void TFSDM::readHotelName() {
         HotelName = qRapor.fieldByName(u"OTEL").asString();
         return;
     }
-    if (AskYesNo(QStringLiteral("Otel") + QStringLiteral(" Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")) && openHotelForm) {
+    if (AskYesNo(QStringLiteral("Otel") +
+                 QStringLiteral(" Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")) &&
+        openHotelForm) {
         openHotelForm();
-        if (OpenSQL(QStringLiteral("SELECT * FROM OTEL")))
-            HotelName = qRapor.fieldByName(u"OTEL").asString();
+        if (OpenSQL(QStringLiteral("SELECT * FROM OTEL"))) HotelName = qRapor.fieldByName(u"OTEL").asString();
     }
 }
 
 void TFSDM::readSessionSettings() {
-    StandardTitle2 = ReadDatabaseIni(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+    StandardTitle2 = ReadDatabaseIni(QStringLiteral("Rapor Tasarim"),
+                                     QStringLiteral("Raporda Standart Unvan2"), QString());
     const auto flag = [this](const char* section, const char* key, const char* def) {
-        return ReadConfig(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def)) == QLatin1String("1");
+        return ReadConfig(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(def)) ==
+               QLatin1String("1");
     };
-    ShowReportSqlWithFilters = flag("Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
-    NoRightMessage = ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    ShowReportSqlWithFilters =
+        flag("Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
+    NoRightMessage =
+        ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
     SecurityOn = flag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
     KeepSettingsInMemory = true;
     KeepSettingsInMemory = flag("Sistem", "Parametreleri Hafızada Tut", "1");
-    ListRecordLimit = ReadConfig(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
+    ListRecordLimit = ReadConfig(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"),
+                                 QStringLiteral("1000"));
     flag("Sistem", "Log Tutma Aktif", "1");
     FormNameRecordMode = flag("Sistem", "Form Adı Kaydet Modu", "0");
     BalanceDifferenceColumns = flag("Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0");
@@ -180,8 +188,7 @@ void TFSDM::readSessionSettings() {
 
 QDate TFSDM::ProgramDate() {
     const QDate today = QDate::currentDate();
-    if (!ProgramDateFromTable)
-        return today;
+    if (!ProgramDateFromTable) return today;
     const QString read = QStringLiteral("SELECT TARIH FROM PTARIH");
     // Only a table that answers without a date is set to today. A read that fails (a lock held
     // by another program, a damaged file) keeps the hotel's working date and is an error.
@@ -194,26 +201,26 @@ QDate TFSDM::ProgramDate() {
             failure.clear();
             if (!qRaporTarih.isEmpty()) {
                 const QDateTime dt = qRaporTarih.field(0).asDateTime();
-                if (dt.isValid())
-                    return dt.date();
+                if (dt.isValid()) return dt.date();
             }
         } catch (const Error& e) {
             failure = e.message();
         }
         if (attempt == 0 && failure.isEmpty())
             ShowInfo(QStringLiteral("Tarih Okunamıyor; Yeniden Denenecek"));
-        if (!failure.isEmpty())
-            break;
+        if (!failure.isEmpty()) break;
     }
-    if (!failure.isEmpty())
-        throw Error(QStringLiteral("Program tarihi okunamadı: ") + failure);
+    if (!failure.isEmpty()) throw Error(QStringLiteral("Program tarihi okunamadı: ") + failure);
     const QString t = shortDate(today);
-    ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + t + QStringLiteral(" Olarak Ayarlanacak."));
+    ShowInfo(QStringLiteral("Tarih Programdan Okunmadı; Değeri ") + t +
+             QStringLiteral(" Olarak Ayarlanacak."));
     RunSQL(QStringLiteral("DELETE FROM  PTARIH "));
     RunSQL(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(") + SQLDate(today) + u')');
     ShowInfo(QStringLiteral("Tarih Değeri ") + t +
-             QStringLiteral(" Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program Tarihi Değiştir den Düzeltiniz..."));
-    ReportError(QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + t + QStringLiteral(" Olarak Set Edildi."));
+             QStringLiteral(
+                 " Olarak Ayarlandı. \rYanlış ise Sistem-Kuruluş-Program Tarihi Değiştir den Düzeltiniz..."));
+    ReportError(QStringLiteral("Günün Tarihi Okunmadı ve Yeni Tarih ") + t +
+                QStringLiteral(" Olarak Set Edildi."));
     return today;
 }
 
@@ -228,21 +235,18 @@ QString TFSDM::sessionStatusText() {
                          QString::number(UserLevel) + QStringLiteral(") Logged In ");
     if (IsSqlServer) {
         QString branch = QStringLiteral(" Tüm Şubeler ");
-        if (!UserBranchCodes.isEmpty())
-            branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
+        if (!UserBranchCodes.isEmpty()) branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
         return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
     }
     QString file = TKestromDB::dataSource(DB.connectionString());
-    if (DB.connectionString().isEmpty())
-        file = QStringLiteral("No Database Selected");
+    if (DB.connectionString().isEmpty()) file = QStringLiteral("No Database Selected");
     return head + file + u' ' + MainCurrency + u' ' + Language;
 }
 
 void TFSDM::ShowSessionStatus() {
     ShowStatus(sessionStatusText(), 1);
     const QString picture = homePath(DatabaseName + QStringLiteral(".jpg"));
-    if (showMainImage && QFileInfo::exists(picture))
-        showMainImage(picture);
+    if (showMainImage && QFileInfo::exists(picture)) showMainImage(picture);
 }
 
 // --- database settings ----------------------------------------------------------------
@@ -257,23 +261,28 @@ void TFSDM::ResolveDatabaseSettings() {
     DB.close();
     const QString defaultFile = QStringLiteral("DB/KESTROM.db");
     if (DatabaseArgs.isEmpty()) {
-        IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
-                      QLatin1String("1");
-        Password = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
-        ServerName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QString());
-        LoginName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), QStringLiteral("SA"));
-        ProgramDateFromTable = ReadDatabaseIni(QStringLiteral("Otel"), QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+        IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                                      QStringLiteral("0")) == QLatin1String("1");
+        Password = ReadDatabaseIni(QStringLiteral("SQL Server Params"),
+                                   QStringLiteral("Numeric Pswd Encrypted"), QString());
+        ServerName =
+            ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QString());
+        LoginName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"),
+                                    QStringLiteral("SA"));
+        ProgramDateFromTable = ReadDatabaseIni(QStringLiteral("Otel"),
+                                               QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
                                                QStringLiteral("1")) == QLatin1String("1");
         if (IsSqlServer) {
-            DatabaseName = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("KESTROM"));
+            DatabaseName = ReadDatabaseIni(QStringLiteral("SQL Server Params"),
+                                           QStringLiteral("Database Name"), QStringLiteral("KESTROM"));
             if (ServerName.isEmpty()) {
-                if (selectDatabase)
-                    selectDatabase();
+                if (selectDatabase) selectDatabase();
             } else {
                 ConnectionReady = true;
             }
         } else {
-            DatabaseName = ReadDatabaseIni(QString::fromLatin1(AccessSection), QStringLiteral("Veri Tabanı Dosyası"), defaultFile);
+            DatabaseName = ReadDatabaseIni(QString::fromLatin1(AccessSection),
+                                           QStringLiteral("Veri Tabanı Dosyası"), defaultFile);
             const QString path = embeddedDatabasePath(DatabaseName);
             if (!QFileInfo::exists(path) && CreateMissingDatabase &&
                 QDir::cleanPath(QString(DatabaseName).replace(u'\\', u'/')) == defaultFile) {
@@ -307,7 +316,8 @@ void TFSDM::ResolveDatabaseSettings() {
                 DatabaseName = QStringLiteral("DB/") + first;
                 ConnectionReady = true;
             } else {
-                ShowMessage(Translate(QStringLiteral("Database db\\kestrom.mdb seklinde Exe den sonra yazılmalıdır.")));
+                ShowMessage(Translate(
+                    QStringLiteral("Database db\\kestrom.mdb seklinde Exe den sonra yazılmalıdır.")));
             }
         } else {
             IsSqlServer = true;
@@ -319,18 +329,17 @@ void TFSDM::ResolveDatabaseSettings() {
         }
     }
     // Database.Ini holding a password is the owner's alone.
-    if (!Password.isEmpty())
-        makePrivateFile(homePath(QStringLiteral("Database.Ini")));
-    const int lockWait =
-        ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120")).toInt();
+    if (!Password.isEmpty()) makePrivateFile(homePath(QStringLiteral("Database.Ini")));
+    const int lockWait = ReadDatabaseIni(QStringLiteral("Database"),
+                                         QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120"))
+                             .toInt();
     DB.setLockWait(lockWait > 0 ? lockWait : 120);
     setCurrentDialect(SqlDialect::of(IsSqlServer));
 }
 
 void TFSDM::protectDatabaseFile(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("DB"))))
-        ensurePrivateFolder(folder);
+    if (QFileInfo(folder) == QFileInfo(homePath(QStringLiteral("DB")))) ensurePrivateFolder(folder);
     makePrivateFile(path);
 }
 
@@ -338,8 +347,10 @@ void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databas
     if (!IsSqlServer) {
         // Where a missing database is not to be created, connecting does not create it either.
         if (!CreateMissingDatabase && !QFileInfo(embeddedDatabasePath(databaseName)).isFile())
-            throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + embeddedDatabasePath(databaseName));
-        connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") + embeddedDatabasePath(databaseName));
+            throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") +
+                        embeddedDatabasePath(databaseName));
+        connection.setConnectionString(QStringLiteral("Driver=SQLite;Data Source=") +
+                                       embeddedDatabasePath(databaseName));
         return;
     }
     connection.setConnectionString(odbcConnectionString(ServerName, databaseName, LoginName, Password));
@@ -347,22 +358,20 @@ void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databas
 
 QString TFSDM::odbcConnectionString(const QString& server, const QString& database, const QString& login,
                                     const QString& password) {
-    QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") + odbcValue(server) +
-                 QStringLiteral(";DATABASE=") + odbcValue(database) + QStringLiteral(";UID=") + odbcValue(login);
-    if (!password.isEmpty())
-        cs += QStringLiteral(";PWD=") + odbcValue(password);
+    QString cs = QStringLiteral("DRIVER=") + freeTdsDriver() + QStringLiteral(";SERVER=") +
+                 odbcValue(server) + QStringLiteral(";DATABASE=") + odbcValue(database) +
+                 QStringLiteral(";UID=") + odbcValue(login);
+    if (!password.isEmpty()) cs += QStringLiteral(";PWD=") + odbcValue(password);
     return cs + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
 }
 
 QString TFSDM::ConnectionDatabaseName(const TKestromDB& connection) {
-    if (connection.connectionString().isEmpty())
-        return {};
+    if (connection.connectionString().isEmpty()) return {};
     return connection.defaultDatabase();
 }
 
 void TFSDM::CreateEmbeddedDatabase(const QString& path) {
-    if (QFileInfo::exists(path))
-        throw Error(QStringLiteral("Veri tabanı dosyası zaten var: ") + path);
+    if (QFileInfo::exists(path)) throw Error(QStringLiteral("Veri tabanı dosyası zaten var: ") + path);
     {
         const QString folder = QFileInfo(path).absolutePath();
         const bool existed = QFileInfo(folder).isDir();
@@ -404,8 +413,7 @@ void TFSDM::CreateEmbeddedDatabase(const QString& path) {
 
 void TFSDM::RevalidateUser() {
     // Nobody to re-validate before the first login.
-    if (!LoggedIn)
-        return;
+    if (!LoggedIn) return;
     // The stored password is compared here, not in the statement, so it never reaches the
     // statement monitor.
     bool same = false;
@@ -413,7 +421,8 @@ void TFSDM::RevalidateUser() {
         const TField& stored = qRapor.fieldByName(u"SIFRESI");
         const QByteArray a = stored.asString().toUtf8();
         const QByteArray b = UserPassword.toUtf8();
-        same = stored.isNull() || (a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
+        same = stored.isNull() ||
+               (a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0);
     }
     if (same) {
         const QString group = qRapor.fieldByName(u"GRUBU").asString();
@@ -431,14 +440,12 @@ void TFSDM::RevalidateUser() {
 }
 
 void TFSDM::CreateCompanyDatabase() {
-    const auto answer = interaction().inputText(Translate(QStringLiteral("Şirket Kodunu Giriniz")),
-                                                Translate(QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır")),
-                                                QString());
-    if (!answer)
-        return;
+    const auto answer = interaction().inputText(
+        Translate(QStringLiteral("Şirket Kodunu Giriniz")),
+        Translate(QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır")), QString());
+    if (!answer) return;
     const QString code = answer->trimmed();
-    if (code.isEmpty())
-        return;
+    if (code.isEmpty()) return;
     const QString scriptPath = homePath(QStringLiteral("DB/dbscript.sql"));
     QString script;
     {
@@ -459,7 +466,8 @@ void TFSDM::CreateCompanyDatabase() {
     const QString name = QStringLiteral("tavio-company-") + QUuid::createUuid().toString();
     {
         QSqlDatabase master = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        const QString server = ReadDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("SERVER"));
+        const QString server = ReadDatabaseIni(QStringLiteral("SQL Server Params"),
+                                               QStringLiteral("Server Name"), QStringLiteral("SERVER"));
         master.setDatabaseName(odbcConnectionString(server, QStringLiteral("master"), LoginName, Password));
         BusyScope busy;
         if (!master.open()) {
@@ -470,8 +478,7 @@ void TFSDM::CreateCompanyDatabase() {
             return;
         }
         for (const QString& batch : batches) {
-            if (batch.trimmed().isEmpty())
-                continue;
+            if (batch.trimmed().isEmpty()) continue;
             QSqlQuery qq(master);
             if (!qq.exec(batch)) {
                 const QString msg = qq.lastError().text();
@@ -492,26 +499,32 @@ void TFSDM::CreateCompanyDatabase() {
 }
 
 void TFSDM::ensureAccessTable() {
-    if (!IsSqlServer)
+    if (!IsSqlServer) return;
+    if (ReadConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"),
+                   QStringLiteral("0")) != QLatin1String("0"))
         return;
-    if (ReadConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("0")) != QLatin1String("0"))
-        return;
-    RunSQL(QStringLiteral(" CREATE TABLE [dbo].[ERISIM] (  \t[ERISIMID] [int] IDENTITY (1, 1) NOT NULL ,  \t[USERID] [int] NULL ,  "
+    RunSQL(QStringLiteral(" CREATE TABLE [dbo].[ERISIM] (  \t[ERISIMID] [int] IDENTITY (1, 1) NOT NULL ,  "
+                          "\t[USERID] [int] NULL ,  "
                           "\t[SUBEID] [int] NULL ,  \t[TARIH] [datetime] NULL ,  \t[SAAT] [datetime] NULL ,  "
                           "\t[STATU] [nvarchar] (1) NULL   ) ON [PRIMARY] "));
-    RunSQL(QStringLiteral(" ALTER TABLE [dbo].[ERISIM] ADD   \tCONSTRAINT [PK_ERISIM] PRIMARY KEY  CLUSTERED   \t(  "
-                          "\t\t[ERISIMID]  \t)  ON [PRIMARY]  "));
-    WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), QStringLiteral("1"));
-    CreateTableOnce(QStringLiteral("OTEL"), QStringLiteral("OTEL"),
-                    QStringLiteral("[OTEL] [nvarchar] (50) NOT NULL , [OTELADI] [nvarchar] (50) NULL , [ODASAYI] [int] NULL ,"
-                                   " [KISISAYI] [int] NULL , [UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL ,"
-                                   " [VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , [YETKILI] [nvarchar] (20) NULL ,"
-                                   " [TEL] [nvarchar] (20) NULL , [FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL ) "
-                                   "ON [PRIMARY]"));
+    RunSQL(QStringLiteral(
+        " ALTER TABLE [dbo].[ERISIM] ADD   \tCONSTRAINT [PK_ERISIM] PRIMARY KEY  CLUSTERED   \t(  "
+        "\t\t[ERISIMID]  \t)  ON [PRIMARY]  "));
+    WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"),
+                QStringLiteral("1"));
+    CreateTableOnce(
+        QStringLiteral("OTEL"), QStringLiteral("OTEL"),
+        QStringLiteral(
+            "[OTEL] [nvarchar] (50) NOT NULL , [OTELADI] [nvarchar] (50) NULL , [ODASAYI] [int] NULL ,"
+            " [KISISAYI] [int] NULL , [UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL ,"
+            " [VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , [YETKILI] [nvarchar] (20) NULL ,"
+            " [TEL] [nvarchar] (20) NULL , [FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL ) "
+            "ON [PRIMARY]"));
     const std::pair<const char*, const char*> columns[] = {
-        {"OTELADI", "NVARCHAR(20)"}, {"UNVAN", "NVARCHAR(100)"}, {"ADRES", "NVARCHAR(100)"}, {"VD", "NVARCHAR(30)"},
-        {"VDNO", "NVARCHAR(15)"},    {"TEL", "NVARCHAR(20)"},    {"FAX", "NVARCHAR(20)"},    {"CEP", "NVARCHAR(20)"},
-        {"YETKILI", "NVARCHAR(30)"}, {"KISISAYI", "INT"}};
+        {"OTELADI", "NVARCHAR(20)"}, {"UNVAN", "NVARCHAR(100)"}, {"ADRES", "NVARCHAR(100)"},
+        {"VD", "NVARCHAR(30)"},      {"VDNO", "NVARCHAR(15)"},   {"TEL", "NVARCHAR(20)"},
+        {"FAX", "NVARCHAR(20)"},     {"CEP", "NVARCHAR(20)"},    {"YETKILI", "NVARCHAR(30)"},
+        {"KISISAYI", "INT"}};
     for (const auto& [c, t] : columns)
         AddColumnOnce(QStringLiteral("OTEL"), QString::fromLatin1(c), QString::fromLatin1(t));
     RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));

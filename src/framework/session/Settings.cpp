@@ -27,8 +27,7 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
     const QString name = cacheName(section, key);
     if (KeepSettingsInMemory) {
         const auto it = m_cache.constFind(name);
-        if (it != m_cache.constEnd())
-            return *it;
+        if (it != m_cache.constEnd()) return *it;
     }
     QString result;
     try {
@@ -37,10 +36,12 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
         ShowStatus(e.message(), 0);
         return def;
     }
-    DB.notify(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"));
+    DB.notify(QStringLiteral(
+        "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"));
     QSqlQuery query(DB.database());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"))) {
+    if (!query.prepare(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND "
+                                      "SECTIONSTR=? AND KEYNAME=?"))) {
         ShowStatus(TKestromDB::errorText(query.lastError()), 0);
         return def;
     }
@@ -58,15 +59,15 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
         try {
             // A read-only run (a dry run) leaves the database as it is.
             if (!DB.readOnly())
-                DB.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+                DB.execute(QStringLiteral(
+                               "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
                            {QString::fromLatin1(ProgramCode), section, key, def});
         } catch (const Error& e) {
             ShowStatus(QStringLiteral("Config tablosuna yazilamadi: ") + e.message(), 0);
         }
         result = def;
     }
-    if (!m_cache.contains(name))
-        m_cache.insert(name, result);
+    if (!m_cache.contains(name)) m_cache.insert(name, result);
     return result;
 }
 
@@ -78,8 +79,9 @@ void TFSDM::WriteConfig(const QString& section, const QString& key, const QStrin
     try {
         DB.execute(QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?"),
                    {QString::fromLatin1(ProgramCode), section, key});
-        DB.execute(QStringLiteral("INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
-                   {QString::fromLatin1(ProgramCode), section, key, value});
+        DB.execute(
+            QStringLiteral("INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+            {QString::fromLatin1(ProgramCode), section, key, value});
     } catch (const Error& e) {
         ShowInfo(e.message());
     }
@@ -95,16 +97,13 @@ void TFSDM::WriteStationConfig(const QString& section, const QString& key, const
 }
 
 QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const QString& def) {
-    if (section.isEmpty())
-        section = QStringLiteral("XXX");
-    if (key.isEmpty())
-        key = QStringLiteral("XXX");
+    if (section.isEmpty()) section = QStringLiteral("XXX");
+    if (key.isEmpty()) key = QStringLiteral("XXX");
     const bool cached = !stem.toUpper().startsWith(QLatin1String("DATA")) && KeepSettingsInMemory;
     const QString name = cacheName(section, key);
     if (cached) {
         const auto it = m_cache.constFind(name);
-        if (it != m_cache.constEnd())
-            return *it;
+        if (it != m_cache.constEnd()) return *it;
     }
     try {
         const QString path = homePath(stem + QStringLiteral(".Ini"));
@@ -114,11 +113,10 @@ QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const 
             const bool fresh = !QFileInfo::exists(path);
             ini.writeString(section, key, def);
             if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-                makePrivateFile(path);  // it holds the SQL Server password
+                makePrivateFile(path); // it holds the SQL Server password
             value = def;
         }
-        if (cached && !m_cache.contains(name))
-            m_cache.insert(name, value);
+        if (cached && !m_cache.contains(name)) m_cache.insert(name, value);
         return value;
     } catch (...) {
         return def;
@@ -126,32 +124,27 @@ QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const 
 }
 
 void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QString& value) {
-    if (section.isEmpty())
-        section = QStringLiteral("XXX");
-    if (key.isEmpty())
-        key = QStringLiteral("XXX");
+    if (section.isEmpty()) section = QStringLiteral("XXX");
+    if (key.isEmpty()) key = QStringLiteral("XXX");
     const QString path = homePath(stem + QStringLiteral(".Ini"));
     const bool fresh = !QFileInfo::exists(path);
     try {
         IniFile ini(path);
         ini.writeString(section, key, value);
         if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-            makePrivateFile(path);  // it holds the SQL Server password
+            makePrivateFile(path); // it holds the SQL Server password
     } catch (const Error& e) {
         ShowError(e.message());
     }
 }
 
 QString TFSDM::ReadTnm(const QString& stem, QString section, QString key, const QString& def) {
-    if (section.isEmpty())
-        section = QStringLiteral("XXX");
-    if (key.isEmpty())
-        key = QStringLiteral("XXX");
+    if (section.isEmpty()) section = QStringLiteral("XXX");
+    if (key.isEmpty()) key = QStringLiteral("XXX");
     try {
         IniFile ini(homePath(QStringLiteral("Tnm/") + stem + QStringLiteral(".Tnm")));
         const QString value = ini.readString(section, key, QString());
-        if (!value.isEmpty())
-            return value;
+        if (!value.isEmpty()) return value;
         ini.writeString(section, key, def);
     } catch (...) {
     }
@@ -161,17 +154,18 @@ QString TFSDM::ReadTnm(const QString& stem, QString section, QString key, const 
 int TFSDM::NextCounter(const QString& name) {
     std::optional<int> read;
     try {
-        return takeCounter(DB, SqlDialect::of(IsSqlServer), name, [] { return 1; }, &read);
+        return takeCounter(
+            DB, SqlDialect::of(IsSqlServer), name, [] { return 1; }, &read);
     } catch (const Error& e) {
-        ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") + e.message() + u')');
+        ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") +
+                    e.message() + u')');
         // Nothing read: the day number keeps numbers of different days apart.
         return read ? *read : int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     }
 }
 
 void TFSDM::NoteFormName(const QString& caption) {
-    if (!FormNameRecordMode)
-        return;
+    if (!FormNameRecordMode) return;
     const QString path = homePath(QStringLiteral("Users.Cfg"));
     QStringList lines;
     {
@@ -181,8 +175,7 @@ void TFSDM::NoteFormName(const QString& caption) {
     }
     for (QString& l : lines)
         l = l.trimmed();
-    if (lines.contains(caption))
-        return;
+    if (lines.contains(caption)) return;
     QFile f(path);
     if (f.open(QIODevice::Append | QIODevice::Text)) {
         f.write((caption + QStringLiteral("\r\n")).toUtf8());

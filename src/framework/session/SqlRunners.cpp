@@ -17,7 +17,9 @@ namespace {
 enum RunnerKind { RunnerW, RunnerPlain, RunnerL, Runner23 };
 
 int readTimeout(TFSDM& s) {
-    return s.ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300")).toInt();
+    return s
+        .ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
+        .toInt();
 }
 } // namespace
 
@@ -37,8 +39,7 @@ void TFSDM::queryFailure(const QString& message, bool secondReport) {
         ReportError(Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + message);
     else
         DB.close();
-    if (secondReport)
-        ReportError(message);
+    if (secondReport) ReportError(message);
 }
 
 bool TFSDM::runOnDataSet(TDDSet& ds, const QString& sql, int kind) {
@@ -46,8 +47,7 @@ bool TFSDM::runOnDataSet(TDDSet& ds, const QString& sql, int kind) {
     const bool query = isQueryText(sql);
     if (query) {
         const int saved = ds.commandTimeout;
-        if (kind == RunnerW || kind == Runner23)
-            ds.commandTimeout = readTimeout(*this);
+        if (kind == RunnerW || kind == Runner23) ds.commandTimeout = readTimeout(*this);
         try {
             openInto(ds, sql);
             ds.commandTimeout = saved;
@@ -67,11 +67,9 @@ bool TFSDM::runOnDataSet(TDDSet& ds, const QString& sql, int kind) {
             return false;
         }
     }
-    if (SqlTraceOn)
-        traceStatement(sql);
+    if (SqlTraceOn) traceStatement(sql);
     const int saved = DB.commandTimeout();
-    if (kind == RunnerW || kind == Runner23)
-        DB.setCommandTimeout(readTimeout(*this));
+    if (kind == RunnerW || kind == Runner23) DB.setCommandTimeout(readTimeout(*this));
     try {
         DB.execute(sql);
         DB.setCommandTimeout(saved);
@@ -134,8 +132,7 @@ bool TFSDM::OpenNewQuery(std::unique_ptr<TDDSet>& ds, const QString& sql, TKestr
 QString TFSDM::SQLLookup(const QString& sql) {
     QString result;
     try {
-        if (RunSQLL(sql) && qL.active() && !qL.isEmpty())
-            result = qL.field(0).asString();
+        if (RunSQLL(sql) && qL.active() && !qL.isEmpty()) result = qL.field(0).asString();
     } catch (const Error& e) {
         ReportError(QStringLiteral("SQLLookup: ") + sql + u' ' + e.message());
         result.clear();
@@ -147,8 +144,7 @@ QString TFSDM::SQLLookup(const QString& sql) {
 double TFSDM::SQLLookupNumber(const QString& sql) {
     double result = 0;
     try {
-        if (RunSQLL(sql) && qL.active() && !qL.isEmpty())
-            result = qL.field(0).asFloat();
+        if (RunSQLL(sql) && qL.active() && !qL.isEmpty()) result = qL.field(0).asFloat();
     } catch (const Error& e) {
         ShowInfo(e.message());
         result = 0;
@@ -159,11 +155,9 @@ double TFSDM::SQLLookupNumber(const QString& sql) {
 
 // Every statement the connection runs, shown to users above level 5.
 void TFSDM::monitorStatement(const QString& sql) {
-    if (UserLevel <= 5)
-        return;
+    if (UserLevel <= 5) return;
     const QString time = longTime(QTime::currentTime());
-    if (sqlMemo && sqlMemo(QStringLiteral("/* ") + time + QStringLiteral(" */ ") + sql + u'\r'))
-        return;
+    if (sqlMemo && sqlMemo(QStringLiteral("/* ") + time + QStringLiteral(" */ ") + sql + u'\r')) return;
     ShowStatus(time + QStringLiteral(" : ") + sql, 0);
 }
 
@@ -174,10 +168,12 @@ void TFSDM::traceStatement(const QString& sql) {
         ensureFolder(homePath(QStringLiteral("Actions")));
         IniFile trace(homePath(QStringLiteral("Actions/SQL")) + date);
         const QString key = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
-                            QStringLiteral(" (") + QString::number(QRandomGenerator::global()->bounded(10, 99)) + u')';
+                            QStringLiteral(" (") +
+                            QString::number(QRandomGenerator::global()->bounded(10, 99)) + u')';
         trace.writeString(QStringLiteral("Liste"), key,
                           QStringLiteral(" Program : ") + QCoreApplication::applicationFilePath() +
-                              QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql + QStringLiteral(" \""));
+                              QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql +
+                              QStringLiteral(" \""));
     } catch (...) {
     }
 }

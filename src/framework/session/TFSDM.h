@@ -2,9 +2,9 @@
 // The shared data module: one per run. Owns the connection and the shared queries, the session
 // state every part of the program reads, and the framework's services: settings, statement
 // runners, logs, messages and translation.
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/data/SqlDialect.h"
 
 #include <QDate>
 #include <QHash>
@@ -172,7 +172,8 @@ public:
     void NoteFormName(const QString& caption);
 
     // --- logs ----------------------------------------------------------------------------
-    void WriteLog(const QString& table, const QString& recordNo, const QString& action, const QString& change);
+    void WriteLog(const QString& table, const QString& recordNo, const QString& action,
+                  const QString& change);
     void ReportError(const QString& text);
     void AppendErrorLog(const QString& text);
     void TrackAccess(const QString& status);
@@ -185,7 +186,7 @@ public:
     void ShowInfo(const QString& text);
     void ShowWarning(const QString& text);
     void ShowError(const QString& text);
-    void ShowMessage(const QString& text);  // plain message box, untranslated
+    void ShowMessage(const QString& text); // plain message box, untranslated
     bool AskYesNo(const QString& text);
     bool AskYesNoCancel(const QString& text);
     void ShowStatus(const QString& text, int panel = 0);

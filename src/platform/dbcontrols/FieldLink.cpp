@@ -20,13 +20,11 @@ struct Counter {
 FieldLink::FieldLink(QWidget* control) : QObject(control) {}
 
 FieldLink::~FieldLink() {
-    if (m_ds)
-        m_ds->removeEditor(this);
+    if (m_ds) m_ds->removeEditor(this);
 }
 
 void FieldLink::setDataSource(DataSource* ds) {
-    if (ds == m_ds)
-        return;
+    if (ds == m_ds) return;
     detach();
     m_ds = ds;
     attach();
@@ -39,23 +37,18 @@ void FieldLink::setDataField(const QString& field) {
 }
 
 void FieldLink::attach() {
-    if (!m_ds)
-        return;
+    if (!m_ds) return;
     connect(m_ds, &DataSource::recordChanged, this, [this] {
-        if (!m_starting)
-            reload();
+        if (!m_starting) reload();
     });
     connect(m_ds, &DataSource::activeChanged, this, [this] {
-        if (!m_starting)
-            reload();
+        if (!m_starting) reload();
     });
     connect(m_ds, &DataSource::fieldChanged, this, [this](const QString& field) {
         // Another field's change may alter what this control shows (lookups, calculations),
         // but never overwrites input the user has not finished.
-        if (m_starting)
-            return;
-        if (field.compare(m_field, Qt::CaseInsensitive) == 0 || !m_modified)
-            reload();
+        if (m_starting) return;
+        if (field.compare(m_field, Qt::CaseInsensitive) == 0 || !m_modified) reload();
     });
     connect(m_ds, &DataSource::stateChanged, this, [this] { refreshReadOnly(); });
     connect(m_ds, &QObject::destroyed, this, [this] { reload(); });
@@ -63,8 +56,7 @@ void FieldLink::attach() {
 }
 
 void FieldLink::detach() {
-    if (!m_ds)
-        return;
+    if (!m_ds) return;
     disconnect(m_ds, nullptr, this, nullptr);
     m_ds->removeEditor(this);
 }
@@ -85,16 +77,14 @@ void FieldLink::refreshReadOnly() {
         ro = !info.exists || info.readOnly || !m_ds->canModify();
     }
     m_effectiveReadOnly = ro;
-    if (applyReadOnly)
-        applyReadOnly(ro);
+    if (applyReadOnly) applyReadOnly(ro);
 }
 
 void FieldLink::reload() {
     m_modified = false;
     {
         Counter c(m_loading);
-        if (show)
-            show();
+        if (show) show();
     }
     refreshReadOnly();
 }
@@ -102,8 +92,7 @@ void FieldLink::reload() {
 void FieldLink::showError(const QString& text) { interaction().message(MsgIcon::Error, text); }
 
 bool FieldLink::beginChange() {
-    if (loading())
-        return false;
+    if (loading()) return false;
     if (m_effectiveReadOnly || !m_ds) {
         reload();
         return false;
@@ -129,23 +118,20 @@ bool FieldLink::beginChange() {
 }
 
 void FieldLink::updateData() {
-    if (!m_modified || !m_ds)
-        return;
+    if (!m_modified || !m_ds) return;
     const QVariant v = input ? input() : QVariant();
     m_ds->setValue(m_field, v);
     reload();
 }
 
 bool FieldLink::commit() {
-    if (!m_modified)
-        return true;
+    if (!m_modified) return true;
     try {
         updateData();
         return true;
     } catch (const Error& e) {
         showError(e.message());
-        if (!keepInputOnError)
-            reload();
+        if (!keepInputOnError) reload();
     } catch (const Abort&) {
         reload();
     }
@@ -153,8 +139,7 @@ bool FieldLink::commit() {
 }
 
 bool FieldLink::writeNow(const QVariant& value) {
-    if (!beginChange())
-        return false;
+    if (!beginChange()) return false;
     try {
         m_ds->setValue(m_field, value);
         reload();

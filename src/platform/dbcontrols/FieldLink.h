@@ -16,7 +16,7 @@ class Error;
 class FieldLink : public QObject {
     Q_OBJECT
 public:
-    explicit FieldLink(QWidget* control);  // owned by the control
+    explicit FieldLink(QWidget* control); // owned by the control
     ~FieldLink() override;
 
     void setDataSource(DataSource* ds);
@@ -55,8 +55,8 @@ public:
     bool keepInputOnError = false;
 
     // Set by the control.
-    std::function<void()> show;                      // show value() in the control
-    std::function<QVariant()> input;                 // the control's input; may throw Error
+    std::function<void()> show;      // show value() in the control
+    std::function<QVariant()> input; // the control's input; may throw Error
     std::function<void(bool readOnly)> applyReadOnly;
 
 private:
@@ -71,7 +71,7 @@ private:
     bool m_effectiveReadOnly = true;
     bool m_modified = false;
     int m_loading = 0;
-    bool m_starting = false;  // inside beginChange: the new record is not shown over the typed key
+    bool m_starting = false; // inside beginChange: the new record is not shown over the typed key
 };
 
 } // namespace tavio

@@ -32,8 +32,7 @@ void TDBCheckBox::init() {
         setChecked(on);
     };
     connect(this, &QAbstractButton::clicked, this, [this](bool on) {
-        if (m_link->loading() || m_link->readOnly())
-            return;
+        if (m_link->loading() || m_link->readOnly()) return;
         QVariant v;
         switch (m_link->fieldInfo().type) {
         case FieldValueType::Boolean:
@@ -58,8 +57,7 @@ void TDBCheckBox::setReadOnly(bool on) { m_link->setReadOnly(on); }
 bool TDBCheckBox::isReadOnly() const { return m_link->readOnly(); }
 
 void TDBCheckBox::nextCheckState() {
-    if (!m_link->readOnly())
-        QCheckBox::nextCheckState();
+    if (!m_link->readOnly()) QCheckBox::nextCheckState();
 }
 
 } // namespace tavio

@@ -10,8 +10,7 @@ namespace tavio {
 
 DBComboBase::DBComboBase(QWidget* parent) : QComboBox(parent), m_link(new FieldLink(this)) {
     m_link->applyReadOnly = [this](bool ro) {
-        if (QLineEdit* le = lineEdit())
-            le->setReadOnly(ro);
+        if (QLineEdit* le = lineEdit()) le->setReadOnly(ro);
     };
 }
 
@@ -25,8 +24,7 @@ void DBComboBase::setReadOnly(bool on) { m_link->setReadOnly(on); }
 bool DBComboBase::isReadOnly() const { return m_link->readOnly(); }
 
 void DBComboBase::showPopup() {
-    if (!m_link->readOnly())
-        QComboBox::showPopup();
+    if (!m_link->readOnly()) QComboBox::showPopup();
 }
 
 void DBComboBase::keyPressEvent(QKeyEvent* e) {
@@ -40,7 +38,7 @@ void DBComboBase::keyPressEvent(QKeyEvent* e) {
             e->ignore();
             break;
         default:
-            e->accept();  // nothing may change the choice
+            e->accept(); // nothing may change the choice
         }
         return;
     }
@@ -61,8 +59,7 @@ TDBComboBox::TDBComboBox(QWidget* parent) : DBComboBase(parent) {
     m_link->show = [this] {
         const QString text = m_link->displayText();
         int i = findText(text, Qt::MatchExactly);
-        if (i < 0 && !text.isEmpty())
-            i = findText(text, Qt::MatchFixedString);  // letter case aside
+        if (i < 0 && !text.isEmpty()) i = findText(text, Qt::MatchFixedString); // letter case aside
         if (isEditable())
             setEditText(text);
         else
@@ -73,11 +70,9 @@ TDBComboBox::TDBComboBox(QWidget* parent) : DBComboBase(parent) {
         return t.isEmpty() ? QVariant() : QVariant(t);
     };
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (m_link->loading() || m_link->readOnly())
-            return;
+        if (m_link->loading() || m_link->readOnly()) return;
         if (isEditable()) {
-            if (!m_link->modified() && !m_link->beginChange())
-                return;
+            if (!m_link->modified() && !m_link->beginChange()) return;
             m_link->commit();
         } else {
             m_link->writeNow(index < 0 ? QVariant() : QVariant(itemText(index)));
@@ -94,13 +89,11 @@ void TDBComboBox::setItems(const QStringList& items) {
 }
 
 void TDBComboBox::setEditable(bool on) {
-    if (on == isEditable())
-        return;
+    if (on == isEditable()) return;
     QComboBox::setEditable(on);
     if (QLineEdit* le = lineEdit()) {
         connect(le, &QLineEdit::textEdited, this, [this] {
-            if (!m_link->loading() && !m_link->modified())
-                m_link->beginChange();
+            if (!m_link->loading() && !m_link->modified()) m_link->beginChange();
         });
     }
     m_link->reload();
@@ -108,13 +101,11 @@ void TDBComboBox::setEditable(bool on) {
 
 void TDBComboBox::focusOutEvent(QFocusEvent* e) {
     DBComboBase::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
-        m_link->commit();
+    if (e->reason() != Qt::PopupFocusReason) m_link->commit();
 }
 
 void TDBComboBox::keyPressEvent(QKeyEvent* e) {
-    if (isEditable() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
-        m_link->commit();
+    if (isEditable() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) m_link->commit();
     DBComboBase::keyPressEvent(e);
 }
 

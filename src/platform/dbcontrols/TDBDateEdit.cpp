@@ -22,8 +22,7 @@ QVariant TDBDateEdit::parseDate(const QString& shown) {
         return p.trimmed();
     };
     const QString d = part(0, 2), m = part(3, 2), y = part(6, 4);
-    if (d.isEmpty() && m.isEmpty() && y.isEmpty())
-        return {};
+    if (d.isEmpty() && m.isEmpty() && y.isEmpty()) return {};
     bool okD = false, okM = false, okY = false;
     const QDate date(y.toInt(&okY), m.toInt(&okM), d.toInt(&okD));
     if (!okD || !okM || !okY || y.size() != 4 || !date.isValid())
@@ -33,16 +32,14 @@ QVariant TDBDateEdit::parseDate(const QString& shown) {
 
 QString TDBDateEdit::textOfValue() const {
     const QVariant v = m_link->value();
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QVariant TDBDateEdit::valueOfText() const {
     const QVariant date = parseDate(displayText());
-    if (date.isNull())
-        return {};
+    if (date.isNull()) return {};
     const QVariant old = m_link->value();
     const QTime time = old.typeId() == QMetaType::QDateTime ? old.toDateTime().time() : QTime(0, 0);
     return QDateTime(date.toDate(), time);

@@ -35,8 +35,7 @@ bool TDBEdit::commit() { return m_link->commit(); }
 void TDBEdit::setCharCase(CharCase c) {
     m_charCase = c;
     setTypedCase(this, c);
-    if (!m_link->modified())
-        m_link->reload();
+    if (!m_link->modified()) m_link->reload();
 }
 
 QString TDBEdit::cased(const QString& s) const { return applyLetterCase(s, m_charCase); }
@@ -49,16 +48,13 @@ QVariant TDBEdit::valueOfText() const {
 }
 
 void TDBEdit::onTextEdited() {
-    if (m_link->loading())
-        return;
-    if (!m_link->modified())
-        m_link->beginChange();
+    if (m_link->loading()) return;
+    if (!m_link->modified()) m_link->beginChange();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
-        m_link->commit();
+    if (e->reason() != Qt::PopupFocusReason) m_link->commit();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* e) {

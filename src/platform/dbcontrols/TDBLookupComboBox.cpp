@@ -11,12 +11,10 @@ namespace {
 
 // Keys compare by their text, so 7, 7.0 and "7" are the same key.
 QString keyText(const QVariant& v) {
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::abs(d) < 1e15)
-            return QString::number(qint64(d));
+        if (d == std::floor(d) && std::abs(d) < 1e15) return QString::number(qint64(d));
     }
     return v.toString().trimmed();
 }
@@ -30,8 +28,7 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DBComboBase(parent) {
         setCurrentIndex(v.isNull() ? -1 : indexOfKey(v));
     };
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (m_link->loading() || m_link->readOnly())
-            return;
+        if (m_link->loading() || m_link->readOnly()) return;
         m_link->writeNow(index < 0 ? QVariant() : itemData(index));
     });
 }
@@ -39,10 +36,8 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DBComboBase(parent) {
 TDBLookupComboBox::~TDBLookupComboBox() = default;
 
 void TDBLookupComboBox::setListSource(DataSource* ds) {
-    if (ds == m_list)
-        return;
-    if (m_list)
-        disconnect(m_list, nullptr, this, nullptr);
+    if (ds == m_list) return;
+    if (m_list) disconnect(m_list, nullptr, this, nullptr);
     m_list = ds;
     if (ds) {
         connect(ds, &DataSource::rowsChanged, this, &TDBLookupComboBox::rebuild);
@@ -80,8 +75,7 @@ void TDBLookupComboBox::rebuild() {
 int TDBLookupComboBox::indexOfKey(const QVariant& key) const {
     const QString k = keyText(key);
     for (int i = 0; i < count(); ++i)
-        if (keyText(itemData(i)) == k)
-            return i;
+        if (keyText(itemData(i)) == k) return i;
     return -1;
 }
 
@@ -92,8 +86,7 @@ QVariant TDBLookupComboBox::keyValue() const {
 void TDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
     if (!m_link->readOnly() && e->modifiers() == Qt::NoModifier) {
         if (e->key() == Qt::Key_Delete) {
-            if (!m_link->value().isNull())
-                m_link->writeNow(QVariant());
+            if (!m_link->value().isNull()) m_link->writeNow(QVariant());
             e->accept();
             return;
         }

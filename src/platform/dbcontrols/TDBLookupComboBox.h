@@ -16,7 +16,7 @@ public:
 
     void setListSource(DataSource* ds);
     DataSource* listSource() const { return m_list; }
-    void setListField(const QString& field);  // empty: the key field
+    void setListField(const QString& field); // empty: the key field
     QString listField() const { return m_listField; }
     void setKeyField(const QString& field);
     QString keyField() const { return m_keyField; }

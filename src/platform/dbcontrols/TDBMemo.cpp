@@ -15,8 +15,7 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new FieldLink
     m_link->applyReadOnly = [this](bool ro) { QPlainTextEdit::setReadOnly(ro); };
     QPlainTextEdit::setReadOnly(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_link->loading() && !m_link->modified())
-            m_link->beginChange();
+        if (!m_link->loading() && !m_link->modified()) m_link->beginChange();
     });
 }
 
@@ -32,8 +31,7 @@ bool TDBMemo::commit() { return m_link->commit(); }
 
 void TDBMemo::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() != Qt::PopupFocusReason)
-        m_link->commit();
+    if (e->reason() != Qt::PopupFocusReason) m_link->commit();
 }
 
 } // namespace tavio

@@ -53,10 +53,8 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
 TDBNavigator::~TDBNavigator() = default;
 
 void TDBNavigator::setDataSource(DataSource* ds) {
-    if (ds == m_ds)
-        return;
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+    if (ds == m_ds) return;
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     if (ds) {
         connect(ds, &DataSource::recordChanged, this, &TDBNavigator::updateButtons);
@@ -94,8 +92,7 @@ void TDBNavigator::updateButtons() {
 }
 
 void TDBNavigator::run(Button b) {
-    if (!m_ds)
-        return;
+    if (!m_ds) return;
     try {
         switch (b) {
         case nbFirst:

@@ -1,19 +1,19 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/TableCursor.h"
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TFRaporTas.h"
+#include "framework/reports/TableCursor.h"
 #include "framework/reports/Workbench.h"
 #include "platform/Errors.h"
 
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPlainTextEdit>
 #include <QTabBar>
-#include <QChartView>
 #include <gtest/gtest.h>
 
 using namespace tavio;
@@ -49,9 +49,12 @@ TEST(ChartData, AxisFieldsBarsOverDatesAndPiesByValue) {
 }
 
 TEST(ChartData, SummaryStatementCutsTheOrder) {
-    EXPECT_EQ(chartSummarySql(QStringLiteral("SELECT * FROM CIN ORDER BY ODANO"), QStringLiteral("ODANO"), QStringLiteral("KISI")),
-              QStringLiteral("SELECT ODANO,SUM(KISI) AS KISI FROM (SELECT * FROM CIN ) AS TBL1 GROUP BY ODANO"));
-    EXPECT_EQ(chartSummarySql(QStringLiteral("select a from t order by a"), QStringLiteral("A"), QStringLiteral("B")),
+    EXPECT_EQ(
+        chartSummarySql(QStringLiteral("SELECT * FROM CIN ORDER BY ODANO"), QStringLiteral("ODANO"),
+                        QStringLiteral("KISI")),
+        QStringLiteral("SELECT ODANO,SUM(KISI) AS KISI FROM (SELECT * FROM CIN ) AS TBL1 GROUP BY ODANO"));
+    EXPECT_EQ(chartSummarySql(QStringLiteral("select a from t order by a"), QStringLiteral("A"),
+                              QStringLiteral("B")),
               QStringLiteral("SELECT A,SUM(B) AS B FROM (select a from t ) AS TBL1 GROUP BY A"));
     EXPECT_EQ(chartSummarySql(QStringLiteral("SELECT * FROM T"), QStringLiteral("A"), QStringLiteral("B")),
               QStringLiteral("SELECT A,SUM(B) AS B FROM (SELECT * FROM T) AS TBL1 GROUP BY A"));
@@ -86,16 +89,18 @@ TEST(Workbench, RefusedStatementsAndQueries) {
         EXPECT_EQ(refused, c.refused) << c.sql;
         EXPECT_EQ(isWorkbenchQuery(sql), c.query) << c.sql;
     }
-    EXPECT_EQ(prepareWorkbenchStatement(QStringLiteral("SELECT * FROM CIN WHERE GTARIH=BUGUN"), QStringLiteral("'2026-12-10'")),
+    EXPECT_EQ(prepareWorkbenchStatement(QStringLiteral("SELECT * FROM CIN WHERE GTARIH=BUGUN"),
+                                        QStringLiteral("'2026-12-10'")),
               QStringLiteral("SELECT * FROM CIN WHERE GTARIH='2026-12-10'"));
 }
 
 TEST(Workbench, TemplateFromColumns) {
-    const QStringList lines = workbenchTemplateLines({{QStringLiteral("ODANO"), QStringLiteral("Oda"), FieldType::String, 64},
-                                                      {QStringLiteral("KISI"), QStringLiteral("Kişi"), FieldType::Integer, 40},
-                                                      {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), FieldType::Float, 200},
-                                                      {QStringLiteral("GTARIH"), QStringLiteral("Giriş"), FieldType::DateTime, 80},
-                                                      {QStringLiteral("GIZLI"), QStringLiteral("Gizli"), FieldType::String, 7}});
+    const QStringList lines =
+        workbenchTemplateLines({{QStringLiteral("ODANO"), QStringLiteral("Oda"), FieldType::String, 64},
+                                {QStringLiteral("KISI"), QStringLiteral("Kişi"), FieldType::Integer, 40},
+                                {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), FieldType::Float, 200},
+                                {QStringLiteral("GTARIH"), QStringLiteral("Giriş"), FieldType::DateTime, 80},
+                                {QStringLiteral("GIZLI"), QStringLiteral("Gizli"), FieldType::String, 7}});
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[1], QStringLiteral("Kestrom"));
     EXPECT_EQ(lines[2], QString(78, u' ') + QStringLiteral("Tarih       : [BUGUN   ]"));
@@ -111,7 +116,8 @@ using ReportForms = test::SessionFixture;
 TEST_F(ReportForms, ChartFormDrawsPieOrBarsAndTheSummary) {
     startSession();
     exec(QStringLiteral("CREATE TABLE TG (ODANO NVARCHAR(5), GTARIH DATETIME, KISI INTEGER)"));
-    exec(QStringLiteral("INSERT INTO TG VALUES ('101', '2026-12-11', 2), ('101', '2026-12-10', 1), ('102', '2026-12-10', 4)"));
+    exec(QStringLiteral("INSERT INTO TG VALUES ('101', '2026-12-11', 2), ('101', '2026-12-10', 1), ('102', "
+                        "'2026-12-10', 4)"));
     TDDSet q;
     q.commandText = QStringLiteral("SELECT * FROM TG ORDER BY ODANO");
     q.open();
@@ -141,7 +147,8 @@ TEST_F(ReportForms, WorkbenchRunsTheFirstLineAndWritesATemplate) {
     exec(QStringLiteral("INSERT INTO TW VALUES ('Bir', 1), ('İki', 2)"));
     TFRaporTas form;
     form.BuildTemplate();
-    EXPECT_EQ(ui.messages(MsgIcon::Information).value(0), QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
+    EXPECT_EQ(ui.messages(MsgIcon::Information).value(0),
+              QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
     form.MM->setPlainText(QStringLiteral("SELECT * FROM TW\nikinci satır"));
     form.RunSql();
     EXPECT_EQ(form.qRapor->recordCount(), 2);

@@ -1,11 +1,11 @@
+#include "framework/reports/DesignedReports.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/ListDesign.h"
-#include "framework/reports/TableCursor.h"
 #include "framework/reports/ReportDesign.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFRSor.h"
+#include "framework/reports/TableCursor.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 
@@ -28,9 +28,15 @@ QStringList templateLines(const QStringList& tokens, const QStringList& titles, 
     }
     detail.chop(1);
     detail += u'}';
-    return {QStringLiteral("Kestrom                                   Tarih : [BUGUN   ]"), QString(),
-            QStringLiteral("              ") + title, QString(), titleLine, dashLine, detail,
-            QStringLiteral(">>>>>>>>>"), QStringLiteral("[+ADET] toplam burada okunmaz {[^YOK]}")};
+    return {QStringLiteral("Kestrom                                   Tarih : [BUGUN   ]"),
+            QString(),
+            QStringLiteral("              ") + title,
+            QString(),
+            titleLine,
+            dashLine,
+            detail,
+            QStringLiteral(">>>>>>>>>"),
+            QStringLiteral("[+ADET] toplam burada okunmaz {[^YOK]}")};
 }
 
 TableCursor listRows() {
@@ -45,12 +51,13 @@ TableCursor listRows() {
 TEST(ListTemplate, ColumnsTitleAndGroup) {
     const TableCursor rows = listRows();
     const QStringList tokens = {QStringLiteral("[^GRUP    ]"), QStringLiteral("[_AD                ]"),
-                                QStringLiteral("[$TUTAR   ]"), QStringLiteral("[+ADET]"), QStringLiteral("[~3.02  ]"),
-                                QStringLiteral("[GTARIH:D]"), QStringLiteral("[.99]")};
+                                QStringLiteral("[$TUTAR   ]"), QStringLiteral("[+ADET]"),
+                                QStringLiteral("[~3.02  ]"),   QStringLiteral("[GTARIH:D]"),
+                                QStringLiteral("[.99]")};
     const QStringList lines = templateLines(
         tokens,
-        {QStringLiteral("Grup"), QStringLiteral("Adı Soyadı"), QStringLiteral("Tutar"), QStringLiteral("Adet"),
-         QStringLiteral("Oran"), QStringLiteral("Giriş"), QStringLiteral("Yok")},
+        {QStringLiteral("Grup"), QStringLiteral("Adı Soyadı"), QStringLiteral("Tutar"),
+         QStringLiteral("Adet"), QStringLiteral("Oran"), QStringLiteral("Giriş"), QStringLiteral("Yok")},
         QStringLiteral("MİSAFİR  LİSTESİ"));
     const ListTemplateInfo info = parseListTemplate(lines, &rows);
     EXPECT_EQ(info.title, QStringLiteral("MİSAFİR  LİSTESİ"));
@@ -94,16 +101,18 @@ std::vector<double> xs(const ReportBand& b) {
 TEST(ListTemplate, DesignColumnsScaleAndBands) {
     const TableCursor rows = listRows();
     const QStringList tokens = {QStringLiteral("[^GRUP    ]"), QStringLiteral("[AD                  ]"),
-                                QStringLiteral("[$TUTAR   ]"), QStringLiteral("[+ADET]"), QStringLiteral("[GSAAT]")};
+                                QStringLiteral("[$TUTAR   ]"), QStringLiteral("[+ADET]"),
+                                QStringLiteral("[GSAAT]")};
     const ListTemplateInfo info = parseListTemplate(
         templateLines(tokens,
-                      {QStringLiteral("Grup"), QStringLiteral("Ad"), QStringLiteral("Tutar"), QStringLiteral("Adet"),
-                       QStringLiteral("Saat")},
+                      {QStringLiteral("Grup"), QStringLiteral("Ad"), QStringLiteral("Tutar"),
+                       QStringLiteral("Adet"), QStringLiteral("Saat")},
                       QStringLiteral("GELİR RAPORU")),
         &rows);
     ReportDesign d = builtInBaseDesign();
-    applyListTemplate(d, info, &rows, ListDesignTexts{QStringLiteral("ADMIN"), QStringLiteral("Tarih > 01.12.2026"),
-                                                      QStringLiteral("Deneme Otel")});
+    applyListTemplate(d, info, &rows,
+                      ListDesignTexts{QStringLiteral("ADMIN"), QStringLiteral("Tarih > 01.12.2026"),
+                                      QStringLiteral("Deneme Otel")});
     int total = 0;
     for (const QString& t : tokens)
         total += int(t.size());
@@ -126,7 +135,7 @@ TEST(ListTemplate, DesignColumnsScaleAndBands) {
     EXPECT_EQ(data.objects[2].text, QStringLiteral("[frDB.\"TUTAR\"]"));
     EXPECT_EQ(data.objects[2].format, QStringLiteral("%2.2f"));
     EXPECT_TRUE(data.objects[2].align & Qt::AlignRight);
-    EXPECT_EQ(data.objects[3].formatKind, QString());  // integers keep their plain text
+    EXPECT_EQ(data.objects[3].formatKind, QString()); // integers keep their plain text
     EXPECT_EQ(data.objects[4].format, QStringLiteral("HH:MM"));
     const ReportBand& footer = *d.findBand(u"Footer1");
     ASSERT_EQ(footer.objects.size(), 2u);
@@ -146,10 +155,11 @@ TEST(ListTemplate, DesignColumnsScaleAndBands) {
 
 TEST(ListTemplate, WideListTurnsLandscapeAndNoGroupDropsGroupBands) {
     const TableCursor rows = listRows();
-    const QString wide(68, u' ');  // "[AD" + 68 + "]" and "[$TUTAR" + 64 + "]": 144 characters
+    const QString wide(68, u' '); // "[AD" + 68 + "]" and "[$TUTAR" + 64 + "]": 144 characters
     const ListTemplateInfo info = parseListTemplate(
-        templateLines({QStringLiteral("[AD") + wide + u']', QStringLiteral("[$TUTAR") + QString(64, u' ') + u']'},
-                      {QStringLiteral("Ad"), QStringLiteral("Tutar")}, QStringLiteral("LİSTE RAPORU")),
+        templateLines(
+            {QStringLiteral("[AD") + wide + u']', QStringLiteral("[$TUTAR") + QString(64, u' ') + u']'},
+            {QStringLiteral("Ad"), QStringLiteral("Tutar")}, QStringLiteral("LİSTE RAPORU")),
         &rows);
     ASSERT_EQ(info.columns.size(), 2u);
     EXPECT_EQ(info.columns[0].width + info.columns[1].width, 144);
@@ -169,8 +179,10 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         startSession();
-        exec(QStringLiteral("CREATE TABLE TLIST (GRUP NVARCHAR(10), AD NVARCHAR(30), TUTAR FLOAT, ADET INTEGER)"));
-        exec(QStringLiteral("INSERT INTO TLIST VALUES ('A', 'Ali', 10.5, 1), ('A', 'Can', 20, 2), ('B', 'Ece', 5.25, 3)"));
+        exec(QStringLiteral(
+            "CREATE TABLE TLIST (GRUP NVARCHAR(10), AD NVARCHAR(30), TUTAR FLOAT, ADET INTEGER)"));
+        exec(QStringLiteral(
+            "INSERT INTO TLIST VALUES ('A', 'Ali', 10.5, 1), ('A', 'Can', 20, 2), ('B', 'Ece', 5.25, 3)"));
         list.commandText = QStringLiteral("SELECT * FROM TLIST ORDER BY GRUP, AD");
         list.open();
         savedPreview = DesignedReportHooks::preview;
@@ -201,7 +213,8 @@ protected:
         title.height = 60;
         for (const char* name : {"Unvan1", "Unvan2", "Baslik", "YetkiliAdi", "Picture1"}) {
             ReportObject o;
-            o.kind = QLatin1String(name) == QLatin1String("Picture1") ? ObjectKind::Picture : ObjectKind::Text;
+            o.kind =
+                QLatin1String(name) == QLatin1String("Picture1") ? ObjectKind::Picture : ObjectKind::Text;
             o.name = QLatin1String(name);
             o.rect = QRectF(0, 0, 100, 16);
             title.objects.push_back(o);
@@ -221,11 +234,12 @@ protected:
         QDir().mkpath(path(QStringLiteral("Tsr")));
         QFile f(path(QStringLiteral("Tsr/") + name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(toCp1254(templateLines({QStringLiteral("[^GRUP ]"), QStringLiteral("[AD        ]"), QStringLiteral("[$TUTAR   ]"),
-                               QStringLiteral("[+ADET]")},
-                              {QStringLiteral("Grup"), QStringLiteral("Adı"), QStringLiteral("Tutar"), QStringLiteral("Adet")},
-                              QStringLiteral("MİSAFİR LİSTESİ"))
-                    .join(QStringLiteral("\r\n"))));
+        f.write(toCp1254(templateLines({QStringLiteral("[^GRUP ]"), QStringLiteral("[AD        ]"),
+                                        QStringLiteral("[$TUTAR   ]"), QStringLiteral("[+ADET]")},
+                                       {QStringLiteral("Grup"), QStringLiteral("Adı"),
+                                        QStringLiteral("Tutar"), QStringLiteral("Adet")},
+                                       QStringLiteral("MİSAFİR LİSTESİ"))
+                             .join(QStringLiteral("\r\n"))));
     }
 
     TDDSet list;
@@ -245,7 +259,8 @@ TEST_F(DesignedSession, ListAsDesignedReportShowsColumnsGroupsAndSums) {
     ASSERT_EQ(shown[0].pages.size(), 1u);
     const QString text = shown[0].pages[0].plainText();
     for (const char* part : {"Kestrom \nDeneme Otel", "MİSAFİR LİSTESİ", "Yetkili:ADMIN", "Grup A veya B",
-                             "Grup\nAdı\nTutar\nAdet\nA\nA\nAli\n10,50\n1\nA\nCan\n20,00\n2\n30,50\n3\nB\nB\nEce\n5,25\n3\n5,25\n3\n35,75\n6"})
+                             "Grup\nAdı\nTutar\nAdet\nA\nA\nAli\n10,50\n1\nA\nCan\n20,00\n2\n30,"
+                             "50\n3\nB\nB\nEce\n5,25\n3\n5,25\n3\n35,75\n6"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/Sablon.FR3"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/MISAFIR.FR3"))));
@@ -275,7 +290,8 @@ TEST_F(DesignedSession, LowerLevelsSeeThePreviewAtOnceAndNamedObjectsAreFilled) 
     sdm->UserLevel = 5;
     sdm->StandardTitle2 = QStringLiteral("İkinci Başlık");
     reportSession().ReportTitle = QStringLiteral("Misafirler");
-    reportSession().ReportConditions = QStringLiteral("koşul");  // the design has no "Kosullar": nothing changes
+    reportSession().ReportConditions =
+        QStringLiteral("koşul"); // the design has no "Kosullar": nothing changes
     const DesignedRun run = RunDesignedReport(QStringLiteral("Liste.FR3"), &list);
     EXPECT_EQ(run.outcome, DesignedOutcome::Previewed);
     EXPECT_TRUE(ui.records().empty());
@@ -304,7 +320,7 @@ TEST_F(DesignedSession, HigherLevelsAreAsked) {
     } cases[] = {
         {RSorCancel, DesignedOutcome::Cancelled, 0, 0},
         {RSorPreview, DesignedOutcome::Previewed, 1, 0},
-        {RSorPrint, DesignedOutcome::Previewed, 2, 0},  // list reports preview for "&Yazdır" too
+        {RSorPrint, DesignedOutcome::Previewed, 2, 0}, // list reports preview for "&Yazdır" too
         {RSorDesign, DesignedOutcome::Designed, 2, 1},
     };
     for (const auto& c : cases) {
@@ -315,8 +331,9 @@ TEST_F(DesignedSession, HigherLevelsAreAsked) {
             return c.answer;
         });
         EXPECT_EQ(RunDesignedReport(QStringLiteral("Liste.FR3"), &list).outcome, c.outcome) << c.answer;
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Dizayn Et"), QStringLiteral("&Vazgeç"), QStringLiteral("&Yazdır"),
-                                        QStringLiteral("Raporu Ekranda &Göster")}));
+        EXPECT_EQ(buttons,
+                  (QStringList{QStringLiteral("&Dizayn Et"), QStringLiteral("&Vazgeç"),
+                               QStringLiteral("&Yazdır"), QStringLiteral("Raporu Ekranda &Göster")}));
         EXPECT_EQ(shown.size(), c.previews);
         EXPECT_EQ(size_t(designed.size()), c.designs);
     }
@@ -339,15 +356,18 @@ TEST_F(DesignedSession, MissingListDesignIsCreatedOnlyWhenWanted) {
     EXPECT_NO_THROW(ReportDesign::load(path(QStringLiteral("FR3/Yeni.FR3"))));
     EXPECT_EQ(designed, QStringList{path(QStringLiteral("FR3/Yeni.FR3"))});
     EXPECT_TRUE(ui.messages(MsgIcon::Information)
-                    .contains(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")));
-    EXPECT_EQ(ui.questions().first(), QStringLiteral("FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? "));
+                    .contains(QStringLiteral(
+                        "Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")));
+    EXPECT_EQ(ui.questions().first(),
+              QStringLiteral("FR3 dizaynı bulunmadı; şimdi siz oluşturmak ister misiniz ? "));
 }
 
 TEST_F(DesignedSession, ForeignDesignIsRefusedAndNothingShown) {
     QDir().mkpath(path(QStringLiteral("FR3")));
     QFile f(path(QStringLiteral("FR3/Eski.FR3")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.7\"><TfrxReportPage Name=\"Page1\"/></TfrxReport>");
+    f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.7\"><TfrxReportPage "
+            "Name=\"Page1\"/></TfrxReport>");
     f.close();
     sdm->UserLevel = 1;
     EXPECT_THROW(RunDesignedReport(QStringLiteral("Eski.FR3"), &list), Error);
@@ -357,14 +377,17 @@ TEST_F(DesignedSession, ForeignDesignIsRefusedAndNothingShown) {
 TEST_F(DesignedSession, RecordReportsPrintDirectlyOrCreateTheirDesign) {
     sdm->UserLevel = 9;
     // Missing: created without asking, designer opened.
-    EXPECT_EQ(RunDesignedRecordReport(QStringLiteral("Kayit.FR3"), {&list}, false).outcome, DesignedOutcome::Designed);
+    EXPECT_EQ(RunDesignedRecordReport(QStringLiteral("Kayit.FR3"), {&list}, false).outcome,
+              DesignedOutcome::Designed);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/Kayit.FR3"))));
     EXPECT_TRUE(ui.records().empty());
     writeDesign(QStringLiteral("FRF/Kayit.FRF"));
-    EXPECT_EQ(RunOldDesignedRecordReport(QStringLiteral("Kayit.FRF"), {&list}, true).outcome, DesignedOutcome::Printed);
+    EXPECT_EQ(RunOldDesignedRecordReport(QStringLiteral("Kayit.FRF"), {&list}, true).outcome,
+              DesignedOutcome::Printed);
     ASSERT_EQ(printed.size(), 1u);
     ui.answerDialog([](QDialog&) { return int(RSorPrint); });
-    EXPECT_EQ(RunOldDesignedRecordReport(QStringLiteral("Kayit.FRF"), {&list}, false).outcome, DesignedOutcome::Printed);
+    EXPECT_EQ(RunOldDesignedRecordReport(QStringLiteral("Kayit.FRF"), {&list}, false).outcome,
+              DesignedOutcome::Printed);
     EXPECT_EQ(printed.size(), 2u);
 }
 

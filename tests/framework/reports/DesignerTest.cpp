@@ -29,14 +29,15 @@ TEST(DesignEditor, BandsKeepPrintOrderAndStepsUndo) {
     e.addBand(BandKind::ReportTitle);
     e.addBand(BandKind::GroupHeader);
     e.addBand(BandKind::GroupFooter);
-    EXPECT_EQ(bandNames(e), (QStringList{QStringLiteral("ReportTitle1"), QStringLiteral("GroupHeader1"), QStringLiteral("MasterData1"),
-                                         QStringLiteral("GroupFooter1"), QStringLiteral("PageFooter1")}));
+    EXPECT_EQ(bandNames(e), (QStringList{QStringLiteral("ReportTitle1"), QStringLiteral("GroupHeader1"),
+                                         QStringLiteral("MasterData1"), QStringLiteral("GroupFooter1"),
+                                         QStringLiteral("PageFooter1")}));
     e.band = 2;
     e.addObject(ObjectKind::Text, {10, 2});
     e.addObject(ObjectKind::Text, {200, 2});
     ASSERT_NE(e.selectedObject(), nullptr);
     EXPECT_EQ(e.selectedObject()->name, QStringLiteral("Memo2"));
-    e.moveSelected(-500, 3);  // kept inside the page
+    e.moveSelected(-500, 3); // kept inside the page
     EXPECT_EQ(e.selectedObject()->rect.topLeft(), QPointF(0, 5));
     e.resizeSelected(20, 4);
     EXPECT_EQ(e.selectedObject()->rect.size(), QSizeF(120, 20));
@@ -58,8 +59,8 @@ TEST(DesignEditor, BandsKeepPrintOrderAndStepsUndo) {
 TEST(DesignEditor, HitTestFollowsBandsAndObjects) {
     DesignEditor e;
     e.reset(ReportDesign(), QString());
-    e.addBand(BandKind::ReportTitle);  // 60 high
-    e.addBand(BandKind::MasterData);   // 20 high
+    e.addBand(BandKind::ReportTitle); // 60 high
+    e.addBand(BandKind::MasterData);  // 20 high
     e.addObject(ObjectKind::Text, {10, 2});
     int band = -1, object = -1;
     const double top = e.bandTop(1);
@@ -115,7 +116,7 @@ TEST_F(DesignerForm, KeysMoveAndSizeTheSelectionAndTheDesignIsSaved) {
     EXPECT_FALSE(form.openFile(foreign.fileName()));
     EXPECT_EQ(ui.messages(MsgIcon::Error).size(), 1);
     EXPECT_NE(form.editor.design.findObject(u"Unvan1"), nullptr);
-    form.editor.reset(ReportDesign(), QString());  // nothing to ask on close
+    form.editor.reset(ReportDesign(), QString()); // nothing to ask on close
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "framework/reports/ExcelExport.h"
 #include "ReportFiles.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
-#include "framework/reports/ExcelExport.h"
 #include "framework/reports/TableCursor.h"
 #include "platform/Errors.h"
 
@@ -15,9 +15,9 @@ using namespace tavio;
 namespace {
 
 TEST(ExcelExport, ColumnLetters) {
-    const std::pair<int, const char*> cases[] = {{-5, "A"}, {0, "A"},    {1, "A"},    {26, "Z"},    {27, "AA"},
-                                                 {52, "AZ"}, {53, "BA"}, {78, "BZ"}, {702, "ZZ"}, {703, "ZZ"},
-                                                 {800, "ZZ"}};
+    const std::pair<int, const char*> cases[] = {{-5, "A"},   {0, "A"},    {1, "A"},   {26, "Z"},
+                                                 {27, "AA"},  {52, "AZ"},  {53, "BA"}, {78, "BZ"},
+                                                 {702, "ZZ"}, {703, "ZZ"}, {800, "ZZ"}};
     for (const auto& [n, letters] : cases)
         EXPECT_EQ(ExcelColumnLetters(n), QLatin1String(letters)) << n;
 }
@@ -47,12 +47,14 @@ TEST(ExcelExport, HeadingBlockTypedCellsAndWidths) {
                       {QStringLiteral("TUTAR"), ReportFieldKind::Float},
                       {QStringLiteral("GTARIH"), ReportFieldKind::DateTime}});
     rows.addRow({QStringLiteral("Ayşe Yılmaz"), 3, 1250.5, QStringLiteral("2026-12-10")});
-    rows.addRow({QStringLiteral("Uzun bir misafir adı, tam otuz üç"), 12, 0.25, QStringLiteral("2026-12-11 14:30:00")});
+    rows.addRow({QStringLiteral("Uzun bir misafir adı, tam otuz üç"), 12, 0.25,
+                 QStringLiteral("2026-12-11 14:30:00")});
     rows.addRow({QStringLiteral("Boş"), QVariant(), QVariant(), QVariant()});
     const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
     writeExcelFile(path, rows,
                    ExcelSheet{QStringLiteral("Misafir: Liste/2026"), QStringLiteral("  Misafir Listesi  "),
-                              QStringLiteral("Deneme Otel"), QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)), 4});
+                              QStringLiteral("Deneme Otel"), QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)),
+                              4});
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
     const QStringList out = test::runPython(QLatin1String(ReadBack), path).split(u'\n');
     ASSERT_GE(out.size(), 21);
@@ -95,10 +97,13 @@ TEST(ExcelExport, WideListPutsTheDateInItsLastColumn) {
         row << i;
     rows.addRow(row);
     const QString path = dir.filePath(QStringLiteral("genis.xlsx"));
-    writeExcelFile(path, rows, ExcelSheet{QStringLiteral("Kestrom"), QStringLiteral("Geniş"), QString(), QDateTime::currentDateTime(), 28});
-    const QString out = test::runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
-                                                       "print([str(r) for r in ws.merged_cells.ranges], ws['AB1'].is_date, ws['AB6'].value)"),
-                                        path);
+    writeExcelFile(path, rows,
+                   ExcelSheet{QStringLiteral("Kestrom"), QStringLiteral("Geniş"), QString(),
+                              QDateTime::currentDateTime(), 28});
+    const QString out = test::runPython(
+        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                       "print([str(r) for r in ws.merged_cells.ranges], ws['AB1'].is_date, ws['AB6'].value)"),
+        path);
     EXPECT_EQ(out.trimmed(), QStringLiteral("['A3:AB3'] True 28"));
 }
 
@@ -106,7 +111,9 @@ TEST(ExcelExport, UnwritableFileLeavesNothing) {
     QTemporaryDir dir;
     TableCursor rows({{QStringLiteral("A"), ReportFieldKind::Text}});
     const QString path = dir.filePath(QStringLiteral("yok/x.xlsx"));
-    EXPECT_THROW(writeExcelFile(path, rows, ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(), QDateTime::currentDateTime(), 1}),
+    EXPECT_THROW(writeExcelFile(path, rows,
+                                ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(),
+                                           QDateTime::currentDateTime(), 1}),
                  Error);
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -126,9 +133,10 @@ TEST_F(ExcelSession, GridExportOpensTheFileUnlessTheSettingSaysNot) {
     const QString file = ExportGridToExcel(&ds, QStringLiteral("Deneme"));
     EXPECT_EQ(opened, QStringList{file});
     EXPECT_TRUE(file.endsWith(QStringLiteral("/Excel/Deneme.xlsx")));
-    const QString out = test::runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
-                                                       "print(ws.title, ws['A2'].value, ws['A3'].value, ws['A6'].value, ws['B6'].value)"),
-                                        file);
+    const QString out = test::runPython(
+        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                       "print(ws.title, ws['A2'].value, ws['A3'].value, ws['A6'].value, ws['B6'].value)"),
+        file);
     EXPECT_EQ(out.trimmed(), QStringLiteral("Kestrom Deneme Otel Deneme Bir 1"));
 
     sdm->WriteConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"), QStringLiteral("1"));

@@ -17,8 +17,7 @@ protected:
         QProcess p;
         p.start(QStringLiteral(TAVIO_PDKB_BINARY), QStringList{QStringLiteral("--home"), home.path()} + args);
         EXPECT_TRUE(p.waitForFinished(120000));
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
+        if (err) *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
     }
     QString file(const QString& name) const { return QDir(home.path()).filePath(name); }
@@ -40,35 +39,39 @@ TEST_F(ReportBatch, PdfAndSpreadsheetOfAListTemplate) {
     QDir().mkpath(file(QStringLiteral("Tsr")));
     QFile t(file(QStringLiteral("Tsr/ODA.LST")));
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write("Kestrom\r\n\r\n          ODA LISTESI\r\n\r\n Oda     Tutar\r\n ------- ----------\r\n{[ODA  ] [$TUTAR  ]}\r\n>>>>>>>>>\r\n");
+    t.write("Kestrom\r\n\r\n          ODA LISTESI\r\n\r\n Oda     Tutar\r\n ------- ----------\r\n{[ODA  ] "
+            "[$TUTAR  ]}\r\n>>>>>>>>>\r\n");
     t.close();
 
     QString err;
     const QString pdf = file(QStringLiteral("oda.pdf"));
-    ASSERT_EQ(run({QStringLiteral("--report"), QStringLiteral("ODA.LST"), QStringLiteral("--out"), pdf, QStringLiteral("--sql"),
-                   QStringLiteral("SELECT * FROM TB ORDER BY ODA")},
+    ASSERT_EQ(run({QStringLiteral("--report"), QStringLiteral("ODA.LST"), QStringLiteral("--out"), pdf,
+                   QStringLiteral("--sql"), QStringLiteral("SELECT * FROM TB ORDER BY ODA")},
                   &err),
               0)
         << err.toStdString();
     EXPECT_EQ(tavio::test::pdfPageCount(pdf), 3);
     EXPECT_TRUE(tavio::test::pdfPageText(pdf, 1).contains(QStringLiteral("ODA LISTESI")));
-    EXPECT_TRUE(tavio::test::pdfPageText(pdf, 3).contains(QStringLiteral("7260,00")));  // 1 + ... + 120
+    EXPECT_TRUE(tavio::test::pdfPageText(pdf, 3).contains(QStringLiteral("7260,00"))); // 1 + ... + 120
 
     const QString xlsx = file(QStringLiteral("oda.xlsx"));
-    ASSERT_EQ(run({QStringLiteral("--report"), QStringLiteral("ODA.LST"), QStringLiteral("--out"), xlsx, QStringLiteral("--sql"),
-                   QStringLiteral("SELECT * FROM TB ORDER BY ODA")},
+    ASSERT_EQ(run({QStringLiteral("--report"), QStringLiteral("ODA.LST"), QStringLiteral("--out"), xlsx,
+                   QStringLiteral("--sql"), QStringLiteral("SELECT * FROM TB ORDER BY ODA")},
                   &err),
               0)
         << err.toStdString();
     const QString out = tavio::test::runPython(
-        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\nprint(ws.title, ws['A3'].value, ws['B125'].value)"), xlsx);
+        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\nprint(ws.title, "
+                       "ws['A3'].value, ws['B125'].value)"),
+        xlsx);
     EXPECT_EQ(out.trimmed(), QStringLiteral("ODA.LST ODA.LST 120"));
 
     // A missing template says so and writes nothing.
-    EXPECT_NE(run({QStringLiteral("--report"), QStringLiteral("YOK.LST"), QStringLiteral("--out"), file(QStringLiteral("y.pdf")),
-                   QStringLiteral("--sql"), QStringLiteral("SELECT * FROM TB")},
-                  &err),
-              0);
+    EXPECT_NE(
+        run({QStringLiteral("--report"), QStringLiteral("YOK.LST"), QStringLiteral("--out"),
+             file(QStringLiteral("y.pdf")), QStringLiteral("--sql"), QStringLiteral("SELECT * FROM TB")},
+            &err),
+        0);
     EXPECT_TRUE(err.contains(QStringLiteral("Form Dosyasi Bulunamadi"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("y.pdf"))));
 }

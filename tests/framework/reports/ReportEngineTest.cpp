@@ -1,9 +1,9 @@
-#include "ReportFiles.h"
-#include "framework/reports/TableCursor.h"
-#include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportEngine.h"
+#include "ReportFiles.h"
+#include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportFormat.h"
 #include "framework/reports/ReportOutput.h"
+#include "framework/reports/TableCursor.h"
 #include "platform/Errors.h"
 
 #include <QDir>
@@ -42,7 +42,8 @@ ReportDesign groupedDesign() {
     p.widthMm = 210;
     p.heightMm = 230 * 25.4 / 96;
     p.leftMm = p.topMm = p.rightMm = p.bottomMm = 0;
-    ReportBand header = band(BandKind::Header, QStringLiteral("Header1"), {text(QStringLiteral("Ad"), 0, 100)});
+    ReportBand header =
+        band(BandKind::Header, QStringLiteral("Header1"), {text(QStringLiteral("Ad"), 0, 100)});
     header.reprintOnNewPage = true;
     p.bands.push_back(header);
     ReportBand group = band(BandKind::GroupHeader, QStringLiteral("GroupHeader1"),
@@ -52,15 +53,18 @@ ReportDesign groupedDesign() {
     p.bands.push_back(band(BandKind::MasterData, QStringLiteral("MasterData1"),
                            {text(QStringLiteral("[frDB.\"AD\"]"), 0, 100),
                             text(QStringLiteral("[frDB.\"TUTAR\"]"), 120, 100, QStringLiteral("%2.2f"))}));
-    p.bands.push_back(band(BandKind::GroupFooter, QStringLiteral("GroupFooter1"),
-                           {text(QStringLiteral("Toplam [frDB.\"GRUP\"]: [SUM(<frDB.\"TUTAR\">,MasterData1)]"), 0, 300,
-                                 QStringLiteral("%2.2f"))}));
-    p.bands.push_back(band(BandKind::Footer, QStringLiteral("Footer1"),
-                           {text(QStringLiteral("Genel [SUM(<frDB.\"TUTAR\">,MasterData1)]"), 0, 300, QStringLiteral("%2.2f")),
-                            text(QStringLiteral("[COUNT(MasterData1)] satır"), 320, 100)}));
-    p.bands.push_back(band(BandKind::PageFooter, QStringLiteral("PageFooter1"),
-                           {text(QStringLiteral("Sayfa [Page#] / [TotalPages#] toplam [SUM(<frDB.\"TUTAR\">,MasterData1)]"), 0,
-                                 300, QStringLiteral("%2.0f"))}));
+    p.bands.push_back(
+        band(BandKind::GroupFooter, QStringLiteral("GroupFooter1"),
+             {text(QStringLiteral("Toplam [frDB.\"GRUP\"]: [SUM(<frDB.\"TUTAR\">,MasterData1)]"), 0, 300,
+                   QStringLiteral("%2.2f"))}));
+    p.bands.push_back(band(
+        BandKind::Footer, QStringLiteral("Footer1"),
+        {text(QStringLiteral("Genel [SUM(<frDB.\"TUTAR\">,MasterData1)]"), 0, 300, QStringLiteral("%2.2f")),
+         text(QStringLiteral("[COUNT(MasterData1)] satır"), 320, 100)}));
+    p.bands.push_back(
+        band(BandKind::PageFooter, QStringLiteral("PageFooter1"),
+             {text(QStringLiteral("Sayfa [Page#] / [TotalPages#] toplam [SUM(<frDB.\"TUTAR\">,MasterData1)]"),
+                   0, 300, QStringLiteral("%2.0f"))}));
     return d;
 }
 
@@ -93,7 +97,7 @@ TEST(ReportEngine, GroupsSumsAndPageBreaks) {
     EXPECT_TRUE(p2.contains(QStringLiteral("Toplam A: 78,00\nGrup B\nB01")));
     EXPECT_TRUE(p2.contains(QStringLiteral("B03")));
     EXPECT_FALSE(p2.contains(QStringLiteral("B04")));
-    EXPECT_TRUE(p2.endsWith(QStringLiteral("Sayfa 2 / 3 toplam 84")));  // 9 to 15
+    EXPECT_TRUE(p2.endsWith(QStringLiteral("Sayfa 2 / 3 toplam 84"))); // 9 to 15
     EXPECT_EQ(p3, QStringLiteral("Ad\nB04\n16,00\nB05\n17,00\nToplam B: 75,00\nGenel 153,00\n17 satır\n"
                                  "Sayfa 3 / 3 toplam 33"));
 }
@@ -119,8 +123,9 @@ TEST(ReportEngine, PdfHoldsThePagesAndTheirText) {
 TEST(ReportEngine, ValuesVariablesAndUnboundData) {
     ReportDesign d;
     d.variables.insert(QStringLiteral("Firma"), QStringLiteral("Deneme A.Ş."));
-    ReportBand title = band(BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
-                            {text(QStringLiteral("[Firma] [Baslik] [frDB2.\"X\"] [bilinmez] [Date]"), 0, 600)});
+    ReportBand title =
+        band(BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
+             {text(QStringLiteral("[Firma] [Baslik] [frDB2.\"X\"] [bilinmez] [Date]"), 0, 600)});
     d.pages.front().bands.push_back(title);
     ReportEngine engine(d);
     engine.setValue(QStringLiteral("Baslik"), QStringLiteral("Liste"));
@@ -151,7 +156,8 @@ TEST(ReportFormat, NumbersAndDates) {
         {QVariant(), "number", "%2.2f", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatReportValue(c.value, QLatin1String(c.kind), QLatin1String(c.format)), QLatin1String(c.expected))
+        EXPECT_EQ(formatReportValue(c.value, QLatin1String(c.kind), QLatin1String(c.format)),
+                  QLatin1String(c.expected))
             << c.format;
 }
 
@@ -189,15 +195,19 @@ TEST(ReportDesignFile, ForeignAndDamagedFilesAreRefused) {
         QByteArray bytes;
         const char* message;
     } cases[] = {
-        {"other program's XML", "<?xml version=\"1.0\"?><TfrxReport Version=\"4.0\"><TfrxReportPage/></TfrxReport>",
+        {"other program's XML",
+         "<?xml version=\"1.0\"?><TfrxReport Version=\"4.0\"><TfrxReportPage/></TfrxReport>",
          "bu programın rapor tasarım dosyası değil"},
-        {"binary", QByteArray("\x00\x01\x02TPF0\x0bTfrReport", 14), "bu programın rapor tasarım dosyası değil"},
+        {"binary", QByteArray("\x00\x01\x02TPF0\x0bTfrReport", 14),
+         "bu programın rapor tasarım dosyası değil"},
         {"empty", QByteArray(), "bu programın rapor tasarım dosyası değil"},
         {"cut short", truncated, "rapor tasarımı bozuk"},
         {"unknown band", badKind, "bilinmeyen bant türü"},
         {"bad number", badNumber, "geçersiz sayı"},
         {"unknown element", unknownElement, "beklenmeyen öğe"},
-        {"newer version", QByteArray("<TavioReport version=\"9\"><Page name=\"P\" width=\"210\" height=\"297\"/></TavioReport>"),
+        {"newer version",
+         QByteArray(
+             "<TavioReport version=\"9\"><Page name=\"P\" width=\"210\" height=\"297\"/></TavioReport>"),
          "desteklenmeyen sürüm"},
     };
     for (const auto& c : cases) {
@@ -206,7 +216,8 @@ TEST(ReportDesignFile, ForeignAndDamagedFilesAreRefused) {
             ADD_FAILURE() << c.what << " was read";
         } catch (const Error& e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("X.FR3 "))) << c.what;
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << c.what << ": " << e.message().toStdString();
         }
     }
 }

@@ -33,8 +33,9 @@ QString pdfPageText(const QString& pdf, int page) {
 }
 
 QString runPython(const QString& snippet, const QString& path) {
-    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("path = r'''") + path +
-                                                                           QStringLiteral("'''\n") + snippet});
+    return run(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("path = r'''") + path + QStringLiteral("'''\n") + snippet});
 }
 
 } // namespace tavio::test

@@ -4,19 +4,19 @@
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
 #include "framework/reports/DesignedReports.h"
-#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/ReportOutput.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TFReportDesigner.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,8 +27,7 @@ namespace {
 
 void keep(QWidget& w, const char* name) {
     const QString dir = qEnvironmentVariable("TAVIO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(QDir(dir).filePath(QLatin1String(name)));
+    if (!dir.isEmpty()) w.grab().save(QDir(dir).filePath(QLatin1String(name)));
 }
 
 class ReportScreens : public test::SessionFixture {
@@ -36,8 +35,10 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         startSession();
-        exec(QStringLiteral("CREATE TABLE KONAK (ODANO NVARCHAR(5), ADI NVARCHAR(30), GTARIH DATETIME, KISI INTEGER, TUTAR FLOAT)"));
-        const char* const names[] = {"Ayşe Yılmaz", "Mehmet Demir", "Zeynep Kaya", "Ali Çelik", "Elif Şahin", "Can Öztürk"};
+        exec(QStringLiteral("CREATE TABLE KONAK (ODANO NVARCHAR(5), ADI NVARCHAR(30), GTARIH DATETIME, KISI "
+                            "INTEGER, TUTAR FLOAT)"));
+        const char* const names[] = {"Ayşe Yılmaz", "Mehmet Demir", "Zeynep Kaya",
+                                     "Ali Çelik",   "Elif Şahin",   "Can Öztürk"};
         for (int i = 0; i < 60; ++i)
             exec(QStringLiteral("INSERT INTO KONAK VALUES ('%1', '%2', '2026-12-%3', %4, %5)")
                      .arg(101 + i % 4)
@@ -50,10 +51,11 @@ protected:
         QDir().mkpath(path(QStringLiteral("Tsr")));
         QFile t(path(QStringLiteral("Tsr/KONAK.LST")));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write(toCp1254(QStringLiteral("Kestrom\n\n                 KONAKLAMA LİSTESİ\n\n"
-                               " Oda      Adı Soyadı           Giriş        Kişi    Tutar\n"
-                               " -------- -------------------- ------------ ------- -----------\n"
-                               "{[^ODANO] [ADI               ] [GTARIH    ] [+KISI] [$TUTAR   ]}\n>>>>>>>>>\n")));
+        t.write(toCp1254(
+            QStringLiteral("Kestrom\n\n                 KONAKLAMA LİSTESİ\n\n"
+                           " Oda      Adı Soyadı           Giriş        Kişi    Tutar\n"
+                           " -------- -------------------- ------------ ------- -----------\n"
+                           "{[^ODANO] [ADI               ] [GTARIH    ] [+KISI] [$TUTAR   ]}\n>>>>>>>>>\n")));
     }
     TDDSet rows;
 };
