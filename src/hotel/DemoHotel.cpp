@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <vector>
@@ -39,8 +40,19 @@ QVariant toVariant(const Value& v) {
 }
 
 // One prepared INSERT, reused for every row.
+QStringList latin1List(std::initializer_list<const char*> names) {
+    QStringList list;
+    for (const char* n : names)
+        list << QString::fromLatin1(n);
+    return list;
+}
+
 class Inserter {
 public:
+    // Column names written as plain ASCII literals.
+    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+             bool orIgnore = false)
+        : Inserter(db, table, latin1List(columns), orIgnore) {}
     Inserter(QSqlDatabase& db, const QString& table, const QStringList& columns, bool orIgnore = false)
         : m_query(db), m_table(table), m_count(int(columns.size())) {
         QStringList marks;
@@ -513,9 +525,9 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
             misafir.insert(values);
         }
 
-        const QStringList stayColumns = {"KNO",      "KTARIHI",    "ACENTA", "MUYRUK1", "CITARIHI",
-                                         "GCISAATI", "COUTTARIHI", "ODANO",  "MID1",    "MID2",
-                                         "MID3",     "MID4",       "MID5"};
+        const QStringList stayColumns =
+            latin1List({"KNO", "KTARIHI", "ACENTA", "MUYRUK1", "CITARIHI", "GCISAATI", "COUTTARIHI", "ODANO",
+                        "MID1", "MID2", "MID3", "MID4", "MID5"});
         auto writeStayRows = [&](const QString& table, const std::vector<Stay>& stays) {
             Inserter ins(db, table, stayColumns);
             for (const Stay& s : stays) {

@@ -481,6 +481,10 @@ QList<std::pair<QString, int>> TFStdDev::listLayout() const {
 
 FormSettings TFStdDev::readFormSettings() {
     FormSettings s;
+    // Changed labels of fields become their titles.
+    if (!Definition.labelsOff)
+        for (const auto& [component, text] : parseLabelList(Definition.labels))
+            if (TField* f = tDBG->findField(component)) f->displayLabel = text;
     const QList<DesignedColumn> designed = designedColumns();
     const QList<std::pair<QString, int>> saved = listLayout();
     if (!saved.isEmpty()) {
@@ -534,11 +538,11 @@ FormSettings TFStdDev::readFormSettings() {
 void TFStdDev::applyLabels() {
     if (Definition.labelsOff) return;
     for (const auto& [component, text] : parseLabelList(Definition.labels)) {
-        if (QObject* target = findChild<QObject*>(component)) {
-            if (target->metaObject()->indexOfProperty("text") >= 0) target->setProperty("text", text);
-        } else if (TField* f = tDBG->findField(component)) {
-            f->displayLabel = text;
-        }
+        if (tDBG->findField(component)) continue; // a field's title, given with the columns
+        QObject* target = findChild<QObject*>(component);
+        // Captions only: an edit's text is its value.
+        if (target && !qobject_cast<QLineEdit*>(target) && target->metaObject()->indexOfProperty("text") >= 0)
+            target->setProperty("text", text);
     }
 }
 
