@@ -112,7 +112,7 @@ const char* const crmAnswers3[] = {"Evet", "Hayır", "Belki", "Her yıl geliyoru
 
 class DemoBuilder {
 public:
-    DemoBuilder(quint32 seed, int today) : rng(seed), today(today) {}
+    DemoBuilder(quint32 seed, int day) : rng(seed), today(day) {}
 
     Rng rng;
     int today;

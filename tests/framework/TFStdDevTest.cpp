@@ -358,7 +358,19 @@ TEST_F(StdDevTest, NavigationSavesAndStaysOpen) {
     f.tDBG->fieldByName(u"ADI").setValue(QVariant());
     EXPECT_THROW(f.Navigate(TFStdDev::Move::Next), Error);
     EXPECT_EQ(f.tDBG->recNo(), 0);
+    // Closing and cancelling ask before the change is dropped; No keeps it.
+    ui.answerNo();
+    EXPECT_FALSE(f.close());
+    ui.answerNo();
     f.BtnVazgec->click();
+    EXPECT_TRUE(f.tDBG->editing());
+    ui.answerYes();
+    f.BtnVazgec->click();
+    EXPECT_FALSE(f.tDBG->editing());
+    EXPECT_EQ(ui.questions(),
+              (QStringList{QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"),
+                           QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"),
+                           QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")}));
 }
 
 TEST_F(StdDevTest, EmptyListRefusesEditAndReadOnlyListRefusesAdd) {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
@@ -836,6 +837,23 @@ void TFStdDev::BtnKaydetClick() {
     ZorunluAlanKontrol();
     if (tDBG->editing()) postList();
     SelectedValue = firstFieldText();
+}
+
+void TFStdDev::BtnVazgecClick() {
+    if (tDBG->editing() && tDBG->modified() &&
+        !FSDM->AskYesNo(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        return;
+    TFStdAdo::BtnVazgecClick();
+}
+
+void TFStdDev::closeEvent(QCloseEvent* e) {
+    if (PC->currentWidget() == TSR && tDBG->editing() &&
+        !FSDM->AskYesNo(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))) {
+        e->ignore();
+        return;
+    }
+    if (Designer->isActive()) SetDesignMode(false);
+    TFStdAdo::closeEvent(e);
 }
 
 void TFStdDev::Navigate(Move move) {

@@ -66,6 +66,8 @@ public:
     void NewRecClick() override;
     void EditRecClick() override;
     void BtnKaydetClick() override;
+    // Asks before changes are dropped.
+    void BtnVazgecClick() override;
     void ApplyRights() override;
     void DBGTitleClick(int column) override;
     // Shows the current record without editing.
@@ -96,6 +98,7 @@ public:
     QString BranchCondition() const;
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
     void readWindowDefaults() override;
     FormSettings readFormSettings() override;
     QStringList listConditions() const override;
