@@ -469,3 +469,29 @@ TEST_F(StdDevTest, DesignedFieldsAreSavedAndReadBack) {
 }
 
 } // namespace
+
+namespace {
+
+class StdDevSqlServer : public SqlServerTextFixture {};
+
+TEST_F(StdDevSqlServer, DefinitionTablesAreCreatedAndUpgradedOncePerDatabase) {
+    for (int opening = 0; opening < 2; ++opening) {
+        TFStdDev f;
+        f.setObjectName(QStringLiteral("FUyrukDev"));
+        f.tDBG->eTableName = QStringLiteral("UYRUK");
+        f.show();
+        f.close();
+    }
+    const auto count = [&](const char* text) { return seen.filter(QString::fromUtf8(text)).size(); };
+    EXPECT_EQ(count("CREATE TABLE [dbo].FORMLAR ( [FORMADI] [nvarchar] (50) NOT NULL"), 1);
+    EXPECT_EQ(count("CREATE TABLE [dbo].FORMDETAY ( [FORMDETAYID] [int] IDENTITY (1, 1) NOT NULL"), 1);
+    EXPECT_EQ(count("CREATE TABLE [dbo].LANGCAPT ( [LANGID] [int] IDENTITY (1, 1) NOT NULL"), 1);
+    EXPECT_EQ(count("ALTER TABLE FORMLAR ADD WIDTH  Integer"), 1);
+    EXPECT_EQ(count("ALTER TABLE FORMLAR ADD   EFILTER [nvarchar] (150)  NULL "), 1);
+    EXPECT_EQ(sdm->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu 3.Kez Yenilendi"),
+                              QStringLiteral("0")),
+              QStringLiteral("1"));
+    EXPECT_EQ(count("SELECT  * FROM FORMLAR WHERE FORMADI='FUyrukDev'"), 2 * 2 - 1);
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include "framework/forms/StdDevRules.h"
 #include "framework/forms/TFStdAdo.h"
 
+#include <initializer_list>
+
 class QAction;
 class QDateEdit;
 class QStatusBar;
@@ -98,6 +100,8 @@ public:
     QString BranchCondition() const;
 
 protected:
+    // Titles of the list's fields (field name, title).
+    void labelFields(std::initializer_list<std::pair<const char*, const char*>> labels);
     void closeEvent(QCloseEvent* e) override;
     void readWindowDefaults() override;
     FormSettings readFormSettings() override;
