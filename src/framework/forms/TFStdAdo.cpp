@@ -11,6 +11,7 @@
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
 #include "framework/rights/Rights.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 
@@ -432,11 +433,9 @@ void TFStdAdo::buildPopupMenu() {
         return a;
     };
     const auto rights = [this] {
-        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
-        const QString filter = QStringLiteral("(FORM=") + QuoteSQL(caption()) + QStringLiteral(" OR FORM=") +
-                               QuoteSQL(QString(caption() + QStringLiteral(" Menu"))) + u')';
+        if (!AskMasterPassword()) return;
         if (stdFormServices().openRights)
-            stdFormServices().openRights(filter);
+            stdFormServices().openRights(RightsFilter(caption()));
         else
             notAvailable(QStringLiteral("Yetki tanımları"));
     };
