@@ -48,7 +48,7 @@ protected:
     }
     // The USER table as the forms open it: every column but the password.
     void openUsers(TDDSet& users, const QString& where = {}) {
-        users.eTableName = QStringLiteral("[USER]");
+        users.eTableName = QStringLiteral("USER");
         users.eColumns = userColumnsWithoutPassword();
         users.eFilter = where;
         users.eOrder = QStringLiteral("KODU");

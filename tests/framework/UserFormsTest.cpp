@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -53,8 +54,11 @@ protected:
         stdFormServices().openRights = nullptr;
         TFLogin::openMessageList = nullptr;
         // Forms opened as windows of their own go before the session.
+        QList<QPointer<TForm>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TForm*>(w)) delete w;
+            if (auto* f = qobject_cast<TForm*>(w)) open << f;
+        for (const QPointer<TForm>& f : open)
+            delete f.data();
         SessionFixture::TearDown();
     }
     void logInAs(const QString& code, const QString& rightsCode, int level) {
@@ -121,7 +125,9 @@ TEST_F(UserForms, UserListNeverShowsPasswordsAndSavesThemHashed) {
     f->ESifre->setText("v1");
     f->ESifre2->setText("v1");
     f->BtnKaydet->click();
-    EXPECT_TRUE(verifyPassword(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='VELI'").toString(), "v1"));
+    // Typed letters become upper case by Turkish rules.
+    EXPECT_TRUE(verifyPassword(
+        scalar(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU='VELİ'")).toString(), "v1"));
 
     // The list report is refused.
     ui.clear();

@@ -48,7 +48,7 @@ QWidget* levelChooser(QWidget* parent, TDataSource* ds, const QString& hint, TDB
 
 TFUser::TFUser(QWidget* parent) : TFStdAdo(parent) {
     setCaption(QStringLiteral("Kullanici Tanimlari"));
-    tDBG->eTableName = QStringLiteral("[USER]");
+    tDBG->eTableName = QStringLiteral("USER");
     tDBG->eColumns = userColumnsWithoutPassword();
     tDBG->eOrder = QStringLiteral("KODU");
     SetupUserDataSet(*tDBG);

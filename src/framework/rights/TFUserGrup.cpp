@@ -20,7 +20,7 @@ namespace tavio {
 
 TFUserGrup::TFUserGrup(QWidget* parent) : TFStdAdo(parent) {
     setCaption(QStringLiteral("Grup Tanımları"));
-    tDBG->eTableName = QStringLiteral("[USER]");
+    tDBG->eTableName = QStringLiteral("USER");
     tDBG->eColumns = userColumnsWithoutPassword();
     tDBG->eFilter = QStringLiteral("YGRUBU<>0");
     tDBG->eOrder = QStringLiteral("KODU");

@@ -30,7 +30,6 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), m_form(Heading) {
                          QStringLiteral("ADI"), 30)
         .displayLabel = QStringLiteral("Adı");
     tDBG->OnNewRecord = [this](TDDSet& ds) { ds.fieldByName(u"FORM").setValue(m_form); };
-    ListTitle = CardTitle = m_form + QStringLiteral(" Yetkileri");
 
     LFormAdi = new QLabel(m_form, Panel2);
     LFormAdi->setObjectName(QStringLiteral("LFormAdi"));
@@ -66,6 +65,13 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), m_form(Heading) {
 }
 
 TFYetkiT::~TFYetkiT() = default;
+
+void TFYetkiT::FormShow() {
+    TFStdAdo::FormShow();
+    // The panel names the form whose rights these are, whatever the definition file says.
+    ListTitle = CardTitle = m_form + QStringLiteral(" Yetkileri");
+    Panel1Caption->setText(ListTitle);
+}
 
 void TFYetkiT::GruplariEkleClick() {
     if (AddMissingSubjects(m_form, true)) {

@@ -32,6 +32,8 @@ public:
     // A click on a right's cell inverts that right on every selected row (the clicked row first).
     void CellClick(int row, int column);
 
+    void FormShow() override;
+
 protected:
     // The banded-grid twin leaves cell clicks alone.
     bool m_invertOnClick = true;
