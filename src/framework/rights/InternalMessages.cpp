@@ -31,10 +31,10 @@ int SendToEverybody(const QString& text) {
 }
 
 int UnreadMessageCount(const QString& userCode) {
-    if (!FSDM->RunSQLW(QStringLiteral("SELECT COUNT(*) FROM MESAJ WHERE ALAN=") + QuoteSQL(userCode) +
+    if (!FSDM->RunSQLW(QStringLiteral("SELECT * FROM MESAJ WHERE ALAN=") + QuoteSQL(userCode) +
                        QStringLiteral(" AND OKUNDU = 0 ")))
         return 0;
-    return FSDM->q.isEmpty() ? 0 : FSDM->q.field(0).asInteger();
+    return FSDM->q.recordCount();
 }
 
 } // namespace tavio

@@ -16,7 +16,7 @@
 
 namespace tavio {
 
-TFMesaj::TFMesaj(QWidget* parent) : TFStdAdo(parent) {
+TFMesaj::TFMesaj(QWidget* parent) : TFStdDev(parent) {
     setCaption(QStringLiteral("Mesaj Listesi"));
     tDBG->eTableName = QStringLiteral("MESAJ");
     tDBG->eOrder = QStringLiteral("TARIH DESC");
@@ -90,12 +90,12 @@ void TFMesaj::setListFilter() { tDBG->eFilter = MessageListFilter(FSDM->UserCode
 
 void TFMesaj::FormShow() {
     setListFilter();
-    TFStdAdo::FormShow();
+    TFStdDev::FormShow();
 }
 
 void TFMesaj::Filitrele() {
     setListFilter();
-    TFStdAdo::Filitrele();
+    TFStdDev::Filitrele();
 }
 
 void TFMesaj::reopenList() {
@@ -116,14 +116,14 @@ void TFMesaj::followState() {
 }
 
 void TFMesaj::NewRecClick() {
-    TFStdAdo::NewRecClick();
+    TFStdDev::NewRecClick();
     CBAlan->setFocus();
 }
 
 void TFMesaj::BtnKaydetClick() {
     if (tDBG->state() == TDDSet::State::Edit) {
         tDBG->fieldByName(u"OKUNDU").setValue(1);
-        TFStdAdo::BtnKaydetClick();
+        TFStdDev::BtnKaydetClick();
     } else if (tDBG->state() == TDDSet::State::Insert) {
         tDBG->updateRecord();
         const QString text = TrimMessage(tDBG->fieldByName(u"MESAJ").asString());
@@ -137,10 +137,10 @@ void TFMesaj::BtnKaydetClick() {
         } else {
             if (tDBG->fieldByName(u"ALAN").asString().trimmed().isEmpty())
                 throw Error(QStringLiteral("Lütfen Mesajı ALacak Olanın Adını Giriniz."));
-            TFStdAdo::BtnKaydetClick();
+            TFStdDev::BtnKaydetClick();
         }
     } else {
-        TFStdAdo::BtnKaydetClick();
+        TFStdDev::BtnKaydetClick();
     }
     // A record-mode opening has closed the form by now.
     if (isVisible()) reopenList();

@@ -1,8 +1,9 @@
 #pragma once
 // The message list "Mesaj Listesi": the logged-in user's messages (unread ones, or all with
 // "Okundu Olanları Göster"), marking one as read with "&Okudum", and writing new ones to a user
-// or to everybody with "&Gönder". Message texts are plain text everywhere.
-#include "framework/forms/TFStdAdo.h"
+// or to everybody with "&Gönder". Message texts are plain text everywhere. A database-defined
+// form.
+#include "framework/forms/TFStdDev.h"
 
 class QCheckBox;
 
@@ -12,7 +13,7 @@ class TDBCheckBox;
 class TDBLookupComboBox;
 class TDBMemo;
 
-class TFMesaj : public TFStdAdo {
+class TFMesaj : public TFStdDev {
     Q_OBJECT
 public:
     explicit TFMesaj(QWidget* parent = nullptr);

@@ -67,6 +67,7 @@ TFUser::TFUser(QWidget* parent) : TFStdAdo(parent) {
     for (const auto& l : labels)
         tDBG->defineField(QLatin1String(l.field)).displayLabel = QString::fromUtf8(l.label);
     tDBG->defineField(QStringLiteral("KODU")).required = true;
+    tDBG->defineField(QStringLiteral("USERID")).visible = false;
 
     m_groups = std::make_unique<TDDSet>();
     tGruplar = m_groups.get();
@@ -87,7 +88,7 @@ TFUser::TFUser(QWidget* parent) : TFStdAdo(parent) {
         e->setMaxLength(64);
         e->setPlaceholderText(QStringLiteral("değiştirmek için yazınız"));
     }
-    EGorevi = userFormEdit(fields, dsDBG, "EGorevi", "GOREVI", 15);
+    EGorevi = userFormEdit(fields, dsDBG, "EGorevi", "GOREVI", 15, false);
     EAdi = userFormEdit(fields, dsDBG, "EAdi", "ADI", 30, false);
     EAdi->setMinimumWidth(260);
     QWidget* level = levelChooser(fields, dsDBG, QStringLiteral("(1:Liste 2:Ekle 3:Yenile 4:Sil )"), CBYetki);

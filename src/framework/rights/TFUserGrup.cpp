@@ -18,7 +18,7 @@
 
 namespace tavio {
 
-TFUserGrup::TFUserGrup(QWidget* parent) : TFStdAdo(parent) {
+TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent) {
     setCaption(QStringLiteral("Grup Tanımları"));
     tDBG->eTableName = QStringLiteral("USER");
     tDBG->eColumns = userColumnsWithoutPassword();
@@ -127,12 +127,12 @@ QString TFUserGrup::savedGroupCode() {
 void TFUserGrup::PCChange() {
     // Each group shows its own rows: the grid is read again whenever the record page comes up.
     if (PC->currentWidget() == TSR) tYetkiler->close();
-    TFStdAdo::PCChange();
+    TFStdDev::PCChange();
 }
 
 void TFUserGrup::BtnKaydetClick() {
     if (tYetkiler->editing()) tYetkiler->post();
-    TFStdAdo::BtnKaydetClick();
+    TFStdDev::BtnKaydetClick();
 }
 
 void TFUserGrup::reopenRights() {

@@ -1,8 +1,8 @@
 #pragma once
 // The group definitions "Grup Tanımları": rights groups (USER rows with YGRUBU set) with their
 // per-form rights (USERD rows) in a grid on the record page, filled by "Tüm Modülleri Ekle",
-// copied from another user, or given and taken a row at a time.
-#include "framework/forms/TFStdAdo.h"
+// copied from another user, or given and taken a row at a time. A database-defined form.
+#include "framework/forms/TFStdDev.h"
 
 namespace tavio {
 
@@ -10,7 +10,7 @@ class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
 
-class TFUserGrup : public TFStdAdo {
+class TFUserGrup : public TFStdDev {
     Q_OBJECT
 public:
     explicit TFUserGrup(QWidget* parent = nullptr);

@@ -24,9 +24,9 @@ QStringList rightColumns() {
 }
 
 QString userColumnsWithoutPassword() {
-    QStringList columns{QStringLiteral("USERID"), QStringLiteral("KODU"),  QStringLiteral("ADI"),
-                        QStringLiteral("GOREVI"), QStringLiteral("DEPT"),  QStringLiteral("YETKISI"),
-                        QStringLiteral("DIL"),    QStringLiteral("GRUBU"), QStringLiteral("YGRUBU"),
+    QStringList columns{QStringLiteral("KODU"),   QStringLiteral("USERID"), QStringLiteral("ADI"),
+                        QStringLiteral("GOREVI"), QStringLiteral("DEPT"),   QStringLiteral("YETKISI"),
+                        QStringLiteral("DIL"),    QStringLiteral("GRUBU"),  QStringLiteral("YGRUBU"),
                         QStringLiteral("SKODU"),  QStringLiteral("SUBEID")};
     for (const char* module : kUserModules)
         columns << QString::fromLatin1(module);

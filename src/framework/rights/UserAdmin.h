@@ -13,8 +13,9 @@ class TDDSet;
 extern const char* const kRightColumns[9];
 QStringList rightColumns();
 
-// The USER columns the forms read and write: every column but the password, which is written
-// only by StoreUserPassword and never read back into a list, a record page or a print.
+// The USER columns the forms read and write, the code first: every column but the password,
+// which is written only by StoreUserPassword and never read back into a list, a record page or a
+// print.
 QString userColumnsWithoutPassword();
 
 // The condition of the rights form on a form: its own row and its menu row.
