@@ -7,6 +7,7 @@
 #include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
+#include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/TFCin.h"
 #include "platform/Errors.h"
@@ -209,6 +210,7 @@ int runProgram(int argc, char** argv) {
     ensureFolder(home);
     setHomeFolder(home);
     installDesignedOutputs();
+    installUserAdministration();
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).

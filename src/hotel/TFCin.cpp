@@ -4,6 +4,7 @@
 #include "framework/forms/TForm.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
+#include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/TFUyruk.h"
 
@@ -61,6 +62,7 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
         static QPointer<TFUyruk> form;
         guarded([] { OpenForm(form, omList); });
     });
+    addUserMenu(menuBar());
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 

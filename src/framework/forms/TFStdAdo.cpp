@@ -12,6 +12,7 @@
 #include "framework/forms/TFHelp.h"
 #include "framework/forms/TFLog.h"
 #include "framework/rights/Rights.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 
@@ -425,11 +426,9 @@ void TFStdAdo::openChangeLogCommand() {
 }
 
 void TFStdAdo::openRightsCommand() {
-    if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
-    const QString filter = QStringLiteral("(FORM=") + QuoteSQL(caption()) + QStringLiteral(" OR FORM=") +
-                           QuoteSQL(QString(caption() + QStringLiteral(" Menu"))) + u')';
+    if (!AskMasterPassword()) return;
     if (stdFormServices().openRights)
-        stdFormServices().openRights(filter);
+        stdFormServices().openRights(RightsFilter(caption()));
     else
         notAvailable(QStringLiteral("Yetki tanımları"));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/FormOpening.h"
+#include "framework/rights/InternalMessages.h"
 #include "framework/rights/Login.h"
 #include "framework/session/TFSDM.h"
 #include "platform/TypedLetterCase.h"
@@ -192,10 +193,7 @@ void TFLogin::offerMessages() {
     if (FSDM->ReadConfig(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
                          QStringLiteral("0")) != QLatin1String("1"))
         return;
-    if (!FSDM->RunSQLW(QStringLiteral("SELECT * FROM MESAJ WHERE ALAN=") + QuoteSQL(FSDM->UserCode) +
-                       QStringLiteral(" AND OKUNDU = 0 ")))
-        return;
-    const int unread = FSDM->q.recordCount();
+    const int unread = UnreadMessageCount(FSDM->UserCode);
     if (unread <= 0) return;
     if (FSDM->AskYesNoCancel(
             QString::number(unread) + u' ' +
