@@ -201,7 +201,8 @@ bool TKestromDB::isReadOnlyQuery(const QString& sql, QString* why) const {
         if (why) *why = reason;
         return false;
     };
-    const QString several = QStringLiteral("Sorgu tek bir SELECT komutu olmalıdır; birden fazla komut çalıştırılamaz.");
+    const QString several =
+        QStringLiteral("Sorgu tek bir SELECT komutu olmalıdır; birden fazla komut çalıştırılamaz.");
     const QString writes = QStringLiteral("Sorgu yalnız okuyabilir; veri değiştiren komut çalıştırılamaz.");
     if (sqlite3* h = sqliteHandle()) {
         const QByteArray text = sql.toUtf8();

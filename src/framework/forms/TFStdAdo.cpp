@@ -620,6 +620,55 @@ void TFStdAdo::AlanlariOku() {
     }
     rebuildTabs(TabField.isEmpty() ? QStringList() : captions, s.tabs.width);
     rebuildFilterBoxes();
+
+    // The detail grids take their columns from their own sections.
+    if (dsDBD && dsDBD->dataSet()) {
+        readDetailColumns(def, DBD, *dsDBD->dataSet(), QStringLiteral("Detay Alanlar"),
+                          QStringLiteral("navy"));
+        DBD->setEditable(!s.detailReadOnly);
+    }
+    if (dsRDBD && dsRDBD->dataSet()) {
+        readDetailColumns(def, RDBD, *dsRDBD->dataSet(), QStringLiteral("Record Form Detay Alanlar"),
+                          QStringLiteral("blue"));
+        const RecordDetailParams p = def.recordDetailParams();
+        RDBD->setEllipsisColumn(RDBD->dataModel()->columnOfField(p.editButtonColumn));
+        AutoOpenColumn = p.autoOpenColumn;
+    }
+}
+
+// A detail grid's columns: the section is filled from the dataset's fields when empty (the
+// dataset is opened for that and left as it was), then the grid shows the section's columns.
+void TFStdAdo::readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds, const QString& section,
+                                 const QString& titleColour) {
+    if (def.columns(section).isEmpty()) {
+        const bool wasOpen = ds.active();
+        try {
+            if (!wasOpen) ds.open();
+        } catch (const Error& e) {
+            if (FSDM) FSDM->ShowStatus(e.message());
+        }
+        QList<DesignedColumn> designed;
+        for (TField* f : ds.fields())
+            if (f->visible) designed.append({f->fieldName(), f->label(), kDefaultColumnWidth, false});
+        if (!wasOpen) ds.close();
+        if (!designed.isEmpty()) def.fillSection(section, designed);
+    }
+    QList<TDDSetModel::Column> columns;
+    QList<int> widths;
+    for (const DefinitionColumn& c : def.columns(section)) {
+        TDDSetModel::Column col;
+        col.field = c.field;
+        col.title = c.title;
+        columns << col;
+        widths << c.width;
+    }
+    if (columns.isEmpty()) return;
+    grid->setColumns(columns);
+    for (int i = 0; i < widths.size() && i < grid->horizontalHeader()->count(); ++i)
+        grid->horizontalHeader()->resizeSection(i, widths[i]);
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background:%1;color:white;font-family:Arial;font-size:9pt;}")
+            .arg(titleColour));
 }
 
 void TFStdAdo::applyColumnWidths() {
@@ -1261,6 +1310,20 @@ void TFStdAdo::ReportClick() {
 // --- keyboard ------------------------------------------------------------------------------------
 
 bool TFStdAdo::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched == RDBD && tDBG->state() == TDDSet::State::Insert) {
+        // Detail rows refer to a saved master: the new master row is saved before they are entered.
+        guarded([&] {
+            try {
+                ZorunluAlanKontrol();
+                tDBG->post();
+                tDBG->edit();
+            } catch (const Error&) {
+                focusPreviousChild();
+                throw;
+            }
+        });
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonDblClick && watched == PFilter && !m_filterBoxes.isEmpty()) {
         guarded([&] { SBSilClick(); });
         return true;
@@ -1301,6 +1364,13 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
         return true;
     }
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (auto* grid = qobject_cast<TDBGrid*>(watched);
+        enter && mods == Qt::NoModifier && grid && isAncestorOf(grid) && !grid->isEditingCell()) {
+        // Enter in a data grid moves on to the next column.
+        grid->moveToNextColumn();
+        if (PC->currentWidget() == TSG) RecordNoShow();
+        return true;
+    }
     if (enter && (filterBoxKey || (m_datePicker && watched == m_datePicker))) {
         if (watched == m_datePicker || !box->text().isEmpty()) {
             Filitrele();

@@ -27,6 +27,7 @@ class TDataSource;
 class TDDSet;
 class TField;
 class ListStatement;
+class FormDefinition;
 
 class TFStdAdo : public TForm {
     Q_OBJECT
@@ -83,7 +84,8 @@ public:
     QStringList MandatoryFields;
     bool DataSetWasOpen = false;
     bool SaveAndNew = false;
-    QString ExtraFilter; // raw SQL condition behind its password
+    QString ExtraFilter;    // raw SQL condition behind its password
+    QString AutoOpenColumn; // "Otomatik Acilacak Kolon" of the record-page detail grid
 
     // The current list limit, shared by every standard form (the last one created decides).
     static QString ListLimit;
@@ -146,6 +148,8 @@ private:
     void rebuildFilterBoxes();
     void placeFilterBoxes();
     void applyColumnWidths();
+    void readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds, const QString& section,
+                           const QString& titleColour);
     void rebuildTabs(const QStringList& captions, int width);
     void showPageTitle();
     void centreRecordPanel();

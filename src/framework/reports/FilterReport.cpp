@@ -70,7 +70,9 @@ bool isFieldName(const QString& name) {
 bool parseNumber(QString text, QString* literal) {
     text.remove(u' ');
     bool ok = false;
-    double v = QLocale::c().toDouble(text, &ok);
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    double v = c.toDouble(text, &ok);
     if (!ok) v = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
     if (!ok) return false;
     *literal = SqlDialect::number(v);
@@ -172,10 +174,10 @@ ReportFile LoadReportFile(const QString& name, bool sqlServer) {
     if (!WriteCp1254Lines(homePath(QStringLiteral("Tsr/") + r.templateName), r.layout))
         throw Error(homePath(QStringLiteral("Tsr/") + r.templateName) + QStringLiteral(" yazılamadı."));
     if (r.outputKind == 7) {
-        const QString stem = r.templateName.left(r.templateName.lastIndexOf(u'.') < 0
-                                                     ? r.templateName.size()
-                                                     : r.templateName.lastIndexOf(u'.'));
-        if (!QFileInfo::exists(homePath(QStringLiteral("FR3/") + stem + QStringLiteral(".FR3")))) r.outputKind = 2;
+        const QString stem = r.templateName.left(
+            r.templateName.lastIndexOf(u'.') < 0 ? r.templateName.size() : r.templateName.lastIndexOf(u'.'));
+        if (!QFileInfo::exists(homePath(QStringLiteral("FR3/") + stem + QStringLiteral(".FR3"))))
+            r.outputKind = 2;
     }
     return r;
 }
@@ -212,12 +214,14 @@ QString InsertAfterWhere(QString sql, const QString& condition) {
 void CheckExtraCondition(const QString& extra) {
     const int semi = extra.indexOf(u';');
     if (semi >= 0 && !extra.mid(semi).remove(u';').trimmed().isEmpty())
-        throw Error(QStringLiteral("Ek Koşullar tek bir koşul olmalıdır; \";\" ile başka bir komut eklenemez."));
+        throw Error(
+            QStringLiteral("Ek Koşullar tek bir koşul olmalıdır; \";\" ile başka bir komut eklenemez."));
 }
 
 QDate ParseConditionDate(const QString& text) {
     const QString t = text.trimmed();
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yy"}) {
+    for (const char* format :
+         {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yy"}) {
         QDate d = QDate::fromString(t, QString::fromLatin1(format));
         if (d.isValid()) {
             if (qstrcmp(format, "dd.MM.yy") == 0 && d.year() < 1950) d = d.addYears(100);
@@ -228,7 +232,8 @@ QDate ParseConditionDate(const QString& text) {
 }
 
 QString WeekdayName(const QDate& date) {
-    static const char* const names[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+    static const char* const names[] = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
+                                        "Cuma",      "Cumartesi", "Pazar"};
     return date.isValid() ? QString::fromUtf8(names[date.dayOfWeek() - 1]) : QString();
 }
 
@@ -277,7 +282,8 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
         conditions << SelectedExpression(report.statement, field) + QStringLiteral("  ") + op + values +
                           QStringLiteral("  ");
         if (out.description.isEmpty()) out.description = QStringLiteral(" Koşullar : ");
-        out.description += field + QStringLiteral(": ") + first + QStringLiteral(" .. ") + second + QStringLiteral(", ");
+        out.description +=
+            field + QStringLiteral(": ") + first + QStringLiteral(" .. ") + second + QStringLiteral(", ");
     }
 
     QString extra = request.extra.trimmed();
@@ -309,7 +315,8 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
     QString order = request.orderBy.trimmed();
     const QString group = request.groupBy.trimmed();
     if (!group.isEmpty()) {
-        if (!isFieldName(group)) throw Error(QStringLiteral("Göre Grupla: \"") + group + QStringLiteral("\" bir alan adı değil."));
+        if (!isFieldName(group))
+            throw Error(QStringLiteral("Göre Grupla: \"") + group + QStringLiteral("\" bir alan adı değil."));
         // The group mark "^" goes into the token of the group field on the last detail line.
         for (int i = int(out.layout.size()) - 1; i >= 0; --i) {
             QString& line = out.layout[i];
@@ -333,7 +340,8 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
         for (const QString& part : order.split(u',')) {
             const QString name = part.trimmed().remove(direction);
             if (!isFieldName(name))
-                throw Error(QStringLiteral("Göre Sırala: \"") + part.trimmed() + QStringLiteral("\" bir alan adı değil."));
+                throw Error(QStringLiteral("Göre Sırala: \"") + part.trimmed() +
+                            QStringLiteral("\" bir alan adı değil."));
         }
         const int cut = sql.toUpper().lastIndexOf(QLatin1String("ORDER BY"));
         if (cut >= 0) sql.truncate(cut);

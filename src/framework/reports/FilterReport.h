@@ -14,16 +14,16 @@ namespace tavio {
 class SqlDialect;
 
 struct ReportFile {
-    QString name;          // report name as asked ("MUSTERI.RPR")
-    QString path;          // the file read
-    QString statement;     // line 1
-    int outputKind = -1;   // line 2 when it is a number from 0 to 7; -1 without that line
-    QStringList layout;    // the text layout: the file without line 1 and a recognised line 2
-    QString title;         // the layout's title line, trimmed; empty when none
-    QStringList fields;    // the layout's field names, in order, once each
-    QString templateName;  // name of the layout under Tsr/ (the report name without folders)
+    QString name;         // report name as asked ("MUSTERI.RPR")
+    QString path;         // the file read
+    QString statement;    // line 1
+    int outputKind = -1;  // line 2 when it is a number from 0 to 7; -1 without that line
+    QStringList layout;   // the text layout: the file without line 1 and a recognised line 2
+    QString title;        // the layout's title line, trimmed; empty when none
+    QStringList fields;   // the layout's field names, in order, once each
+    QString templateName; // name of the layout under Tsr/ (the report name without folders)
 
-    bool isTemplate() const; // ".SBL" in the name: every line is scanned for fields
+    bool isTemplate() const;                    // ".SBL" in the name: every line is scanned for fields
     bool isNumeric(const QString& field) const; // field + ":N" in the layout
     bool isDate(const QString& field) const;    // field + ":D" in the layout
 };

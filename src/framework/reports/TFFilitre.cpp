@@ -41,12 +41,10 @@ int TFFilitre::s_open = 0;
 
 namespace {
 
-const char* const kKinds[] = {"&1 Ekran I",      "&2 Ekran II",   "&3 Excele Gönder", "&4 Dosyaya Ekle",
-                              "&5 Grafik Çiz",   "&6 XML Oluştur", "&7 Fast Report",   "&8 Fast Report3"};
+const char* const kKinds[] = {"&1 Ekran I",    "&2 Ekran II",    "&3 Excele Gönder", "&4 Dosyaya Ekle",
+                              "&5 Grafik Çiz", "&6 XML Oluştur", "&7 Fast Report",   "&8 Fast Report3"};
 
-const SqlDialect& sessionDialect() {
-    return FSDM ? SqlDialect::of(FSDM->IsSqlServer) : currentDialect();
-}
+const SqlDialect& sessionDialect() { return FSDM ? SqlDialect::of(FSDM->IsSqlServer) : currentDialect(); }
 
 QString stemOf(const QString& name) {
     const int dot = name.lastIndexOf(u'.');
@@ -60,8 +58,7 @@ struct Busy {
 
 } // namespace
 
-TFFilitre::TFFilitre(const QString& reportName, QWidget* parent)
-    : TForm(parent), m_name(reportName) {
+TFFilitre::TFFilitre(const QString& reportName, QWidget* parent) : TForm(parent), m_name(reportName) {
     setObjectName(QStringLiteral("FFilitre"));
     setCaption(QStringLiteral("Sorgu"));
     buildLayout();
@@ -135,9 +132,8 @@ void TFFilitre::buildLayout() {
         EDegerS[i]->installEventFilter(this);
         connect(BtnCopy[i], &QToolButton::clicked, this, [this, i] { BtnCopyClick(i); });
         for (QLineEdit* box : {EDeger[i], EDegerS[i]})
-            connect(box, &QLineEdit::textEdited, this, [this, i, box] {
-                (box == EDeger[i] ? EDegerAdi[i] : EDegerSAdi[i])->clear();
-            });
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, i, box] { (box == EDeger[i] ? EDegerAdi[i] : EDegerSAdi[i])->clear(); });
     }
     rows->setColumnStretch(1, 1);
     rows->setColumnStretch(4, 1);
@@ -247,7 +243,8 @@ void TFFilitre::showEvent(QShowEvent* e) {
 void TFFilitre::FormShow() {
     setWindowState(windowState() & ~Qt::WindowMaximized);
     if (FSDM)
-        ESS->setText(FSDM->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"),
+        ESS->setText(FSDM->ReadStationConfig(QStringLiteral("Printer"),
+                                             QStringLiteral("Windows Çıktısında Satır Sayısı"),
                                              QStringLiteral("75")));
     LoadReport();
     for (int i = 0; i < 2; ++i)
@@ -286,7 +283,8 @@ void TFFilitre::LoadReport() {
             fixed = !TableCB[i]->isEnabled() && TableCB[i]->currentText() == QLatin1String("SUBEID");
         for (int i = 0; i < kRows && !fixed; ++i) {
             if (!TableCB[i]->isEnabled()) continue;
-            if (TableCB[i]->findText(QStringLiteral("SUBEID")) < 0) TableCB[i]->addItem(QStringLiteral("SUBEID"));
+            if (TableCB[i]->findText(QStringLiteral("SUBEID")) < 0)
+                TableCB[i]->addItem(QStringLiteral("SUBEID"));
             TableCB[i]->setCurrentText(QStringLiteral("SUBEID"));
             EDeger[i]->setText(branch);
             EDegerS[i]->setText(branch);
@@ -322,7 +320,8 @@ ReportStatement TFFilitre::BuildStatement() {
         if ((upper.contains(QLatin1String("FOLYO")) || upper.contains(QLatin1String("DEPISL"))) &&
             !CanList(FSDM->RightsCode, QStringLiteral("Folyo Islem Listesi")))
             throw Error(QStringLiteral("Folyo Islem Listesini Görme Yetkiniz Yok"));
-        if (upper.contains(QLatin1String("GYR")) && !CanList(FSDM->RightsCode, QStringLiteral("Gunluk Yonetim Raporu")))
+        if (upper.contains(QLatin1String("GYR")) &&
+            !CanList(FSDM->RightsCode, QStringLiteral("Gunluk Yonetim Raporu")))
             throw Error(QStringLiteral("Gunluk Yonetim Raporunu Görme Yetkiniz Yok"));
     }
     const ReportRequest req = request();
@@ -350,7 +349,8 @@ void TFFilitre::RaporlaClick() {
     // A grouped layout is printed from Tsr/.
     if (st.layout != m_report.layout &&
         !WriteCp1254Lines(homePath(QStringLiteral("Tsr/") + m_report.templateName), st.layout))
-        throw Error(homePath(QStringLiteral("Tsr/") + m_report.templateName) + QStringLiteral(" yazılamadı."));
+        throw Error(homePath(QStringLiteral("Tsr/") + m_report.templateName) +
+                    QStringLiteral(" yazılamadı."));
     RunReport(st);
 }
 
@@ -369,7 +369,8 @@ void TFFilitre::RunReport(const ReportStatement& st) {
         return;
     }
     bool ok = false;
-    int timeout = FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
+    int timeout = FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                                   QStringLiteral("300"))
                       .trimmed()
                       .toInt(&ok);
     if (!ok) timeout = 300;
@@ -406,7 +407,8 @@ void TFFilitre::RunReport(const ReportStatement& st) {
     FSDM->WriteStationConfig(QStringLiteral("Printer"), lines, ESS->text().trimmed());
     FSDM->DefaultOutputKind = kind;
     if (m_report.isTemplate()) {
-        const QString printer = FSDM->ReadConfig(QStringLiteral("Printer"), QStringLiteral("Şablon Standart Printer"), {});
+        const QString printer =
+            FSDM->ReadConfig(QStringLiteral("Printer"), QStringLiteral("Şablon Standart Printer"), {});
         for (qRapor->first(); !qRapor->eof(); qRapor->next())
             RunTextReport(m_report.templateName, qRapor, qRapor, printer);
     } else {
@@ -449,7 +451,8 @@ void TFFilitre::BtnCopyClick(int row) {
 }
 
 void TFFilitre::BitBtn1Click() {
-    if (!FSDM->AskYesNo(QStringLiteral("Seçtiğiniz Rapor Raporlar Menüsüne Eklenecek ; Emin misiniz ?"))) return;
+    if (!FSDM->AskYesNo(QStringLiteral("Seçtiğiniz Rapor Raporlar Menüsüne Eklenecek ; Emin misiniz ?")))
+        return;
     if (!AddReportToMenu(FSDM->UserMenuFile, m_report.title, m_name))
         throw Error(FSDM->UserMenuFile + QStringLiteral(" yazılamadı."));
     FSDM->ShowInfo(QStringLiteral("Seçtiğiniz Rapor Raporlar Menüsüne Eklendi."));
@@ -458,7 +461,8 @@ void TFFilitre::BitBtn1Click() {
 
 void TFFilitre::BDizaynClick() {
     const QString design = stemOf(m_report.templateName) + QStringLiteral(".FR3");
-    if (FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+    if (FSDM->ReadConfig(QStringLiteral("Raporlar"),
+                         QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                          QStringLiteral("0")) == QLatin1String("1") &&
         !CanList(FSDM->RightsCode, design))
         throw Error(design + QStringLiteral(" raporunu almaya yetkili degilsiniz."));
@@ -468,7 +472,8 @@ void TFFilitre::BDizaynClick() {
         ensureFolder(homePath(QStringLiteral("FR3")));
         LoadBaseDesign(); // the base every new design starts from
         QFile::copy(homePath(QStringLiteral("FR3/Sablon.FR3")), path);
-        FSDM->ShowInfo(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
+        FSDM->ShowInfo(
+            QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
     }
     FSDM->q.close();
     FSDM->q.commandText = st.sql;
@@ -496,7 +501,8 @@ void TFFilitre::closeEvent(QCloseEvent* e) {
 bool TFFilitre::eventFilter(QObject* watched, QEvent* e) {
     if (watched == GroupBox7 && e->type() == QEvent::MouseButtonDblClick) {
         guarded([this] {
-            if (stdFormServices().openReportDesigner) stdFormServices().openReportDesigner(m_report.statement);
+            if (stdFormServices().openReportDesigner)
+                stdFormServices().openReportDesigner(m_report.statement);
         });
         return true;
     }
@@ -522,8 +528,10 @@ void TFFilitre::valueKey(int row, bool second, int key) {
     if (field.isEmpty()) return;
     if (m_report.isDate(field)) {
         QDate d = box->text().trimmed().isEmpty() ? QDate::currentDate() : ParseConditionDate(box->text());
-        if (!d.isValid()) d = QDate::currentDate();
-        else if (!box->text().trimmed().isEmpty()) d = d.addDays(key == Qt::Key_Up ? -1 : 1);
+        if (!d.isValid())
+            d = QDate::currentDate();
+        else if (!box->text().trimmed().isEmpty())
+            d = d.addDays(key == Qt::Key_Up ? -1 : 1);
         box->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
         label->setText(WeekdayName(d));
         return;
@@ -551,8 +559,9 @@ void TFFilitre::stepValue(int row, bool second, bool up) {
     if (!name.match(field).hasMatch()) return;
     const SqlDialect& d = sessionDialect();
     const QString sql = QStringLiteral("SELECT ") + d.topClause(QStringLiteral("1")) + field +
-                        QStringLiteral(" AS XYZALANI, * FROM (") + runStatementBase() + QStringLiteral(") AS TBL1 WHERE ") +
-                        field + (up ? QStringLiteral(" < ") : QStringLiteral(" > ")) + QuoteSQL(box->text()) +
+                        QStringLiteral(" AS XYZALANI, * FROM (") + runStatementBase() +
+                        QStringLiteral(") AS TBL1 WHERE ") + field +
+                        (up ? QStringLiteral(" < ") : QStringLiteral(" > ")) + QuoteSQL(box->text()) +
                         QStringLiteral(" ORDER BY ") + field + (up ? QStringLiteral(" DESC") : QString()) +
                         d.limitClause(QStringLiteral("1"));
     try {
@@ -561,7 +570,8 @@ void TFFilitre::stepValue(int row, bool second, bool up) {
         q.open();
         if (q.isEmpty()) return;
         box->setText(q.field(0).asString());
-        for (const QString& n : {field + QStringLiteral("ADI"), field + QStringLiteral("NAME"), QStringLiteral("ADI")})
+        for (const QString& n :
+             {field + QStringLiteral("ADI"), field + QStringLiteral("NAME"), QStringLiteral("ADI")})
             if (TField* f = q.findField(n)) {
                 label->setText(f->asString());
                 break;
@@ -577,7 +587,8 @@ void FillReportsMenu(QMenu* menu) {
         QAction* a = menu->addAction(r.title);
         a->setData(r.report);
         const QString report = r.report;
-        QObject::connect(a, &QAction::triggered, menu, [report] { guarded([&] { OpenFilterScreen(report); }); });
+        QObject::connect(a, &QAction::triggered, menu,
+                         [report] { guarded([&] { OpenFilterScreen(report); }); });
     }
     menu->menuAction()->setVisible(!reports.isEmpty());
 }
