@@ -10,6 +10,7 @@
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
+#include "framework/reports/AmountWords.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -1122,13 +1123,18 @@ void TFStdAdo::PCChange() {
             if (!d->active()) d->open();
             const TField* borc = d->findField(u"BORC");
             const TField* alacak = d->findField(u"ALACAK");
-            if (borc) {
-                double sum = 0;
-                for (int r = 0; r < d->recordCount(); ++r)
-                    sum += variantFloat(d->valueAt(r, *borc)) -
-                           (alacak ? variantFloat(d->valueAt(r, *alacak)) : 0.0);
-                DBakiye->setText(QStringLiteral("Bakiye : ") +
-                                 QLocale(QLocale::Turkish).toString(sum, 'f', 2));
+            try {
+                if (borc && alacak) {
+                    DBakiye->setText(BalanceText(*d, QStringLiteral("BORC"), QStringLiteral("ALACAK")));
+                } else if (borc) {
+                    double sum = 0;
+                    for (int r = 0; r < d->recordCount(); ++r)
+                        sum += variantFloat(d->valueAt(r, *borc));
+                    DBakiye->setText(QStringLiteral("Bakiye : ") +
+                                     QLocale(QLocale::Turkish).toString(sum, 'f', 2));
+                }
+            } catch (const Error&) {
+                DBakiye->setText(QStringLiteral("Bakiye Hesaplanamadı "));
             }
             LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
         } else {
