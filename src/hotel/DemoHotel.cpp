@@ -38,6 +38,13 @@ QVariant toVariant(const Value& v) {
     }
 }
 
+QStringList latin1Names(std::initializer_list<const char*> names) {
+    QStringList r;
+    for (const char* n : names)
+        r << QLatin1String(n);
+    return r;
+}
+
 // One prepared INSERT, reused for every row.
 class Inserter {
 public:
@@ -52,6 +59,10 @@ public:
             u')';
         if (!m_query.prepare(sql)) fail();
     }
+    // Column names written as plain ASCII literals.
+    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+             bool orIgnore = false)
+        : Inserter(db, table, latin1Names(columns), orIgnore) {}
 
     void insert(const QVariantList& values) {
         for (int i = 0; i < m_count; ++i)
@@ -513,9 +524,9 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
             misafir.insert(values);
         }
 
-        const QStringList stayColumns = {"KNO",      "KTARIHI",    "ACENTA", "MUYRUK1", "CITARIHI",
-                                         "GCISAATI", "COUTTARIHI", "ODANO",  "MID1",    "MID2",
-                                         "MID3",     "MID4",       "MID5"};
+        const QStringList stayColumns =
+            latin1Names({"KNO", "KTARIHI", "ACENTA", "MUYRUK1", "CITARIHI", "GCISAATI", "COUTTARIHI", "ODANO",
+                         "MID1", "MID2", "MID3", "MID4", "MID5"});
         auto writeStayRows = [&](const QString& table, const std::vector<Stay>& stays) {
             Inserter ins(db, table, stayColumns);
             for (const Stay& s : stays) {

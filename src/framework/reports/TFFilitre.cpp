@@ -570,8 +570,8 @@ void TFFilitre::stepValue(int row, bool second, bool up) {
         q.open();
         if (q.isEmpty()) return;
         box->setText(q.field(0).asString());
-        for (const QString& n :
-             {field + QStringLiteral("ADI"), field + QStringLiteral("NAME"), QStringLiteral("ADI")})
+        for (const QString& n : QStringList{field + QStringLiteral("ADI"), field + QStringLiteral("NAME"),
+                                            QStringLiteral("ADI")})
             if (TField* f = q.findField(n)) {
                 label->setText(f->asString());
                 break;
