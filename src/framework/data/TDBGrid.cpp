@@ -7,16 +7,61 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace tavio {
 
+namespace {
+
+// Paints plain text cells straight from the dataset: background, then the text elided at the
+// right, placed as the style places item text. Selected, focused, hovered and check-box cells
+// take the style's full drawing, so they look exactly as before.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = qobject_cast<const TDDSetModel*>(index.model());
+        constexpr auto full = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        QString text;
+        int alignment = 0;
+        QColor background;
+        static const bool slow = !qEnvironmentVariableIsEmpty("TAVIO_SLOW_GRID"); // TEMP A/B
+        if (slow || !model || (option.state & full) ||
+            !model->plainCell(index.row(), index.column(), &text, &alignment, &background)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        if (background.isValid()) p->fillRect(option.rect, background);
+        if (text.isEmpty()) return;
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics& fm = option.fontMetrics;
+        // The width is measured only when the text may not fit.
+        if (text.size() * fm.maxWidth() > r.width() && fm.horizontalAdvance(text) > r.width())
+            text = fm.elidedText(text, Qt::ElideRight, r.width());
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        p->setPen(option.palette.color(group, QPalette::Text));
+        p->setFont(option.font);
+        p->drawText(r, alignment | Qt::TextSingleLine, text);
+    }
+};
+
+} // namespace
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(this)) {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -896,11 +896,15 @@ QString TFStdAdo::buildStatement() {
     builder.dateFilterActive = DateFilterActive;
     builder.dateField = DateField;
     builder.dateFieldHasTime = DateFieldHasTime;
-    if (tDBG->findField(u"MADI2") && FSDM)
-        builder.searchBothNames =
-            FSDM->ReadConfig(QStringLiteral("Onburo"),
-                             QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
-                             QStringLiteral("1")) == QLatin1String("1");
+    if (tDBG->findField(u"MADI2") && FSDM) {
+        // Read once per form: every filter would otherwise ask the settings table again.
+        if (m_searchBothNames < 0)
+            m_searchBothNames =
+                FSDM->ReadConfig(QStringLiteral("Onburo"),
+                                 QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
+                                 QStringLiteral("1")) == QLatin1String("1");
+        builder.searchBothNames = m_searchBothNames == 1;
+    }
     QList<ListStatement::Filter> filters;
     for (QLineEdit* box : m_filterBoxes)
         filters << ListStatement::Filter{box->objectName(), box->text()};

@@ -167,6 +167,7 @@ private:
     QDateEdit* m_datePicker = nullptr;
     QString m_sortField;
     bool m_shown = false;
+    int m_searchBothNames = -1; // setting "Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"; -1 unread
     bool m_recordPageRemoved = false;
     bool m_detailPageRemoved = false;
 };
