@@ -32,8 +32,7 @@ public:
         QString text;
         int alignment = 0;
         QColor background;
-        static const bool slow = !qEnvironmentVariableIsEmpty("TAVIO_SLOW_GRID"); // TEMP A/B
-        if (slow || !model || (option.state & full) ||
+        if (!model || (option.state & full) ||
             !model->plainCell(index.row(), index.column(), &text, &alignment, &background)) {
             QStyledItemDelegate::paint(p, option, index);
             return;

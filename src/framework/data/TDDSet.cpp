@@ -333,8 +333,7 @@ bool storedDateText(QByteArrayView b, bool dateOnly, QString* out) {
 
 QString TDDSet::displayTextAt(int row, const TField& f) const {
     const FieldType type = f.dataType();
-    static const bool slow = !qEnvironmentVariableIsEmpty("TAVIO_SLOW_GRID"); // TEMP A/B
-    if (!slow && (type == FieldType::Date || type == FieldType::DateTime) && f.kind() == FieldKind::Data &&
+    if ((type == FieldType::Date || type == FieldType::DateTime) && f.kind() == FieldKind::Data &&
         f.m_slot >= 0 && f.displayFormat.isEmpty() && row >= 0 && row < m_store.size() &&
         !(editing() && row == m_cur) && m_store.tag(row, f.m_slot) == RowStore::Text) {
         QString text;

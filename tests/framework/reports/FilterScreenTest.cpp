@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace tavio::test {
 namespace {
