@@ -11,6 +11,7 @@
 #include "framework/reports/TextReport.h"
 #include "platform/IniFile.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +31,11 @@ public:
     TFCari() {
         setObjectName(QStringLiteral("FCariHesap"));
         setCaption(QStringLiteral("Cari Hesaplar"));
-        tDBG->eTableName = QStringLiteral("CARI");
+        tDBG->eTableName = QStringLiteral("TCARI");
         tDBG->eOrder = QStringLiteral("CID");
-        moves.eTableName = QStringLiteral("HAREKET");
+        moves.eTableName = QStringLiteral("THAREKET");
         moves.eOrder = QStringLiteral("HID");
-        notes.eTableName = QStringLiteral("NOTLAR");
+        notes.eTableName = QStringLiteral("TNOTLAR");
         dsDBD = new TDataSource(&moves, this);
         dsRDBD = new TDataSource(&notes, this);
     }
@@ -47,14 +48,15 @@ protected:
         SessionFixture::SetUp();
         startSession();
         exec(QStringLiteral(
-            "CREATE TABLE CARI (CID INTEGER PRIMARY KEY, ADI NVARCHAR(30), SEHIR NVARCHAR(20))"));
+            "CREATE TABLE TCARI (CID INTEGER PRIMARY KEY, ADI NVARCHAR(30), SEHIR NVARCHAR(20))"));
         exec(QStringLiteral(
-            "CREATE TABLE HAREKET (HID INTEGER PRIMARY KEY, CID INTEGER, ACIKLAMA NVARCHAR(30), "
+            "CREATE TABLE THAREKET (HID INTEGER PRIMARY KEY, CID INTEGER, ACIKLAMA NVARCHAR(30), "
             "BORC FLOAT, ALACAK FLOAT)"));
-        exec(QStringLiteral("CREATE TABLE NOTLAR (NID INTEGER PRIMARY KEY, CID INTEGER, NOTU NVARCHAR(40))"));
         exec(
-            QStringLiteral("INSERT INTO CARI VALUES (1,'Ahmet','İzmir'),(2,'Ayşe','Bursa'),(3,'Cem','Van')"));
-        exec(QStringLiteral("INSERT INTO HAREKET VALUES (1,1,'Fatura',1500,0),(2,1,'Ödeme',0,250.5),"
+            QStringLiteral("CREATE TABLE TNOTLAR (NID INTEGER PRIMARY KEY, CID INTEGER, NOTU NVARCHAR(40))"));
+        exec(QStringLiteral(
+            "INSERT INTO TCARI VALUES (1,'Ahmet','İzmir'),(2,'Ayşe','Bursa'),(3,'Cem','Van')"));
+        exec(QStringLiteral("INSERT INTO THAREKET VALUES (1,1,'Fatura',1500,0),(2,1,'Ödeme',0,250.5),"
                             "(3,2,'Fatura',100,0)"));
     }
     void TearDown() override {
@@ -103,7 +105,7 @@ TEST_F(StdFormDetail, DetailPageButtonsAndBalanceLine) {
     ui.answerYes();
     f.BitBtn4->click();
     EXPECT_EQ(ui.questions().last(), QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HAREKET")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM THAREKET")).toInt(), 2);
     // "&Yenile" reopens; "&Kapat" goes back to the list and the detail closes.
     f.BitBtn9->click();
     EXPECT_EQ(f.moves.recordCount(), 2);
@@ -113,7 +115,7 @@ TEST_F(StdFormDetail, DetailPageButtonsAndBalanceLine) {
 
     // Only a debit column: the sum of debits.
     form.reset();
-    exec(QStringLiteral("ALTER TABLE HAREKET DROP COLUMN ALACAK"));
+    exec(QStringLiteral("ALTER TABLE THAREKET DROP COLUMN ALACAK"));
     IniFile(path(QStringLiteral("Tnm/FCariHes.Tnm"))).eraseSection(QStringLiteral("Detay Alanlar"));
     TFCari& g = show();
     g.BtnDetay->click();
@@ -156,19 +158,27 @@ TEST_F(StdFormDetail, RecordPageGridShowsItsEllipsisAndSavesANewMasterFirst) {
     ASSERT_TRUE(f.notes.active());
     EXPECT_TRUE(f.RDBD->isVisible());
     EXPECT_EQ(f.RDBD->ellipsisColumn(), 0);
-    f.tDBG->fieldByName(u"CID").setValue(9);
+    // The grid is the page's only control: entering it saved the new master row at once.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.RDBD, &focusIn);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TCARI")).toInt(), 4);
+    EXPECT_EQ(f.tDBG->state(), TDDSet::State::Edit);
     f.tDBG->fieldByName(u"ADI").setValue(QStringLiteral("Yeni"));
-    f.RDBD->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ADI FROM CARI WHERE CID=9")).toString(), QStringLiteral("Yeni"));
+    f.BtnKaydet->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TCARI WHERE ADI='Yeni'")).toInt(), 1);
+    f.NewRec->click();
+    QApplication::sendEvent(f.RDBD, &focusIn);
     EXPECT_EQ(f.tDBG->state(), TDDSet::State::Edit);
     f.notes.append();
     f.notes.fieldByName(u"NOTU").setValue(QStringLiteral("not"));
     f.notes.post();
+    f.resize(1000, 800);
+    QApplication::processEvents();
     f.RDBD->setCurrentIndex(f.RDBD->dataModel()->index(0, 2));
     auto* ellipsis = f.RDBD->viewport()->findChild<QToolButton*>(QStringLiteral("Ellipsis"));
     ASSERT_NE(ellipsis, nullptr);
-    EXPECT_TRUE(ellipsis->isVisible());
+    EXPECT_FALSE(ellipsis->isHidden());
+    EXPECT_EQ(ellipsis->geometry().right(), f.RDBD->visualRect(f.RDBD->dataModel()->index(0, 0)).right());
 }
 
 TEST_F(StdFormDetail, ListPrintWritesItsLayoutAndPrintsTheListedFields) {

@@ -123,6 +123,8 @@ TFStdAdo::~TFStdAdo() {
     DBG->dataModel()->disconnect(this);
     // The grids stop following the dataset before it goes.
     DBG->setDataSet(nullptr);
+    RDBD->setDataSet(nullptr);
+    DBD->setDataSet(nullptr);
 }
 
 void TFStdAdo::buildLayout() {
@@ -387,6 +389,44 @@ void TFStdAdo::buildLayout() {
             }
         });
     });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (!d || !d->active() || d->isEmpty()) return;
+            DBD->selectRows(d->recNo(), d->recNo());
+            QList<int> rows = DBD->selectedRows();
+            if (interaction().askYesNoCancel(
+                    QString::number(rows.size()) +
+                    QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")) != Answer::Yes)
+                return;
+            std::sort(rows.begin(), rows.end(), std::greater<int>());
+            for (int row : rows) {
+                d->setRecNo(row);
+                d->deleteRecord();
+            }
+            LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
+        });
+    });
+    connect(DBD, &TDBGrid::rowActivated, this, [this](int) {
+        guarded([&] {
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (d && d->active() && !d->isEmpty() && !d->editing()) d->edit();
+        });
+    });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            // The current detail row again; keys named ID are copied here too.
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (!d || !d->active() || d->isEmpty()) return;
+            std::vector<std::pair<TField*, QVariant>> values;
+            for (TField* f : d->fields())
+                if (copiedField(*f, f->index() == 0, false)) values.emplace_back(f, f->value());
+            d->append();
+            for (auto& [f, v] : values)
+                f->setValue(v);
+            DBD->setFocus();
+        });
+    });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         guarded([&] {
             if (dsDBD && dsDBD->dataSet()) dsDBD->dataSet()->edit();
@@ -624,11 +664,13 @@ void TFStdAdo::AlanlariOku() {
 
     // The detail grids take their columns from their own sections.
     if (dsDBD && dsDBD->dataSet()) {
+        DBD->setDataSet(dsDBD->dataSet());
         readDetailColumns(def, DBD, *dsDBD->dataSet(), QStringLiteral("Detay Alanlar"),
                           QStringLiteral("navy"));
         DBD->setEditable(!s.detailReadOnly);
     }
     if (dsRDBD && dsRDBD->dataSet()) {
+        RDBD->setDataSet(dsRDBD->dataSet());
         readDetailColumns(def, RDBD, *dsRDBD->dataSet(), QStringLiteral("Record Form Detay Alanlar"),
                           QStringLiteral("blue"));
         const RecordDetailParams p = def.recordDetailParams();

@@ -186,7 +186,7 @@ TEST_F(FilterScreen, HostileValuesReachSqlQuotedOrAreRefused) {
         {{"KODU", "'; DROP TABLE SATIS; --", ""}, {}, false, {"A1", "A2", "B1", "C1", "C2"}},
         {{"KODU", "A1' OR '1'='1", "A1"}, {}, false, {}},
         {{"ADI", "", "\"x\" OR 1=1"}, {}, false, {}},
-        {{"ADI", "BUGUN*'", ""}, {}, false, {}},
+        {{"ADI", "BUGUN*'", ""}, {}, false, {"B1", "C1", "C2"}}, // compared as typed
         {{"TUTAR", "1 OR 1=1", ""}, {}, true, {}},
         {{"TUTAR", "100; DELETE FROM SATIS", ""}, {}, true, {}},
         {{"TARIH", "2026-13-45", ""}, {}, true, {}},
