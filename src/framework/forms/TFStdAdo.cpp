@@ -678,6 +678,7 @@ void TFStdAdo::AlanlariOku() {
     rebuildFilterBoxes();
 
     // The detail grids take their columns from their own sections.
+    FormDefinition def(objectName(), caption());
     if (dsDBD && dsDBD->dataSet()) {
         DBD->setDataSet(dsDBD->dataSet());
         readDetailColumns(def, DBD, *dsDBD->dataSet(), QStringLiteral("Detay Alanlar"),
