@@ -13,12 +13,15 @@
 #include "framework/forms/TFStdDao.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
+#include "platform/dbcontrols/TDBEdit.h"
+#include "platform/dbcontrols/TDBMemo.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
