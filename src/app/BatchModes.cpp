@@ -1,5 +1,7 @@
 #include "app/BatchModes.h"
 
+#include "framework/data/SqlDialect.h"
+#include "framework/reports/FilterReport.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TextReport.h"
 
@@ -206,9 +208,38 @@ int report(const CommandLine& cl) {
                                                                    : okTextFile;
     TDDSet rows;
     rows.setObjectName(QStringLiteral("qRapor"));
-    if (!cl.sql.isEmpty()) {
+    QString templateName = cl.report;
+    QString statement = cl.sql;
+    if (!cl.conditions.isEmpty()) {
+        // A user report of Rpr/ with the filter screen's conditions.
+        ReportRequest request;
+        for (const QString& c : cl.conditions) {
+            const int eq = c.indexOf(u'=');
+            const int dots = c.indexOf(QLatin1String(".."), eq + 1);
+            if (eq <= 0 || dots < 0) {
+                printErr(QStringLiteral("--kosul ALAN=İLK..SON biçiminde olmalı: ") + c);
+                return 2;
+            }
+            request.rows.append({c.left(eq), c.mid(eq + 1, dots - eq - 1), c.mid(dots + 2)});
+        }
         try {
-            rows.commandText = cl.sql;
+            const ReportFile file = LoadReportFile(cl.report, sdm.IsSqlServer);
+            const ReportStatement st =
+                BuildReportStatement(file, request, SqlDialect::of(sdm.IsSqlServer),
+                                     now.isValid() ? now.date() : QDate::currentDate());
+            templateName = file.templateName;
+            statement = st.sql;
+            reportSession().ReportConditions = st.description;
+            reportSession().ReportTitle = file.title.trimmed();
+            reportSession().FilterCondition = st.condition;
+        } catch (const Error& e) {
+            printErr(e.message());
+            return 1;
+        }
+    }
+    if (!statement.isEmpty()) {
+        try {
+            rows.commandText = statement;
             rows.open();
         } catch (const Error& e) {
             printErr(sdm.Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
@@ -218,9 +249,9 @@ int report(const CommandLine& cl) {
     TextReportOptions options;
     options.outputFile = cl.out;
     if (now.isValid()) options.clock = [now] { return now; };
-    TDDSet* data = cl.sql.isEmpty() ? nullptr : &rows;
+    TDDSet* data = statement.isEmpty() ? nullptr : &rows;
     try {
-        if (!RunTextReport(cl.report, data, data, QString(), options)) {
+        if (!RunTextReport(templateName, data, data, QString(), options)) {
             printErr(QStringLiteral("Rapor yazılamadı: ") + cl.out);
             return 1;
         }

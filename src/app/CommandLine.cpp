@@ -43,6 +43,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.verifyFile = value(i, QStringLiteral("--verify"));
         } else if (is("--report")) {
             c.report = value(i, QStringLiteral("--report"));
+        } else if (is("--kosul")) {
+            c.conditions << value(i, QStringLiteral("--kosul"));
         } else if (is("--sql")) {
             c.sql = value(i, QStringLiteral("--sql"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -66,6 +68,8 @@ CommandLine parseCommandLine(const QStringList& args) {
         c.error = QStringLiteral("--report bir --out DOSYA bekliyor");
     if (c.error.isEmpty() && !c.sql.isEmpty() && c.report.isEmpty())
         c.error = QStringLiteral("--sql yalnız --report ile kullanılır");
+    if (c.error.isEmpty() && !c.conditions.isEmpty() && (c.report.isEmpty() || !c.sql.isEmpty()))
+        c.error = QStringLiteral("--kosul yalnız --report ile ve --sql olmadan kullanılır");
     return c;
 }
 
@@ -85,7 +89,10 @@ QString usageText() {
         "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
         "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF); .pdf ile\n"
-        "                           tasarımlı liste raporu, .xlsx ile tablo\n");
+        "                           tasarımlı liste raporu, .xlsx ile tablo\n"
+        "  --report RAPOR --out DOSYA --kosul \"ALAN=İLK..SON\" [--kosul ...]\n"
+        "                           Rpr/RAPOR kullanıcı raporunu Sorgu ekranındaki gibi koşullarla\n"
+        "                           çalıştırır (yalnız ilk değer: ALAN=İLK.., yalnız son: ALAN=..SON)\n");
 }
 
 } // namespace tavio

@@ -6,18 +6,19 @@
 namespace tavio {
 
 struct CommandLine {
-    QString home;               // --home DIR (empty: TAVIO_HOME or the default)
-    QStringList databaseArgs;   // a database file, or SQL Server's database, server, login, password
-    bool initDb = false;        // --init-db
-    int demoRooms = -1;         // --demo ROOMS
-    bool notify = false;        // --notify
-    QString out;                // --out FILE
-    QString now;                // --now "YYYY-MM-DD HH:MM:SS"
-    bool check = false;         // --notify --check: a dry run
-    bool send = false;          // --notify --send: start the sending client after saving
-    QString verifyFile;         // --verify FILE
-    QString report;             // --report NAME (a template of Tsr/)
-    QString sql;                // --sql "STATEMENT"
+    QString home;             // --home DIR (empty: TAVIO_HOME or the default)
+    QStringList databaseArgs; // a database file, or SQL Server's database, server, login, password
+    bool initDb = false;      // --init-db
+    int demoRooms = -1;       // --demo ROOMS
+    bool notify = false;      // --notify
+    QString out;              // --out FILE
+    QString now;              // --now "YYYY-MM-DD HH:MM:SS"
+    bool check = false;       // --notify --check: a dry run
+    bool send = false;        // --notify --send: start the sending client after saving
+    QString verifyFile;       // --verify FILE
+    QString report;           // --report NAME (a template of Tsr/)
+    QString sql;              // --sql "STATEMENT"
+    QStringList conditions; // --kosul "FIELD=FIRST..LAST" (repeated): run Rpr/NAME as the filter screen does
     bool installTimers = false; // --install-timers
     bool help = false;
     QString error; // set when the arguments are not understood

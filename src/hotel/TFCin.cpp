@@ -2,6 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/TForm.h"
+#include "framework/reports/TFFilitre.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/UserAdministration.h"
@@ -63,6 +64,13 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
         guarded([] { OpenForm(form, omList); });
     });
     addUserMenu(menuBar());
+    // User reports added with the filter screen's "&Menüye Ekle".
+    MnRaporlar = menuBar()->addMenu(QStringLiteral("&Raporlar"));
+    MnRaporlar->setObjectName(QStringLiteral("MnRaporlar"));
+    FillReportsMenu(MnRaporlar);
+    TFFilitre::menuChanged = [menu = QPointer<QMenu>(MnRaporlar)] {
+        if (menu) FillReportsMenu(menu);
+    };
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 
@@ -104,6 +112,7 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
 
 TFCin::~TFCin() {
     if (FSDM) FSDM->statusSink = nullptr;
+    TFFilitre::menuChanged = nullptr;
 }
 
 void TFCin::setStatusText(const QString& text, int panel) {

@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QTabWidget;
 
@@ -24,6 +25,7 @@ public:
     QAction* MnPolis = nullptr;   // "F1- Polis Kimlik Bildirim Listesi"
     QAction* MnMisafir = nullptr; // "F2- Misafir Listesi"
     QAction* MnUyruk = nullptr;   // "&Tanımlar" / "&Uyruklar": the nationalities form
+    QMenu* MnRaporlar = nullptr;  // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
     QLabel* LBaslik = nullptr; // shown while no form is open as a tab

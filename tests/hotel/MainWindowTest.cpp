@@ -46,13 +46,14 @@ TEST_F(MainWindow, ShellNamesMenuAndStatusBar) {
     EXPECT_EQ(w.PCForms->objectName(), "PCForms");
     EXPECT_EQ(w.PCForms->tabPosition(), QTabWidget::South);
     const QList<QAction*> actions = w.menuBar()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(actions[0]->text(), "F1- Polis Kimlik Bildirim Listesi");
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(actions[1]->text(), "F2- Misafir Listesi");
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(actions[2]->text(), QStringLiteral("&Tanımlar"));     // the nationalities form's menu
     EXPECT_EQ(actions[3]->text(), QStringLiteral("&Kullanıcılar")); // user definitions, messages
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("&Raporlar"));     // user reports from the menu files
 
     // Status texts and the session line go to the window's panels.
     sdm->ShowStatus("Kayıt bulundu", 0);

@@ -12,10 +12,42 @@
 
 namespace tavio {
 
+namespace {
+constexpr size_t kBlockSize = 256 * 1024;
+constexpr size_t kKeptBlocks = 16; // up to 4 MB stay for the next result
+} // namespace
+
 void RowStore::reset(int columns) {
     m_columns = columns;
-    m_rows.clear();
+    clear();
     m_scratch.clear();
+}
+
+void RowStore::clear() {
+    m_rows.clear();
+    releaseBlocks();
+}
+
+void RowStore::releaseBlocks() {
+    if (m_blocks.size() > kKeptBlocks) m_blocks.resize(kKeptBlocks);
+    m_block = 0;
+    m_used = 0;
+}
+
+char* RowStore::rowSpace(size_t bytes) {
+    bytes = (bytes + 7) & ~size_t(7); // cells hold 8-byte numbers
+    while (m_block < m_blocks.size() && m_used + bytes > m_blocks[m_block].size) {
+        ++m_block;
+        m_used = 0;
+    }
+    if (m_block == m_blocks.size()) {
+        const size_t size = std::max(kBlockSize, bytes);
+        m_blocks.push_back({std::make_unique<char[]>(size), size});
+        m_used = 0;
+    }
+    char* p = m_blocks[m_block].data.get() + m_used;
+    m_used += bytes;
+    return p;
 }
 
 void RowStore::beginRow() {
@@ -41,7 +73,11 @@ void RowStore::putBytes(Tag t, const char* data, int len) {
     putCell(t, std::uint32_t(len), offset);
 }
 
-void RowStore::endRow() { m_rows.emplace_back(m_scratch.data(), qsizetype(m_scratch.size())); }
+void RowStore::endRow() {
+    char* p = rowSpace(m_scratch.size());
+    std::memcpy(p, m_scratch.data(), m_scratch.size());
+    m_rows.push_back(QByteArray::fromRawData(p, qsizetype(m_scratch.size())));
+}
 
 double RowStore::doubleAt(int row, int col) const {
     const Cell& c = cell(row, col);

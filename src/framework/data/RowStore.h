@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tavio {
@@ -57,7 +58,7 @@ public:
     void insertRow(int row, QByteArray data) { m_rows.insert(m_rows.begin() + row, std::move(data)); }
     void appendRow(QByteArray data) { m_rows.push_back(std::move(data)); }
     void removeRow(int row) { m_rows.erase(m_rows.begin() + row); }
-    void clear() { m_rows.clear(); }
+    void clear();
 
 private:
     struct Cell {
@@ -73,8 +74,21 @@ private:
     void putCell(Tag t, std::uint32_t len, qint64 payload);
     void putBytes(Tag t, const char* data, int len);
 
+    // Room for the next row read: rows read from a result live in large blocks (the row's
+    // QByteArray only points there), so reading costs no allocation per row; the first blocks are
+    // kept for the next result.
+    char* rowSpace(size_t bytes);
+    void releaseBlocks();
+
     int m_columns = 0;
     std::vector<QByteArray> m_rows;
+    struct Block {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_block = 0; // block being filled
+    size_t m_used = 0;  // bytes used in it
     // Row under construction.
     std::vector<char> m_scratch;
     int m_putCol = 0;

@@ -7,14 +7,60 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 
 namespace tavio {
 
+namespace {
+
+// Paints plain text cells straight from the dataset: background, then the text elided at the
+// right, placed as the style places item text. Selected, focused, hovered and check-box cells
+// take the style's full drawing, so they look exactly as before.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = qobject_cast<const TDDSetModel*>(index.model());
+        constexpr auto full = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        QString text;
+        int alignment = 0;
+        QColor background;
+        if (!model || (option.state & full) ||
+            !model->plainCell(index.row(), index.column(), &text, &alignment, &background)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        if (background.isValid()) p->fillRect(option.rect, background);
+        if (text.isEmpty()) return;
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics& fm = option.fontMetrics;
+        // The width is measured only when the text may not fit.
+        if (text.size() * fm.maxWidth() > r.width() && fm.horizontalAdvance(text) > r.width())
+            text = fm.elidedText(text, Qt::ElideRight, r.width());
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        p->setPen(option.palette.color(group, QPalette::Text));
+        p->setFont(option.font);
+        p->drawText(r, alignment | Qt::TextSingleLine, text);
+    }
+};
+
+} // namespace
+
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(this)) {
     setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -96,6 +142,7 @@ void TDBGrid::followDataSet() {
 // View -> dataset.
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    placeEllipsis();
     TDDSet* ds = dataSet();
     if (m_syncing || m_following || m_model->updating() || !ds || !current.isValid() || !ds->active()) return;
     if (current.row() == ds->recNo()) return;
@@ -156,6 +203,77 @@ void TDBGrid::applyColumnWidths() {
     const int ch = std::max(1, fontMetrics().averageCharWidth());
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, m_model->columnWidthChars(c) * ch + 14);
+}
+
+void TDBGrid::moveToNextColumn() {
+    const int columns = m_model->columnCount();
+    if (columns == 0) return;
+    const QModelIndex cur = currentIndex();
+    int column = cur.isValid() ? cur.column() + 1 : 0;
+    while (column < columns && isColumnHidden(column))
+        ++column;
+    TDDSet* ds = dataSet();
+    int row = cur.isValid() ? cur.row() : 0;
+    if (column >= columns) {
+        column = 0;
+        while (column < columns - 1 && isColumnHidden(column))
+            ++column;
+        if (isEditable() && ds && ds->active() && (ds->eAllowedUpdateKinds & TDDSet::ukInsert)) {
+            try {
+                ds->append();
+            } catch (const Error& e) {
+                showError(e.message());
+                return;
+            } catch (const Abort&) {
+                return;
+            }
+            row = ds->recNo();
+        }
+    }
+    const QModelIndex target = m_model->index(row, column);
+    if (!target.isValid()) return;
+    selectionModel()->setCurrentIndex(target,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target);
+}
+
+void TDBGrid::setEllipsisColumn(int column) {
+    m_ellipsisColumn = column;
+    if (!m_ellipsis) {
+        auto* button = new QToolButton(viewport());
+        button->setObjectName(QStringLiteral("Ellipsis"));
+        button->setText(QStringLiteral("…"));
+        button->setCursor(Qt::ArrowCursor);
+        button->hide();
+        connect(button, &QToolButton::clicked, this, [this] {
+            if (currentIndex().isValid()) Q_EMIT ellipsisClicked(currentIndex().row());
+        });
+        m_ellipsis = button;
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TDBGrid::placeEllipsis);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TDBGrid::placeEllipsis);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TDBGrid::placeEllipsis);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &TDBGrid::placeEllipsis);
+    }
+    placeEllipsis();
+}
+
+// The button sits at the right end of the current row's cell of the ellipsis column.
+void TDBGrid::placeEllipsis() {
+    if (!m_ellipsis) return;
+    const QModelIndex cur = currentIndex();
+    if (m_ellipsisColumn < 0 || !cur.isValid() || m_ellipsisColumn >= m_model->columnCount()) {
+        m_ellipsis->hide();
+        return;
+    }
+    const QRect cell = visualRect(m_model->index(cur.row(), m_ellipsisColumn));
+    if (!cell.isValid() || !viewport()->rect().intersects(cell)) {
+        m_ellipsis->hide();
+        return;
+    }
+    const int w = std::min(cell.height(), cell.width());
+    m_ellipsis->setGeometry(cell.right() - w + 1, cell.top(), w, cell.height());
+    m_ellipsis->show();
+    m_ellipsis->raise();
 }
 
 void TDBGrid::clearLookupKey(int row, TField& field) {

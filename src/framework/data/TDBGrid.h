@@ -37,12 +37,22 @@ public:
     void selectRows(int first, int last);
     // Sizes the columns from their widths in characters.
     void applyColumnWidths();
+    // Enter of the data forms: the next visible column of the row; past the last one column 0,
+    // on a new appended row when the grid may be edited.
+    void moveToNextColumn();
+    // A cell editor is open.
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+    // The column that shows an ellipsis button in its current cell; -1: none.
+    void setEllipsisColumn(int column);
+    int ellipsisColumn() const { return m_ellipsisColumn; }
 
 Q_SIGNALS:
     // A column title was clicked; field is null for a column whose field is missing.
     void titleClicked(int column, tavio::TField* field);
     // Enter or a double click on a row (dataset row number).
     void rowActivated(int row);
+    // The ellipsis button of the ellipsis column was pressed on a row.
+    void ellipsisClicked(int row);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -54,6 +64,7 @@ private:
     void onTitleClicked(int column);
     void clearLookupKey(int row, TField& field);
     void showError(const QString& text);
+    void placeEllipsis();
 
     TDDSetModel* m_model;
     bool m_syncing = false;   // the view is being moved to the dataset's record
@@ -64,6 +75,8 @@ private:
     int m_wheelRest = 0;
     TField* m_sortField = nullptr;
     bool m_sortAscending = true;
+    int m_ellipsisColumn = -1;
+    QWidget* m_ellipsis = nullptr;
 };
 
 } // namespace tavio

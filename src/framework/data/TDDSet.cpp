@@ -8,6 +8,7 @@
 #include "platform/TurkishText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tavio {
 
@@ -64,7 +65,8 @@ QString TDDSet::buildSelect() const {
 
 TField* TDDSet::findField(QStringView name) const {
     for (TField* f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+        if (f->fieldName().size() == name.size() && f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
     return nullptr;
 }
 
@@ -136,12 +138,15 @@ void TDDSet::rebuildFields(const QList<ResultColumn>& columns) {
     for (int i = 0; i < columns.size(); ++i) {
         const ResultColumn& c = columns[i];
         TField* found = nullptr;
-        for (auto& f : m_owned)
+        // A re-opened statement has its columns where they were.
+        if (size_t(i) < m_dataFields.size() && m_dataFields[size_t(i)]->fieldName() == c.name)
+            found = m_dataFields[size_t(i)];
+        for (auto it = m_owned.begin(); !found && it != m_owned.end(); ++it) {
+            TField* f = it->get();
             if (f->isData() && f->fieldName().compare(c.name, Qt::CaseInsensitive) == 0 &&
-                std::find(data.begin(), data.end(), f.get()) == data.end()) {
-                found = f.get();
-                break;
-            }
+                std::find(data.begin(), data.end(), f) == data.end())
+                found = f;
+        }
         if (!found) {
             m_owned.push_back(std::make_unique<TField>(this, c.name, FieldType::String, 0, FieldKind::Data));
             found = m_owned.back().get();
@@ -288,7 +293,54 @@ bool TDDSet::storedText(int row, const TField& f, QByteArrayView* bytes) const {
     return true;
 }
 
-QString TDDSet::displayTextAt(int row, const TField& f) const { return f.displayText(valueAt(row, f)); }
+namespace {
+
+// A stored date "YYYY-MM-DD[ HH:MM[:SS]]" in the form the fields show ("dd.MM.yyyy" or
+// "dd.MM.yyyy HH:mm"), read from its bytes without building a date-time; false when the bytes are
+// not such a date (the field's own conversion then decides).
+bool storedDateText(QByteArrayView b, bool dateOnly, QString* out) {
+    b = b.trimmed();
+    if (b.size() < 10 || b[4] != '-' || b[7] != '-') return false;
+    bool ok = true;
+    const auto num = [&](QByteArrayView v, qsizetype at, int n) {
+        int r = 0;
+        for (int i = 0; i < n; ++i) {
+            const char c = at + i < v.size() ? v[at + i] : 'x';
+            if (c < '0' || c > '9') ok = false;
+            r = r * 10 + (c - '0');
+        }
+        return r;
+    };
+    const int y = num(b, 0, 4), mo = num(b, 5, 2), d = num(b, 8, 2);
+    if (!ok || !QDate::isValid(y, mo, d)) return false;
+    int h = 0, mi = 0, sec = 0;
+    if (b.size() > 10) {
+        QByteArrayView t = b.sliced(11).trimmed();
+        if (t.size() > 8) t = t.first(8);
+        if (t.size() < 5 || t[2] != ':') return false;
+        h = num(t, 0, 2);
+        mi = num(t, 3, 2);
+        if (t.size() >= 8) sec = num(t, 6, 2);
+        if (!ok || !QTime::isValid(h, mi, sec)) return false;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", d, mo, y, h, mi);
+    *out = QString::fromLatin1(buf, dateOnly || (h == 0 && mi == 0 && sec == 0) ? 10 : 16);
+    return true;
+}
+
+} // namespace
+
+QString TDDSet::displayTextAt(int row, const TField& f) const {
+    const FieldType type = f.dataType();
+    if ((type == FieldType::Date || type == FieldType::DateTime) && f.kind() == FieldKind::Data &&
+        f.m_slot >= 0 && f.displayFormat.isEmpty() && row >= 0 && row < m_store.size() &&
+        !(editing() && row == m_cur) && m_store.tag(row, f.m_slot) == RowStore::Text) {
+        QString text;
+        if (storedDateText(m_store.bytesAt(row, f.m_slot), type == FieldType::Date, &text)) return text;
+    }
+    return f.displayText(valueAt(row, f));
+}
 
 QVariant TDDSet::currentValue(const TField& f) const {
     const int row = m_inCalc ? m_calcRow : m_cur;

@@ -293,6 +293,20 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignment,
+                            QColor* background) const {
+    if (!m_ds || modelRow < 0 || modelRow >= m_rows) return false;
+    const int row = dataSetRow(modelRow);
+    if (row < 0 || row >= m_ds->recordCount()) return false;
+    const TField* f = fieldAt(column);
+    if (!f || f->dataType() == FieldType::Boolean) return false;
+    *text = m_ds->displayTextAt(row, *f);
+    *alignment = int((rightAligned(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    *background = rowColour ? rowColour(row) : QColor();
+    if (!background->isValid()) *background = m_cols[size_t(column)].def.colour;
+    return true;
+}
+
 QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
         if (role != Qt::DisplayRole || section != m_indicatorRow || !m_ds) return {};

@@ -49,6 +49,11 @@ public:
     // Background of a row (dataset row number); an invalid colour leaves the column's colour.
     std::function<QColor(int row)> rowColour;
 
+    // What a plain cell shows, read straight from the dataset for painting: its text, alignment
+    // and background (invalid: none). False for cells that need the full item drawing (check
+    // boxes, columns without their field).
+    bool plainCell(int row, int column, QString* text, int* alignment, QColor* background) const;
+
     // Inside a begin/end pair of rows being added or removed, or a reset.
     bool updating() const { return m_updating > 0; }
 

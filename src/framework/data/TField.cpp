@@ -158,8 +158,8 @@ QString TField::displayText(const QVariant& v) const {
         return variantBool(v) ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     case FieldType::Float:
     case FieldType::Currency: {
-        const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-        if (displayFormat.contains(QLatin1String("0.00"))) return tr.toString(variantFloat(v), 'f', 2);
+        if (displayFormat.contains(QLatin1String("0.00")))
+            return QLocale(QLocale::Turkish, QLocale::Turkey).toString(variantFloat(v), 'f', 2);
         QString s = QString::number(variantFloat(v), 'g', 15);
         s.replace(u'.', u',');
         return s;

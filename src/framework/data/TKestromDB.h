@@ -94,6 +94,10 @@ public:
     QSqlDatabase database() const;
     // The raw handle of an open SQLite connection, else nullptr.
     sqlite3* sqliteHandle() const;
+    // True when sql is one statement that only reads: on SQLite the library's own test of the
+    // prepared statement (sqlite3_stmt_readonly) with nothing after it; on SQL Server a single
+    // SELECT without "INTO". Otherwise false, and why gets the reason in Turkish.
+    bool isReadOnlyQuery(const QString& sql, QString* why = nullptr) const;
     // SQL Server catalogue, or the file name of the embedded database.
     QString defaultDatabase() const;
 

@@ -11,6 +11,7 @@
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
 #include "framework/forms/TFLog.h"
+#include "framework/reports/AmountWords.h"
 #include "framework/rights/Rights.h"
 #include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
@@ -124,6 +125,8 @@ TFStdAdo::~TFStdAdo() {
     DBG->dataModel()->disconnect(this);
     // The grids stop following the dataset before it goes.
     DBG->setDataSet(nullptr);
+    RDBD->setDataSet(nullptr);
+    DBD->setDataSet(nullptr);
 }
 
 void TFStdAdo::buildLayout() {
@@ -388,6 +391,44 @@ void TFStdAdo::buildLayout() {
             }
         });
     });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (!d || !d->active() || d->isEmpty()) return;
+            DBD->selectRows(d->recNo(), d->recNo());
+            QList<int> rows = DBD->selectedRows();
+            if (interaction().askYesNoCancel(
+                    QString::number(rows.size()) +
+                    QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")) != Answer::Yes)
+                return;
+            std::sort(rows.begin(), rows.end(), std::greater<int>());
+            for (int row : rows) {
+                d->setRecNo(row);
+                d->deleteRecord();
+            }
+            LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
+        });
+    });
+    connect(DBD, &TDBGrid::rowActivated, this, [this](int) {
+        guarded([&] {
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (d && d->active() && !d->isEmpty() && !d->editing()) d->edit();
+        });
+    });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            // The current detail row again; keys named ID are copied here too.
+            TDDSet* d = dsDBD ? dsDBD->dataSet() : nullptr;
+            if (!d || !d->active() || d->isEmpty()) return;
+            std::vector<std::pair<TField*, QVariant>> values;
+            for (TField* f : d->fields())
+                if (copiedField(*f, f->index() == 0, false)) values.emplace_back(f, f->value());
+            d->append();
+            for (auto& [f, v] : values)
+                f->setValue(v);
+            DBD->setFocus();
+        });
+    });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
         guarded([&] {
             if (dsDBD && dsDBD->dataSet()) dsDBD->dataSet()->edit();
@@ -634,6 +675,58 @@ void TFStdAdo::AlanlariOku() {
     }
     rebuildTabs(TabField.isEmpty() ? QStringList() : captions, s.tabs.width);
     rebuildFilterBoxes();
+
+    // The detail grids take their columns from their own sections.
+    FormDefinition def(objectName(), caption());
+    if (dsDBD && dsDBD->dataSet()) {
+        DBD->setDataSet(dsDBD->dataSet());
+        readDetailColumns(def, DBD, *dsDBD->dataSet(), QStringLiteral("Detay Alanlar"),
+                          QStringLiteral("navy"));
+        DBD->setEditable(!s.detailReadOnly);
+    }
+    if (dsRDBD && dsRDBD->dataSet()) {
+        RDBD->setDataSet(dsRDBD->dataSet());
+        readDetailColumns(def, RDBD, *dsRDBD->dataSet(), QStringLiteral("Record Form Detay Alanlar"),
+                          QStringLiteral("blue"));
+        const RecordDetailParams p = def.recordDetailParams();
+        RDBD->setEllipsisColumn(RDBD->dataModel()->columnOfField(p.editButtonColumn));
+        AutoOpenColumn = p.autoOpenColumn;
+    }
+}
+
+// A detail grid's columns: the section is filled from the dataset's fields when empty (the
+// dataset is opened for that and left as it was), then the grid shows the section's columns.
+void TFStdAdo::readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds, const QString& section,
+                                 const QString& titleColour) {
+    if (def.columns(section).isEmpty()) {
+        const bool wasOpen = ds.active();
+        try {
+            if (!wasOpen) ds.open();
+        } catch (const Error& e) {
+            if (FSDM) FSDM->ShowStatus(e.message());
+        }
+        QList<DesignedColumn> designed;
+        for (TField* f : ds.fields())
+            if (f->visible) designed.append({f->fieldName(), f->label(), kDefaultColumnWidth, false});
+        if (!wasOpen) ds.close();
+        if (!designed.isEmpty()) def.fillSection(section, designed);
+    }
+    QList<TDDSetModel::Column> columns;
+    QList<int> widths;
+    for (const DefinitionColumn& c : def.columns(section)) {
+        TDDSetModel::Column col;
+        col.field = c.field;
+        col.title = c.title;
+        columns << col;
+        widths << c.width;
+    }
+    if (columns.isEmpty()) return;
+    grid->setColumns(columns);
+    for (int i = 0; i < widths.size() && i < grid->horizontalHeader()->count(); ++i)
+        grid->horizontalHeader()->resizeSection(i, widths[i]);
+    grid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background:%1;color:white;font-family:Arial;font-size:9pt;}")
+            .arg(titleColour));
 }
 
 void TFStdAdo::applyColumnWidths() {
@@ -882,9 +975,13 @@ QString TFStdAdo::buildStatement() {
 }
 
 bool TFStdAdo::searchBothNames() const {
-    return FSDM->ReadConfig(QStringLiteral("Onburo"),
-                            QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
-                            QStringLiteral("1")) == QLatin1String("1");
+    // Read once per form: every filter would otherwise ask the settings table again.
+    if (m_searchBothNames < 0)
+        m_searchBothNames =
+            FSDM->ReadConfig(QStringLiteral("Onburo"),
+                             QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
+                             QStringLiteral("1")) == QLatin1String("1");
+    return m_searchBothNames == 1;
 }
 
 QStringList TFStdAdo::listConditions() const { return {TabCondition}; }
@@ -1106,13 +1203,18 @@ void TFStdAdo::PCChange() {
             if (!d->active()) d->open();
             const TField* borc = d->findField(u"BORC");
             const TField* alacak = d->findField(u"ALACAK");
-            if (borc) {
-                double sum = 0;
-                for (int r = 0; r < d->recordCount(); ++r)
-                    sum += variantFloat(d->valueAt(r, *borc)) -
-                           (alacak ? variantFloat(d->valueAt(r, *alacak)) : 0.0);
-                DBakiye->setText(QStringLiteral("Bakiye : ") +
-                                 QLocale(QLocale::Turkish).toString(sum, 'f', 2));
+            try {
+                if (borc && alacak) {
+                    DBakiye->setText(BalanceText(*d, QStringLiteral("BORC"), QStringLiteral("ALACAK")));
+                } else if (borc) {
+                    double sum = 0;
+                    for (int r = 0; r < d->recordCount(); ++r)
+                        sum += variantFloat(d->valueAt(r, *borc));
+                    DBakiye->setText(QStringLiteral("Bakiye : ") +
+                                     QLocale(QLocale::Turkish).toString(sum, 'f', 2));
+                }
+            } catch (const Error&) {
+                DBakiye->setText(QStringLiteral("Bakiye Hesaplanamadı "));
             }
             LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
         } else {
@@ -1288,6 +1390,20 @@ void TFStdAdo::ReportClick() {
 // --- keyboard ------------------------------------------------------------------------------------
 
 bool TFStdAdo::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched == RDBD && tDBG->state() == TDDSet::State::Insert) {
+        // Detail rows refer to a saved master: the new master row is saved before they are entered.
+        guarded([&] {
+            try {
+                ZorunluAlanKontrol();
+                tDBG->post();
+                tDBG->edit();
+            } catch (const Error&) {
+                focusPreviousChild();
+                throw;
+            }
+        });
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonDblClick && watched == PFilter && !m_filterBoxes.isEmpty()) {
         guarded([&] { SBSilClick(); });
         return true;
@@ -1325,6 +1441,13 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
         return true;
     }
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (auto* grid = qobject_cast<TDBGrid*>(watched);
+        enter && mods == Qt::NoModifier && grid && isAncestorOf(grid) && !grid->isEditingCell()) {
+        // Enter in a data grid moves on to the next column.
+        grid->moveToNextColumn();
+        if (PC->currentWidget() == TSG) RecordNoShow();
+        return true;
+    }
     if (enter && (filterBoxKey || (m_datePicker && watched == m_datePicker))) {
         if (watched == m_datePicker || !box->text().isEmpty()) {
             Filitrele();

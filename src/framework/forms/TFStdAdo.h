@@ -27,6 +27,7 @@ class TDataSource;
 class TDDSet;
 class TField;
 class ListStatement;
+class FormDefinition;
 struct FormSettings;
 struct DesignedColumn;
 
@@ -85,7 +86,8 @@ public:
     QStringList MandatoryFields;
     bool DataSetWasOpen = false;
     bool SaveAndNew = false;
-    QString ExtraFilter; // raw SQL condition behind its password
+    QString ExtraFilter;    // raw SQL condition behind its password
+    QString AutoOpenColumn; // "Otomatik Acilacak Kolon" of the record-page detail grid
 
     // The current list limit, shared by every standard form (the last one created decides).
     static QString ListLimit;
@@ -173,6 +175,8 @@ private:
     void rebuildFilterBoxes();
     void placeFilterBoxes();
     void applyColumnWidths();
+    void readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds, const QString& section,
+                           const QString& titleColour);
     void rebuildTabs(const QStringList& captions, int width);
     void showPageTitle();
     void centreRecordPanel();
@@ -187,6 +191,8 @@ private:
     QDateEdit* m_datePicker = nullptr;
     QString m_sortField;
     bool m_shown = false;
+    mutable int m_searchBothNames =
+        -1; // setting "Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"; -1 unread
     bool m_recordPageRemoved = false;
     bool m_detailPageRemoved = false;
 };

@@ -8,6 +8,8 @@
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
 #include "framework/reports/ReportOutputs.h"
+#include "framework/reports/StdFormPrinting.h"
+#include "framework/reports/TFFilitre.h"
 #include "framework/reports/TFRSor.h"
 #include "framework/reports/TFRaporTas.h"
 #include "framework/reports/TFReportDesigner.h"
@@ -325,6 +327,10 @@ void installDesignedOutputs() {
         workbench.MM->setPlainText(sql);
         interaction().execDialog(workbench);
     };
+    stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    // The workbench's "F4 Raporu Göster" and the reports menu run reports on the filter screen.
+    TFRaporTas::openFilterScreen = [](const QString& report, const QString&) { OpenFilterScreen(report); };
+    DesignedReportHooks::filterScreenOpen = [] { return TFFilitre::isOpen(); };
 }
 
 } // namespace tavio

@@ -1,6 +1,7 @@
 #include "framework/reports/TextReportEngine.h"
 
 #include "framework/reports/AmountWords.h"
+#include "framework/reports/FilterReport.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
@@ -230,15 +231,7 @@ QString TextReportEngine::fillFixed(QString line) {
 
 QString TextReportEngine::statementOf(QString sql) {
     sql.replace(QLatin1String("BUGUN"), m_session.SQLProgramDate());
-    if (!filterCondition.isEmpty()) {
-        const QString insert = filterCondition + QStringLiteral(" AND ");
-        for (int p = sql.indexOf(QLatin1String("WHERE")); p >= 0;
-             p = sql.indexOf(QLatin1String("WHERE"), p + 6 + insert.size())) {
-            if (p + 6 > sql.size()) sql.append(u' ');
-            sql.insert(p + 6, insert);
-        }
-    }
-    return sql;
+    return InsertAfterWhere(sql, filterCondition);
 }
 
 // --- detail sections -----------------------------------------------------------------------------
