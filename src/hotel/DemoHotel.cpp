@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
 #include <QVariant>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ public:
 
     Rng rng;
     int today;
+    // Seconds of the day that have passed when the hotel is made: today's arrivals lie before.
+    int nowSeconds = 86399;
     std::vector<GuestRow> guests; // guest n has MID n + 1
     std::vector<int> nationOf;
     std::vector<Stay> current, history, reservations;
@@ -250,6 +253,7 @@ public:
             stay.arrival = today - daysAgo;
             stay.departure = stay.arrival + std::max(1, daysAgo + rng.range(0, 7));
             stay.seconds = arrivalSeconds(rng);
+            if (daysAgo == 0 && stay.seconds > nowSeconds) stay.seconds %= nowSeconds + 1;
             stay.agency = i % 20 == 7 ? nullptr : &pickAgency(rng, nation);
             stay.price = roomPrice();
             current.push_back(stay);
@@ -495,6 +499,7 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
 
     const int today = int(QDate::currentDate().toJulianDay());
     DemoBuilder demo(seed, today);
+    demo.nowSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000;
     demo.build(rooms);
 
     if (!db.transaction()) throw Error(QStringLiteral("Örnek veriler yazılamadı: ") + db.lastError().text());

@@ -54,6 +54,8 @@ public:
     // The date part of a date-time column, comparable with date(): on SQLite the first ten
     // characters of the stored text.
     QString datePart(const QString& expr) const;
+    // Whole days from one date-time expression to another: DATEDIFF(d,from,to) on SQL Server.
+    QString daysBetween(const QString& from, const QString& to) const;
 
     // A condition comparing a text column with a value, case-insensitively with Turkish letter
     // rules (i/İ, ı/I, ç/Ç, ğ/Ğ, ö/Ö, ş/Ş, ü/Ü), as SQL Server's Turkish collation does.

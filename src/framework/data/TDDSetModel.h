@@ -48,6 +48,8 @@ public:
 
     // Background of a row (dataset row number); an invalid colour leaves the column's colour.
     std::function<QColor(int row)> rowColour;
+    // Text colour of a row; an invalid colour leaves the view's.
+    std::function<QColor(int row)> rowTextColour;
 
     // Inside a begin/end pair of rows being added or removed, or a reset.
     bool updating() const { return m_updating > 0; }
