@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace tavio {
 

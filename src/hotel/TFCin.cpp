@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -174,6 +175,9 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
 
 TFCin::~TFCin() {
     if (FSDM) FSDM->statusSink = nullptr;
+    // The name columns stop asking the cache before it goes.
+    for (int slot = 1; slot <= 3; ++slot)
+        tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupValue = nullptr;
 }
 
 void TFCin::setStatusText(const QString& text, int panel) {
@@ -202,6 +206,18 @@ void TFCin::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { firstShow(); });
 }
 
+bool TFCin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Keys of the forms opened as tabs are theirs; Esc on the list does not end the program.
+        if (w && PCForms->isAncestorOf(w)) return TForm::eventFilter(watched, event);
+        if (w && w->window() == this && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            PC->currentWidget() == TSG && !tDBG->editing())
+            return true;
+    }
+    return TFStdAdo::eventFilter(watched, event);
+}
+
 void TFCin::firstShow() {
     if (!login || !login()) {
         if (endProgram) endProgram();
@@ -215,8 +231,7 @@ void TFCin::refreshGuestNames() {
     m_names->clear();
     if (tMisafir && !tMisafir->eTableName.isEmpty()) {
         for (int slot = 1; slot <= 3; ++slot)
-            if (TField* f = tDBG->findField(QStringLiteral("LMISAFIR") + QString::number(slot)))
-                f->lookupDataSet = tMisafir;
+            tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupDataSet = tMisafir;
     }
     DBG->viewport()->update();
     for (GuestPicker* p : CBMisafir)

@@ -160,7 +160,12 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
         for (const char* f : {"GELISSAYISI", "GELIR", "GECELEMESAYISI", "IPTALSAYISI", "NOSHOWSAYISI"})
             ds.fieldByName(QString::fromLatin1(f)).setValue(0);
     };
-    tDBG->BeforePost = [](TDDSet& ds) {
+    tDBG->BeforePost = [this](TDDSet& ds) {
+        m_composing = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_composing};
         TField& ad = ds.fieldByName(u"AD");
         TField& soyad = ds.fieldByName(u"SOYAD");
         const QString first = ad.asString().trimmed();
@@ -621,7 +626,7 @@ void TFMisafir::BtnKaydetClick() {
 }
 
 void TFMisafir::checkDuplicateName() {
-    if (!FSDM || !tDBG->editing()) return;
+    if (!FSDM || !tDBG->editing() || m_composing) return;
     const QString ad = tDBG->fieldByName(u"AD").asString();
     const QString soyad = tDBG->fieldByName(u"SOYAD").asString();
     const QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE AD=") + QuoteSQL(ad) +

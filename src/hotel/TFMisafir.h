@@ -5,6 +5,7 @@
 // identity lookup, the billing copy and the merge of duplicate guests on the list page.
 #include "framework/forms/TFStdAdo.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -91,6 +92,7 @@ private:
     void choose(TDDSet& ds);
     void onPageChanged(int index);
     qint64 m_pendingJump = 0;
+    bool m_composing = false; // the save composes the name: no duplicate question
     int m_lastPage = 0;
 };
 

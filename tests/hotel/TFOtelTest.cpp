@@ -43,7 +43,7 @@ TEST_F(HotelDetails, FirstRowThenEditedAgain) {
         dialog.BtnPost->click();
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(ui.texts().isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), dialog.EOdaSayisi);
+        EXPECT_EQ(dialog.focusWidget(), dialog.EOdaSayisi);
         type(dialog.EOdaSayisi, QStringLiteral("40"));
         type(dialog.EYatakSayisi, QStringLiteral("85"));
         dialog.BtnPost->click();
