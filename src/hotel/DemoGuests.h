@@ -31,20 +31,21 @@ private:
     quint64 m_state;
 };
 
+// clang-format off
 // Columns of MISAFIR, in the register's order: one list gives the column numbers and names.
-#define TAVIO_MISAFIR_COLUMNS(X)                                                                             \
-    X(MID)                                                                                                   \
-    X(KODU) X(AD) X(SOYAD) X(ADI) X(UNVANI) X(CINSIYETI) X(UYRUK) X(GRUBU) X(DIL) X(ADRES1) X(ADRES2)        \
-        X(SEHIR) X(ALANKODU) X(ULKE) X(ISYERI) X(MESLEGI) X(VD) X(VDNO) X(TEL1) X(TEL2) X(FAX) X(EMAIL)      \
-            X(KIMLIKTURU) X(KIMLIKNO) X(VERILDIGIYER) X(BABAADI) X(DOGUMYERI) X(DOGUMTARIHI) X(ESIADI)       \
-                X(COCUGUNADI) X(BEGENDIGIODA) X(EKISTEKLERI) X(SONODA) X(SONFIYAT) X(SONGELIS)               \
-                    X(GELISSAYISI) X(GECELEMESAYISI) X(IPTALSAYISI) X(NOSHOWSAYISI) X(GELIR) X(KARALISTE)    \
-                        X(LISTESEBEB) X(NOTLAR) X(NOTLAR2) X(EK1) X(EK2) X(EK3) X(KOLDYER) X(KOLDNO)         \
-                            X(VERNO) X(MUHKODU) X(VATNO) X(ANNEADI) X(EVLILIKT) X(KUNVAN) X(MHALI) X(NKOIL)  \
-                                X(NKOILCE) X(NKOMAHALLE) X(NCILT) X(NAILESIRA) X(NSIRANO) X(ISI) X(PLAKANO)  \
-                                    X(CARIID) X(FUNVAN) X(FADRES1) X(FADRES2) X(COCUK2) X(CCK1YAS)           \
-                                        X(CCK2YAS) X(KARTNO) X(KARTTURU) X(INDORAN) X(GUPCODE) X(TEL3)       \
-                                            X(TEL4) X(REFERANS) X(AKTARIM) X(AKTARILAN) X(PKLC)
+#define TAVIO_MISAFIR_COLUMNS(X) \
+    X(MID) X(KODU) X(AD) X(SOYAD) X(ADI) X(UNVANI) X(CINSIYETI) X(UYRUK) X(GRUBU) X(DIL) \
+    X(ADRES1) X(ADRES2) X(SEHIR) X(ALANKODU) X(ULKE) X(ISYERI) X(MESLEGI) X(VD) X(VDNO) \
+    X(TEL1) X(TEL2) X(FAX) X(EMAIL) X(KIMLIKTURU) X(KIMLIKNO) X(VERILDIGIYER) X(BABAADI) \
+    X(DOGUMYERI) X(DOGUMTARIHI) X(ESIADI) X(COCUGUNADI) X(BEGENDIGIODA) X(EKISTEKLERI) \
+    X(SONODA) X(SONFIYAT) X(SONGELIS) X(GELISSAYISI) X(GECELEMESAYISI) X(IPTALSAYISI) \
+    X(NOSHOWSAYISI) X(GELIR) X(KARALISTE) X(LISTESEBEB) X(NOTLAR) X(NOTLAR2) X(EK1) X(EK2) \
+    X(EK3) X(KOLDYER) X(KOLDNO) X(VERNO) X(MUHKODU) X(VATNO) X(ANNEADI) X(EVLILIKT) \
+    X(KUNVAN) X(MHALI) X(NKOIL) X(NKOILCE) X(NKOMAHALLE) X(NCILT) X(NAILESIRA) X(NSIRANO) \
+    X(ISI) X(PLAKANO) X(CARIID) X(FUNVAN) X(FADRES1) X(FADRES2) X(COCUK2) X(CCK1YAS) \
+    X(CCK2YAS) X(KARTNO) X(KARTTURU) X(INDORAN) X(GUPCODE) X(TEL3) X(TEL4) X(REFERANS) \
+    X(AKTARIM) X(AKTARILAN) X(PKLC)
+// clang-format on
 
 namespace col {
 enum MisafirColumn : int {
