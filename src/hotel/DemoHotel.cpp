@@ -39,9 +39,20 @@ QVariant toVariant(const Value& v) {
     }
 }
 
+// Column names written as plain ASCII literals.
+QStringList columnList(std::initializer_list<const char*> names) {
+    QStringList list;
+    for (const char* n : names)
+        list << QString::fromLatin1(n);
+    return list;
+}
+
 // One prepared INSERT, reused for every row.
 class Inserter {
 public:
+    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+             bool orIgnore = false)
+        : Inserter(db, table, columnList(columns), orIgnore) {}
     Inserter(QSqlDatabase& db, const QString& table, const QStringList& columns, bool orIgnore = false)
         : m_query(db), m_table(table), m_count(int(columns.size())) {
         QStringList marks;
@@ -101,7 +112,7 @@ const char* const crmAnswers3[] = {"Evet", "Hayır", "Belki", "Her yıl geliyoru
 
 class DemoBuilder {
 public:
-    DemoBuilder(quint32 seed, int today) : rng(seed), today(today) {}
+    DemoBuilder(quint32 seed, int day) : rng(seed), today(day) {}
 
     Rng rng;
     int today;
@@ -518,9 +529,9 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
             misafir.insert(values);
         }
 
-        const QStringList stayColumns = {"KNO",      "KTARIHI",    "ACENTA", "MUYRUK1", "CITARIHI",
-                                         "GCISAATI", "COUTTARIHI", "ODANO",  "MID1",    "MID2",
-                                         "MID3",     "MID4",       "MID5"};
+        const QStringList stayColumns =
+            columnList({"KNO", "KTARIHI", "ACENTA", "MUYRUK1", "CITARIHI", "GCISAATI", "COUTTARIHI", "ODANO",
+                        "MID1", "MID2", "MID3", "MID4", "MID5"});
         auto writeStayRows = [&](const QString& table, const std::vector<Stay>& stays) {
             Inserter ins(db, table, stayColumns);
             for (const Stay& s : stays) {

@@ -136,8 +136,8 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     MnUyruk = definitions->addAction(QStringLiteral("&Uyruklar"));
     MnUyruk->setObjectName(QStringLiteral("MnUyruk"));
     connect(MnUyruk, &QAction::triggered, this, [] {
-        static QPointer<TFUyruk> form;
-        guarded([] { OpenForm(form, omList); });
+        static QPointer<TFUyruk> nations;
+        guarded([] { OpenForm(nations, omList); });
     });
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });

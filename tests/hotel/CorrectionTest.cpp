@@ -7,6 +7,7 @@
 #include "police/NotificationList.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace tavio;

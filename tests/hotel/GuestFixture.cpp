@@ -16,7 +16,7 @@ void GuestFixture::guest(int mid, const QString& ad, const QString& soyad, const
     exec(QStringLiteral(
              "INSERT INTO MISAFIR (MID, AD, SOYAD, ADI, UYRUK, KARALISTE) VALUES (%1, %2, %3, %4, 'TC', 0)")
              .arg(mid)
-             .arg(QuoteSQL(ad), QuoteSQL(soyad), QuoteSQL(soyad + u' ' + ad)));
+             .arg(QuoteSQL(ad), QuoteSQL(soyad), QuoteSQL(QString(soyad + u' ' + ad))));
     if (!overrides.isEmpty())
         exec(QStringLiteral("UPDATE MISAFIR SET ") + overrides + QStringLiteral(" WHERE MID=") +
              QString::number(mid));
