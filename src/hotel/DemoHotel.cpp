@@ -116,7 +116,8 @@ public:
 
     Rng rng;
     int today;
-    // Seconds of the day that have passed when the hotel is made: today's arrivals lie before.
+    // Seconds of the day that have passed when the hotel is made: today's arrivals lie before
+    // the start of its hour.
     int nowSeconds = 86399;
     std::vector<GuestRow> guests; // guest n has MID n + 1
     std::vector<int> nationOf;
@@ -264,7 +265,10 @@ public:
             stay.arrival = today - daysAgo;
             stay.departure = stay.arrival + std::max(1, daysAgo + rng.range(0, 7));
             stay.seconds = arrivalSeconds(rng);
-            if (daysAgo == 0 && stay.seconds > nowSeconds) stay.seconds %= nowSeconds + 1;
+            // Within the hour the hotel is made the same, so one seed gives one hotel.
+            if (const int limit = std::max(60, nowSeconds / 3600 * 3600);
+                daysAgo == 0 && stay.seconds >= limit)
+                stay.seconds %= limit;
             stay.agency = i % 20 == 7 ? nullptr : &pickAgency(rng, nation);
             stay.price = roomPrice();
             current.push_back(stay);

@@ -23,7 +23,8 @@ protected:
     static void type(TDBEdit* e, const QString& text) {
         e->setFocus();
         e->selectAll();
-        QTest::keyClicks(e, text);
+        for (QChar c : text) // letter by letter, Turkish ones too
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
         e->commit();
     }
 };
