@@ -489,13 +489,15 @@ void TFMisafir::buildOwnPages() {
     PC->addTab(TSCRM, QStringLiteral("CRM Info"));
 
     PC->tabBar()->show();
-    PC->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; width: 100px; }"));
+    // The form's own tabs only; the record page's inner tabs keep their natural size.
+    PC->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; width: 100px; }"));
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) { onPageChanged(index); });
 }
 
 void TFMisafir::buildMergeControls() {
     CBBirlestir = new QCheckBox(QStringLiteral("Birleştirme Aktif"), Panel1);
     CBBirlestir->setObjectName(QStringLiteral("CBBirlestir"));
+    CBBirlestir->setStyleSheet(QStringLiteral("color: white;"));
     if (auto* row = qobject_cast<QBoxLayout*>(Panel1->layout()))
         row->insertWidget(row->count() - 1, CBBirlestir);
 
