@@ -1,10 +1,12 @@
 // The notification's guided correction: a check's "Evet" opens the register on each offending
 // guest in edit mode; what the user fixes there no longer warns in the next preparation.
 #include "GuestFixture.h"
+#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/rights/FormOpening.h"
 #include "hotel/TFMisafir.h"
 #include "police/NotificationList.h"
+#include "police/TFPolis.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -82,6 +84,24 @@ TEST_F(Correction, EvetOpensTheRegisterOnTheGuestAndTheFixHolds) {
     EXPECT_TRUE(ui.questions().isEmpty());
     ASSERT_EQ(after.size(), 1) << after.join(u'\n').toStdString();
     EXPECT_TRUE(after[0].startsWith(QStringLiteral("DİKKAT : 101 Nolu Odada 10000000147 ")));
+}
+
+TEST_F(Correction, DoubleClickOnANotificationRowOpensThatGuest) {
+    QList<int> opened;
+    TFPolis::registerOpener = [&opened](int mid) { opened << mid; };
+    {
+        TFPolis polis(*sdm);
+        polis.clock = [] { return QDateTime(QDate(2026, 12, 10), QTime(23, 0)); };
+        ui.answerNo();
+        polis.prepare();
+        ASSERT_EQ(polis.QKB().recordCount(), 2);
+        auto* grid = polis.findChild<TDBGrid*>();
+        ASSERT_NE(grid, nullptr);
+        Q_EMIT grid->rowActivated(1);
+        const int second = polis.QKB().valueAt(1, 0).toInt();
+        EXPECT_EQ(opened, QList<int>{second});
+    }
+    TFPolis::registerOpener = nullptr;
 }
 
 } // namespace
