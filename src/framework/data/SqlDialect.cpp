@@ -121,6 +121,11 @@ QString SqlDialect::daysBetween(const QString& from, const QString& to) const {
            from + QStringLiteral(",1,10)) AS INTEGER)");
 }
 
+QString SqlDialect::timePart(const QString& expr) const {
+    if (isSqlServer()) return QStringLiteral("CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",8)");
+    return QStringLiteral("substr(") + expr + QStringLiteral(",-8)");
+}
+
 // --- Turkish-aware text conditions ----------------------------------------------------------
 
 namespace {

@@ -56,6 +56,9 @@ public:
     QString datePart(const QString& expr) const;
     // Whole days from one date-time expression to another: DATEDIFF(d,from,to) on SQL Server.
     QString daysBetween(const QString& from, const QString& to) const;
+    // The time of day of a date-time or time column as "HH:MM:SS" text, comparable with time():
+    // on SQLite the last eight characters of the stored text.
+    QString timePart(const QString& expr) const;
 
     // A condition comparing a text column with a value, case-insensitively with Turkish letter
     // rules (i/İ, ı/I, ç/Ç, ğ/Ğ, ö/Ö, ş/Ş, ü/Ü), as SQL Server's Turkish collation does.
