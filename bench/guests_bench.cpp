@@ -1,14 +1,12 @@
 // The main window and the guest register over a register of 1,000,000 guests with 2,500
-// occupied rooms (three guests each): the stays list opened with its three guest-name columns,
+// occupied rooms (five guests each): the stays list opened with its three guest-name columns,
 // and the guest register opened with its default statement, each measured to the first page
 // painted, against the same statements stepped through SQLite's C interface (the stays'
 // names fetched by key). Peak memory is measured per part in a child run of this program.
 #include "BenchSupport.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
-#include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/DemoHotel.h"
 #include "hotel/GuestNames.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
@@ -18,8 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
@@ -115,21 +111,12 @@ int main(int argc, char** argv) {
 
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 20000 : 1000000;
-    const int rooms = small ? 500 : kRooms;
+    const int rooms = small ? 200 : kRooms;
     const int runs = small ? 3 : 9;
-    const QString dbPath = bench::cachedDatabase(
-        QStringLiteral("guests-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-            db.setDatabaseName(p);
-            db.open();
-            schema::createSqliteSchema(db);
-            generateRegister(db, guests, rooms, 3);
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
-            q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
-            db.close();
-        });
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    // The hotel of the notification benchmark (five guests a room), shared with it.
+    const QString dbPath =
+        bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms),
+                              [&](const QString& p) { bench::makeHotelDatabase(p, guests, rooms); });
     const auto peak = [&](const char* part) {
         int code = 0;
         const double mib =
