@@ -147,6 +147,17 @@ int main(int argc, char** argv) {
             rows = main.tDBG->recordCount();
         });
         const double c_ms = bench::medianMs(runs, [&] { (void)stepStaysWithNames(raw, sql); });
+        const double open_ms = bench::medianMs(runs, [&] {
+            main.tDBG->close();
+            main.tDBG->commandText = QString::fromUtf8(sql);
+            main.tDBG->open();
+        });
+        const double paint_ms = bench::medianMs(runs, [&] {
+            main.guestNames().clear();
+            (void)main.DBG->viewport()->grab();
+        });
+        std::printf("    (dataset open %8.2f ms, painting the page with its names %8.2f ms)\n", open_ms,
+                    paint_ms);
         const int statements = main.guestNames().statementCount();
         std::printf(
             "  stays list with three names: %lld rows\n    %s\n    to first page %8.2f ms  C interface "
@@ -168,6 +179,14 @@ int main(int argc, char** argv) {
             rows = form.tDBG->recordCount();
         });
         const double c_ms = bench::medianMs(runs, [&] { (void)bench::stepAll(raw, sql); });
+        // Where the time goes: the dataset alone, and painting the first page alone.
+        const double open_ms = bench::medianMs(runs, [&] {
+            form.tDBG->close();
+            form.tDBG->commandText = QString::fromUtf8(sql);
+            form.tDBG->open();
+        });
+        const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
+        std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
         std::printf(
             "  guest register, default statement: %lld rows\n    %s\n    to first page %8.2f ms  C "
             "interface %8.2f ms  ratio %.2f (goal: at most 1.5)\n    peak %.1f MiB (goal: under 200)\n",

@@ -195,10 +195,13 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
     // Black-listed guests white on black, grouped ones white on green, the rest in alternating rows.
     TDDSetModel* model = DBG->dataModel();
     const auto look = [this](int row) {
-        const TField* black = tDBG->findField(u"KARALISTE");
-        const TField* group = tDBG->findField(u"GRUBU");
-        return guestRowLook(black && variantBool(tDBG->valueAt(row, *black)),
-                            group ? tDBG->valueAt(row, *group).toString() : QString());
+        if (m_lookGeneration != tDBG->generation()) {
+            m_blackField = tDBG->findField(u"KARALISTE");
+            m_groupField = tDBG->findField(u"GRUBU");
+            m_lookGeneration = tDBG->generation();
+        }
+        return guestRowLook(m_blackField && variantBool(tDBG->valueAt(row, *m_blackField)),
+                            m_groupField ? tDBG->valueAt(row, *m_groupField).toString() : QString());
     };
     model->rowColour = [look](int row) {
         switch (look(row)) {

@@ -93,6 +93,10 @@ private:
     void onPageChanged(int index);
     qint64 m_pendingJump = 0;
     bool m_composing = false; // the save composes the name: no duplicate question
+    // The two fields the row colours read, found again whenever the list's rows change.
+    const TField* m_blackField = nullptr;
+    const TField* m_groupField = nullptr;
+    quint64 m_lookGeneration = ~0ull;
     int m_lastPage = 0;
 };
 
