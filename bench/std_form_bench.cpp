@@ -6,6 +6,7 @@
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/TFStdAdo.h"
+#include "framework/forms/TFStdDev.h"
 #include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/DemoHotel.h"
@@ -26,12 +27,12 @@ using namespace tavio;
 
 namespace {
 
-class GuestList : public TFStdAdo {
+template <class Base> class GuestList : public Base {
 public:
-    GuestList() {
-        setCaption(QStringLiteral("Misafir Listesi"));
-        setObjectName(QStringLiteral("FMisafir"));
-        tDBG->eTableName = QStringLiteral("MISAFIR");
+    explicit GuestList(const QString& name) {
+        this->setCaption(QStringLiteral("Misafir Listesi"));
+        this->setObjectName(name);
+        this->tDBG->eTableName = QStringLiteral("MISAFIR");
     }
 };
 
@@ -85,49 +86,57 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    GuestList form;
-    form.resize(1200, 800);
-    form.show();
-    QApplication::processEvents();
-    std::printf("Guest list on the standard form, %d guests (median of %d runs)\n", guests, runs);
+    const auto run = [&](TFStdAdo& form, const char* title) {
+        form.resize(1200, 800);
+        form.show();
+        QApplication::processEvents();
+        std::printf("Guest list on %s, %d guests (median of %d runs)\n", title, guests, runs);
 
-    const auto measure = [&](const char* what) {
-        const QString sql = form.buildStatement();
-        const QByteArray utf8 = sql.toUtf8();
-        qint64 rows = 0;
-        const double form_ms = bench::medianMs(runs, [&] {
-            form.tDBG->close();
-            form.Filitrele();
-            (void)form.DBG->viewport()->grab();
-            rows = form.tDBG->recordCount();
-        });
-        const double c_ms = bench::medianMs(runs, [&] { (void)bench::stepAll(raw, utf8); });
-        // Where the time goes: the dataset alone, and painting the first page alone.
-        const double open_ms = bench::medianMs(runs, [&] {
-            form.tDBG->close();
-            form.tDBG->commandText = sql;
-            form.tDBG->open();
-        });
-        const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
-        std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
-        std::printf("  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f "
-                    "(goal: at most 1.5)\n",
-                    what, rows, utf8.constData(), form_ms, c_ms, form_ms / c_ms);
-        return sql;
+        const auto measure = [&](const char* what) {
+            const QString sql = form.buildStatement();
+            const QByteArray utf8 = sql.toUtf8();
+            qint64 rows = 0;
+            const double form_ms = bench::medianMs(runs, [&] {
+                form.tDBG->close();
+                form.Filitrele();
+                (void)form.DBG->viewport()->grab();
+                rows = form.tDBG->recordCount();
+            });
+            const double c_ms = bench::medianMs(runs, [&] { (void)bench::stepAll(raw, utf8); });
+            // Where the time goes: the dataset alone, and painting the first page alone.
+            const double open_ms = bench::medianMs(runs, [&] {
+                form.tDBG->close();
+                form.tDBG->commandText = sql;
+                form.tDBG->open();
+            });
+            const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
+            std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
+            std::printf(
+                "  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f "
+                "(goal: at most 1.5)\n",
+                what, rows, utf8.constData(), form_ms, c_ms, form_ms / c_ms);
+            return sql;
+        };
+        measure("default statement");
+        QLineEdit* box = form.filterBox(QStringLiteral("ADI"));
+        if (!box) {
+            std::fprintf(stderr, "no ADI filter box\n");
+            return 1;
+        }
+        box->setText(QStringLiteral("ŞEN"));
+        const QString filtered = measure("\"ŞEN\" in the ADI filter box");
+        std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, filtered)));
+        // Four lower-case letters: index probes over the first three, the exact check on the fourth.
+        box->setText(QStringLiteral("şeri"));
+        const QString longer = measure("\"şeri\" in the ADI filter box");
+        std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, longer)));
+        return 0;
     };
-    measure("default statement");
-    QLineEdit* box = form.filterBox(QStringLiteral("ADI"));
-    if (!box) {
-        std::fprintf(stderr, "no ADI filter box\n");
-        return 1;
-    }
-    box->setText(QStringLiteral("ŞEN"));
-    const QString filtered = measure("\"ŞEN\" in the ADI filter box");
-    std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, filtered)));
-    // Four lower-case letters: index probes over the first three, the exact check on the fourth.
-    box->setText(QStringLiteral("şeri"));
-    const QString longer = measure("\"şeri\" in the ADI filter box");
-    std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, longer)));
+    GuestList<TFStdAdo> plain(QStringLiteral("FMisafir"));
+    if (run(plain, "the standard form") != 0) return 1;
+    plain.close();
+    GuestList<TFStdDev> defined(QStringLiteral("FMisafirDev"));
+    if (run(defined, "the database-defined standard form") != 0) return 1;
     FSDM = nullptr;
     return 0;
 }

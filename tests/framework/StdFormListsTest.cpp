@@ -13,12 +13,16 @@
 #include "framework/forms/TFStdDao.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
+#include "platform/dbcontrols/TDBEdit.h"
+#include "platform/dbcontrols/TDBMemo.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -82,6 +86,8 @@ TEST_F(StdFormListsTest, ChangeLogShowsOneRecordsRowsAndRefusesEdits) {
     log->MIcerik->setPlainText(QStringLiteral("değişti"));
     EXPECT_FALSE(log->tDBG->editing());
     log->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(log, nullptr);
 
     // "SQL Rapor Tasarıma Gönder" on an SQL row sends its statement, double quotes made single.
     QString sent;
@@ -139,6 +145,7 @@ TEST_F(StdFormListsTest, FormListShowsTheDefinitionWithItsDesignedFields) {
                         "YUKSEKLIK) VALUES ('FKisiDev','TDBEdit','EAd','ADI',8,8,120,24), "
                         "('FBaska','TLabel','L1','',8,8,60,20)"));
     bool shown = false;
+    ui.answerDialog([](QDialog&) { return int(QDialog::Accepted); }); // the system password (none set)
     ui.answerDialog([&](QDialog& d) {
         auto& list = dynamic_cast<TFFormList&>(d);
         list.show();
@@ -153,8 +160,8 @@ TEST_F(StdFormListsTest, FormListShowsTheDefinitionWithItsDesignedFields) {
         list.BtnVazgec->click();
         return int(QDialog::Accepted);
     });
-    f.AFormTasAc->trigger(); // no system password set: none asked
-    EXPECT_TRUE(shown);
+    f.AFormTasAc->trigger();
+    EXPECT_TRUE(shown) << ui.texts().join(u'|').toStdString() << ui.unexpected().join(u'|').toStdString();
 }
 
 TEST_F(StdFormListsTest, ResetFormDesignForgetsTheRowsAfterAsking) {

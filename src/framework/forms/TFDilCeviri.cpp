@@ -15,12 +15,15 @@ TFDilCeviri::TFDilCeviri(QWidget* parent) : TFStdDev(parent) {
     setCaption(QStringLiteral("Dil Çeviri Tablosu"));
     tDBG->eTableName = QStringLiteral("LANGCAPT");
     tDBG->eOrder = QStringLiteral("FORMNAME,COMPNAME");
-    const std::pair<const char*, const char*> columns[] = {
-        {"LANGID", "LangID"},   {"FORMNAME", "Form Name"}, {"COMPNAME", "Comp Name"},
-        {"CAPTION", "Caption"}, {"LANG1", "English"},      {"LANG2", "German"},
-        {"LANG3", "Russian"},   {"LANG4", "Ek Dil 1"},     {"LANG5", "Ek Dil 2"}};
-    for (const auto& [field, title] : columns)
-        tDBG->defineField(QString::fromLatin1(field)).displayLabel = QString::fromUtf8(title);
+    labelFields({{"LANGID", "LangID"},
+                 {"FORMNAME", "Form Name"},
+                 {"COMPNAME", "Comp Name"},
+                 {"CAPTION", "Caption"},
+                 {"LANG1", "English"},
+                 {"LANG2", "German"},
+                 {"LANG3", "Russian"},
+                 {"LANG4", "Ek Dil 1"},
+                 {"LANG5", "Ek Dil 2"}});
 }
 
 TFDilCeviri::~TFDilCeviri() = default;

@@ -60,7 +60,7 @@ TFFormList::TFFormList(QWidget* parent) : TFStdDev(parent) {
         grid->addWidget(edit, i / 2, column + 1);
         ++i;
     }
-    tDBG->fieldByName(u"FORMADI").required = true;
+    tDBG->defineField(QStringLiteral("FORMADI")).required = true;
     if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, page);
 
     tFormDetay = std::make_unique<TDDSet>();

@@ -22,12 +22,15 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent) {
     tDBG->eTableName = QStringLiteral("LOGLISTESI");
     tDBG->eOrder = QStringLiteral("TARIH DESC,SAAT DESC");
     tDBG->eAllowedUpdateKinds = 0;
-    const std::pair<const char*, const char*> columns[] = {
-        {"LOGID", "Log No"},        {"TARIH", "Tarih"},      {"SAAT", "Saat"},
-        {"KULLANICI", "Kullanıcı"}, {"ISLEM", "İşlem"},      {"TABLOADI", "Table"},
-        {"ICERIK1", "İçerik"},      {"KAYITNO", "Kayıt No"}, {"DEGISIKLIK", "Değişiklik"}};
-    for (const auto& [field, title] : columns)
-        tDBG->defineField(QString::fromLatin1(field)).displayLabel = QString::fromUtf8(title);
+    labelFields({{"LOGID", "Log No"},
+                 {"TARIH", "Tarih"},
+                 {"SAAT", "Saat"},
+                 {"KULLANICI", "Kullanıcı"},
+                 {"ISLEM", "İşlem"},
+                 {"TABLOADI", "Table"},
+                 {"ICERIK1", "İçerik"},
+                 {"KAYITNO", "Kayıt No"},
+                 {"DEGISIKLIK", "Değişiklik"}});
 
     auto* page = new QWidget(Panel3);
     page->setObjectName(QStringLiteral("PLog"));

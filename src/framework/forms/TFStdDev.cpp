@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 namespace tavio {
@@ -97,6 +99,11 @@ QAction* TFStdDev::makeAction(const char* name, const QString& caption, void (TF
     addAction(a);
     StdActList << a;
     return a;
+}
+
+void TFStdDev::labelFields(std::initializer_list<std::pair<const char*, const char*>> labels) {
+    for (const auto& [field, title] : labels)
+        tDBG->defineField(QString::fromLatin1(field)).displayLabel = QString::fromUtf8(title);
 }
 
 QAction* TFStdDev::action(const QString& name) const {
@@ -324,8 +331,15 @@ void TFStdDev::updateDateBar() {
 
 void TFStdDev::ensureDefinitionTables() {
     if (!FSDM->IsSqlServer) return;
-    if (FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu Eklendi"),
-                         QStringLiteral("0")) == QLatin1String("0")) {
+    // Each step runs once per database, behind its guard setting.
+    const auto once = [](const char* guard, const std::function<void()>& step) {
+        const QString key = QString::fromUtf8(guard);
+        if (FSDM->ReadConfig(QStringLiteral("Sistem"), key, QStringLiteral("0")) != QLatin1String("0"))
+            return;
+        step();
+        FSDM->WriteConfig(QStringLiteral("Sistem"), key, QStringLiteral("1"));
+    };
+    once("Formlar Tablosu Eklendi", [] {
         FSDM->CreateTableOnce(
             QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"),
             QStringLiteral(
@@ -357,23 +371,15 @@ void TFStdDev::ensureDefinitionTables() {
                 "[nvarchar] (50) NULL , [CAPTION] [nvarchar] (100) NULL , [LANG1] [nvarchar] (100) NULL , "
                 "[LANG2] [nvarchar] (100) NULL , [LANG3] [nvarchar] (100) NULL , [LANG4] [nvarchar] (100) "
                 "NULL , [LANG5] [nvarchar] (100) NULL ) ON [PRIMARY]"));
-        FSDM->WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu Eklendi"),
-                          QStringLiteral("1"));
-    }
-    if (FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu Yenilendi"),
-                         QStringLiteral("0")) == QLatin1String("0")) {
+    });
+    once("Formlar Tablosu Yenilendi", [] {
         FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD WIDTH  Integer"));
         FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD HEIGHT Integer"));
-        FSDM->WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu Yenilendi"),
-                          QStringLiteral("1"));
-    }
-    if (FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu 3.Kez Yenilendi"),
-                         QStringLiteral("0")) == QLatin1String("0")) {
+    });
+    once("Formlar Tablosu 3.Kez Yenilendi", [] {
         FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR DROP COLUMN EFILTER"));
         FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD   EFILTER [nvarchar] (150)  NULL "));
-        FSDM->WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Tablosu 3.Kez Yenilendi"),
-                          QStringLiteral("1"));
-    }
+    });
 }
 
 void TFStdDev::FormShow() {
@@ -481,6 +487,10 @@ QList<std::pair<QString, int>> TFStdDev::listLayout() const {
 
 FormSettings TFStdDev::readFormSettings() {
     FormSettings s;
+    // Changed labels of fields become their titles.
+    if (!Definition.labelsOff)
+        for (const auto& [component, text] : parseLabelList(Definition.labels))
+            if (TField* f = tDBG->findField(component)) f->displayLabel = text;
     const QList<DesignedColumn> designed = designedColumns();
     const QList<std::pair<QString, int>> saved = listLayout();
     if (!saved.isEmpty()) {
@@ -534,11 +544,11 @@ FormSettings TFStdDev::readFormSettings() {
 void TFStdDev::applyLabels() {
     if (Definition.labelsOff) return;
     for (const auto& [component, text] : parseLabelList(Definition.labels)) {
-        if (QObject* target = findChild<QObject*>(component)) {
-            if (target->metaObject()->indexOfProperty("text") >= 0) target->setProperty("text", text);
-        } else if (TField* f = tDBG->findField(component)) {
-            f->displayLabel = text;
-        }
+        if (tDBG->findField(component)) continue; // a field's title, given with the columns
+        QObject* target = findChild<QObject*>(component);
+        // Captions only: an edit's text is its value.
+        if (target && !qobject_cast<QLineEdit*>(target) && target->metaObject()->indexOfProperty("text") >= 0)
+            target->setProperty("text", text);
     }
 }
 
@@ -832,6 +842,23 @@ void TFStdDev::BtnKaydetClick() {
     ZorunluAlanKontrol();
     if (tDBG->editing()) postList();
     SelectedValue = firstFieldText();
+}
+
+void TFStdDev::BtnVazgecClick() {
+    if (tDBG->editing() && tDBG->modified() &&
+        !FSDM->AskYesNo(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")))
+        return;
+    TFStdAdo::BtnVazgecClick();
+}
+
+void TFStdDev::closeEvent(QCloseEvent* e) {
+    if (PC->currentWidget() == TSR && tDBG->editing() &&
+        !FSDM->AskYesNo(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))) {
+        e->ignore();
+        return;
+    }
+    if (Designer->isActive()) SetDesignMode(false);
+    TFStdAdo::closeEvent(e);
 }
 
 void TFStdDev::Navigate(Move move) {

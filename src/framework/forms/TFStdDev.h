@@ -8,6 +8,8 @@
 #include "framework/forms/StdDevRules.h"
 #include "framework/forms/TFStdAdo.h"
 
+#include <initializer_list>
+
 class QAction;
 class QDateEdit;
 class QStatusBar;
@@ -66,6 +68,8 @@ public:
     void NewRecClick() override;
     void EditRecClick() override;
     void BtnKaydetClick() override;
+    // Asks before changes are dropped.
+    void BtnVazgecClick() override;
     void ApplyRights() override;
     void DBGTitleClick(int column) override;
     // Shows the current record without editing.
@@ -96,6 +100,9 @@ public:
     QString BranchCondition() const;
 
 protected:
+    // Titles of the list's fields (field name, title).
+    void labelFields(std::initializer_list<std::pair<const char*, const char*>> labels);
+    void closeEvent(QCloseEvent* e) override;
     void readWindowDefaults() override;
     FormSettings readFormSettings() override;
     QStringList listConditions() const override;
