@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,6 +43,24 @@ QString registerDatabase(int guests) {
     });
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return path;
+}
+
+int makeHotelDatabase(const QString& path, int guests, int rooms) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+        db.setDatabaseName(path);
+        if (!db.open()) return 1;
+        schema::createSqliteSchema(db);
+        generateRegister(db, guests, rooms, 5);
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
+        q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
+        q.exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) SELECT DISTINCT UYRUK, UYRUK FROM MISAFIR WHERE "
+                              "UYRUK IS NOT NULL"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    return 0;
 }
 
 double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode) {

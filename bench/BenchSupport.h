@@ -19,6 +19,12 @@ QString cachedDatabase(const QString& name, const std::function<void(const QStri
 // A cached database with the schema and a generated register of `guests` guests.
 QString registerDatabase(int guests);
 
+// Fills a new database file with the schema, a register of `guests` guests and `rooms` occupied
+// rooms of five guests each, the hotel row, a working date and the guests' nationalities (the
+// hotel of the notification and stays benchmarks, cached as "hotel-<guests>-<rooms>.db").
+// Returns 0, or 1 when the file cannot be opened.
+int makeHotelDatabase(const QString& path, int guests, int rooms);
+
 // Median milliseconds of `runs` calls (after one warm-up call).
 inline double medianMs(int runs, const std::function<void()>& f) {
     f();

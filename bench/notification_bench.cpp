@@ -25,27 +25,6 @@
 
 using namespace tavio;
 
-namespace {
-
-// Builds the hotel database (run in a child process, so this process stays small for the
-// memory measurement of the --notify run it starts).
-int generate(const QString& path, int guests, int rooms) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
-    db.setDatabaseName(path);
-    if (!db.open()) return 1;
-    schema::createSqliteSchema(db);
-    generateRegister(db, guests, rooms, 5);
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Benchmark Otel')"));
-    q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-12')"));
-    q.exec(QStringLiteral(
-        "INSERT INTO UYRUK (KODU, ADI) SELECT DISTINCT UYRUK, UYRUK FROM MISAFIR WHERE UYRUK IS NOT NULL"));
-    db.close();
-    return 0;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
@@ -53,7 +32,8 @@ int main(int argc, char** argv) {
     const int guests = small ? 20000 : 1000000;
     const int rooms = small ? 200 : 2500;
     const int runs = small ? 2 : 7;
-    if (args.size() > 2 && args[1] == QLatin1String("--generate")) return generate(args[2], guests, rooms);
+    if (args.size() > 2 && args[1] == QLatin1String("--generate"))
+        return bench::makeHotelDatabase(args[2], guests, rooms);
     const QString dbPath =
         bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
             QStringList childArgs{QStringLiteral("--generate"), p};

@@ -10,6 +10,8 @@
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/TFCin.h"
+#include "hotel/TFMisafir.h"
+#include "hotel/TFOtel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/QtInteraction.h"
@@ -170,6 +172,10 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
         QPointer<TFDYSec> dialog;
         OpenModal(dialog);
     };
+    sdm.openHotelForm = [] {
+        QPointer<TFOtel> hotel;
+        OpenModal(hotel);
+    };
     sdm.start(cl.databaseArgs);
     if (!sdm.ConnectionReady) {
         sdm.ShowError(QStringLiteral("Veri tabanı seçilmedi; program kapanıyor."));
@@ -180,6 +186,12 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
     main.tMisafir = &dm.tMisafir;
     QPointer<TFPolis> polis;
     main.openPolis = [&polis] { OpenForm(polis, 0, true); };
+    QPointer<TFMisafir> misafir;
+    main.openMisafir = [&misafir] { OpenForm(misafir, omList, true); };
+    // The notification's corrections and double clicks open the register on one guest, modally.
+    TFPolis::registerOpener = [&misafir](int mid) {
+        OpenForm(misafir, omRecord, true, QStringLiteral("MID=") + QString::number(mid));
+    };
     sdm.openLogin = [&main] {
         if (!RunLogin()) main.endProgram();
     };
@@ -189,6 +201,8 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
     main.show();
     const int rc = QApplication::exec();
     sdm.openLogin = nullptr;
+    sdm.openHotelForm = nullptr;
+    TFPolis::registerOpener = nullptr;
     return screenshot && screenshot->failed() ? 4 : rc;
 }
 

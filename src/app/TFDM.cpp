@@ -8,6 +8,7 @@ TFDM::TFDM(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("FDM"));
     tMisafir.setObjectName(QStringLiteral("tMisafir"));
     tMisafir.eTableName = QStringLiteral("MISAFIR");
+    tMisafir.defineField(QStringLiteral("ADI"));
     FDM = this;
 }
 

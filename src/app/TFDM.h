@@ -1,6 +1,7 @@
 #pragma once
-// The application data module: the shared guest dataset tMisafir (table MISAFIR) that the main
-// window shows guest names from and the notification reopens. Declared here, opened after login.
+// The application data module: the shared guest dataset tMisafir (table MISAFIR) that describes
+// the register for the main window's name columns. A register may hold a million guests, so it
+// is not read whole: the names are looked up by number on demand.
 #include "framework/data/TDDSet.h"
 
 #include <QObject>

@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
 #include <QVariant>
 
 #include <algorithm>
@@ -109,6 +110,9 @@ public:
 
     Rng rng;
     int today;
+    // Seconds of the day that have passed when the hotel is made: today's arrivals lie before
+    // the start of its hour.
+    int nowSeconds = 86399;
     std::vector<GuestRow> guests; // guest n has MID n + 1
     std::vector<int> nationOf;
     std::vector<Stay> current, history, reservations;
@@ -255,6 +259,10 @@ public:
             stay.arrival = today - daysAgo;
             stay.departure = stay.arrival + std::max(1, daysAgo + rng.range(0, 7));
             stay.seconds = arrivalSeconds(rng);
+            // Within the hour the hotel is made the same, so one seed gives one hotel.
+            if (const int limit = std::max(60, nowSeconds / 3600 * 3600);
+                daysAgo == 0 && stay.seconds >= limit)
+                stay.seconds %= limit;
             stay.agency = i % 20 == 7 ? nullptr : &pickAgency(rng, nation);
             stay.price = roomPrice();
             current.push_back(stay);
@@ -500,6 +508,7 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
 
     const int today = int(QDate::currentDate().toJulianDay());
     DemoBuilder demo(seed, today);
+    demo.nowSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000;
     demo.build(rooms);
 
     if (!db.transaction()) throw Error(QStringLiteral("Örnek veriler yazılamadı: ") + db.lastError().text());

@@ -1,17 +1,28 @@
 #include "hotel/TFCin.h"
 
+#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/data/TDDSetModel.h"
+#include "framework/data/TDataSource.h"
 #include "framework/forms/TForm.h"
 #include "framework/reports/TFFilitre.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/GuestNames.h"
+#include "hotel/GuestPicker.h"
 #include "hotel/TFUyruk.h"
+#include "platform/dbcontrols/TDBDateEdit.h"
+#include "platform/dbcontrols/TDBEdit.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
+#include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -19,7 +30,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace tavio {
 
@@ -44,28 +54,97 @@ protected:
 
 } // namespace
 
-TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
+TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<GuestNames>()) {
     setObjectName(QStringLiteral("FMain"));
-    setWindowTitle(QStringLiteral("Konaklayanlar Listesi"));
+    setCaption(QStringLiteral("Konaklayanlar Listesi"));
+    setWindowFlag(Qt::Window);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
     resize(1100, 720);
 
-    MnPolis = menuBar()->addAction(QStringLiteral("F1- Polis Kimlik Bildirim Listesi"));
+    // The stays and their fields.
+    tDBG->eTableName = QStringLiteral("CIN");
+    const auto field = [this](const char* name, const char* label) -> TField& {
+        TField& f = tDBG->defineField(QString::fromLatin1(name));
+        f.displayLabel = QString::fromUtf8(label);
+        return f;
+    };
+    field("KNO", "Kayıt No");
+    field("KTARIHI", "Kayıt Tarihi");
+    field("ACENTA", "Acenta");
+    field("MUYRUK1", "Uyruk");
+    field("CITARIHI", "Geliş Tarihi");
+    field("COUTTARIHI", "Ayrılış Tarihi");
+    field("ODANO", "Odano");
+    m_guestTable = std::make_unique<TDDSet>();
+    m_guestTable->eTableName = QStringLiteral("MISAFIR");
+    m_guestTable->defineField(QStringLiteral("ADI"));
+    const QStringList keys{QStringLiteral("MID1"), QStringLiteral("MID2"), QStringLiteral("MID3")};
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString key = QStringLiteral("MID") + QString::number(slot);
+        TField& name =
+            tDBG->addLookupField(QStringLiteral("LMISAFIR") + QString::number(slot), key, m_guestTable.get(),
+                                 QStringLiteral("MID"), QStringLiteral("ADI"), 50);
+        name.displayLabel = QString::number(slot) + QStringLiteral(". Misafir");
+        m_names->attach(name, key, keys);
+    }
+    for (const char* hidden : {"MID1", "MID2", "MID3", "MID4", "MID5", "GCISAATI"})
+        tDBG->defineField(QString::fromLatin1(hidden)).visible = false;
+    tDBG->OnNewRecord = [](TDDSet& ds) {
+        ds.fieldByName(u"KTARIHI").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    };
+
+    // Record page.
+    auto* fields = new QWidget(Panel3);
+    fields->setObjectName(QStringLiteral("PKonaklama"));
+    auto* form = new QFormLayout(fields);
+    const auto edit = [&](TDBEdit* e, const char* name, const char* dataField) {
+        e->setObjectName(QString::fromLatin1(name));
+        e->setDataSource(dsDBG);
+        e->setDataField(QString::fromLatin1(dataField));
+        return e;
+    };
+    EAcenta = edit(new TDBEdit(fields), "EAcenta", "ACENTA");
+    EGelis = static_cast<TDBDateEdit*>(edit(new TDBDateEdit(fields), "EGelis", "CITARIHI"));
+    EAyrilis = static_cast<TDBDateEdit*>(edit(new TDBDateEdit(fields), "EAyrilis", "COUTTARIHI"));
+    EOdaNo = edit(new TDBEdit(fields), "EOdaNo", "ODANO");
+    form->addRow(QStringLiteral("Acenta"), EAcenta);
+    form->addRow(QStringLiteral("Geliş Tarihi"), EGelis);
+    form->addRow(QStringLiteral("Ayrılış Tarihi"), EAyrilis);
+    form->addRow(QStringLiteral("Odano"), EOdaNo);
+    for (int i = 0; i < 3; ++i) {
+        auto* picker = new GuestPicker(*m_names, fields);
+        picker->setObjectName(QStringLiteral("CBMisafir") + QString::number(i + 1));
+        picker->setDataSource(dsDBG);
+        picker->setDataField(QStringLiteral("MID") + QString::number(i + 1));
+        picker->setMinimumWidth(320);
+        CBMisafir[i] = picker;
+        form->addRow(QString::number(i + 1) + QStringLiteral(". Misafir"), picker);
+    }
+    if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, fields);
+
+    // Menu.
+    StdMenu->setVisible(true);
+    MnPolis = StdMenu->addAction(QStringLiteral("F1- Polis Kimlik Bildirim Listesi"));
     MnPolis->setObjectName(QStringLiteral("MnPolis"));
     MnPolis->setShortcut(QKeySequence(Qt::Key_F1));
-    MnMisafir = menuBar()->addAction(QStringLiteral("F2- Misafir Listesi"));
+    MnPolis->setShortcutContext(Qt::WindowShortcut);
+    MnMisafir = StdMenu->addAction(QStringLiteral("F2- Misafir Listesi"));
     MnMisafir->setObjectName(QStringLiteral("MnMisafir"));
     MnMisafir->setShortcut(QKeySequence(Qt::Key_F2));
-    QMenu* definitions = menuBar()->addMenu(QStringLiteral("&Tanımlar"));
+    MnMisafir->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnPolis);
+    addAction(MnMisafir);
+    QMenu* definitions = StdMenu->addMenu(QStringLiteral("&Tanımlar"));
     definitions->setObjectName(QStringLiteral("MnTanimlar"));
     MnUyruk = definitions->addAction(QStringLiteral("&Uyruklar"));
     MnUyruk->setObjectName(QStringLiteral("MnUyruk"));
     connect(MnUyruk, &QAction::triggered, this, [] {
-        static QPointer<TFUyruk> form;
-        guarded([] { OpenForm(form, omList); });
+        static QPointer<TFUyruk> nations;
+        guarded([] { OpenForm(nations, omList); });
     });
-    addUserMenu(menuBar());
+    addUserMenu(StdMenu);
     // User reports added with the filter screen's "&Menüye Ekle".
-    MnRaporlar = menuBar()->addMenu(QStringLiteral("&Raporlar"));
+    MnRaporlar = StdMenu->addMenu(QStringLiteral("&Raporlar"));
     MnRaporlar->setObjectName(QStringLiteral("MnRaporlar"));
     FillReportsMenu(MnRaporlar);
     TFFilitre::menuChanged = [menu = QPointer<QMenu>(MnRaporlar)] {
@@ -74,31 +153,26 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    LBaslik = new QLabel(central);
-    LBaslik->setObjectName(QStringLiteral("LBaslik"));
-    LBaslik->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LBaslik->setContentsMargins(16, 48, 16, 16);
-    LBaslik->setWordWrap(true);
-    layout->addWidget(LBaslik, 1);
-    auto* tabs = new FormsTabWidget(central);
+    // Forms opened as tabs cover the stays list until they close; the status bar below all.
+    auto* root = qobject_cast<QBoxLayout*>(layout());
+    auto* tabs = new FormsTabWidget(this);
     setupFormsTabStrip(tabs);
     tabs->changed = [this] { updateCentral(); };
     PCForms = tabs;
-    layout->addWidget(PCForms, 1);
-    setCentralWidget(central);
-
-    SB = statusBar();
+    SB = new QStatusBar(this);
     SB->setObjectName(QStringLiteral("SB"));
     SB->setSizeGripEnabled(true);
     for (int i = 0; i < 2; ++i) {
-        m_panels[i] = new QLabel(SB);
-        m_panels[i]->setObjectName(QStringLiteral("SBPanel") + QString::number(i));
-        m_panels[i]->setMinimumWidth(40);
-        m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        SB->addWidget(m_panels[i], i == 0 ? 2 : 3);
+        auto* panel = new QLabel(SB);
+        panel->setObjectName(QStringLiteral("SBPanel") + QString::number(i));
+        panel->setMinimumWidth(40);
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        SB->addWidget(panel, i == 0 ? 2 : 3);
+        m_panels[i] = panel;
+    }
+    if (root) {
+        root->addWidget(PCForms, 1);
+        root->addWidget(SB);
     }
     if (FSDM) FSDM->statusSink = [this](const QString& text, int panel) { setStatusText(text, panel); };
 
@@ -113,36 +187,47 @@ TFCin::TFCin(QWidget* parent) : QMainWindow(parent) {
 TFCin::~TFCin() {
     if (FSDM) FSDM->statusSink = nullptr;
     TFFilitre::menuChanged = nullptr;
+    // The name columns stop asking the cache before it goes.
+    for (int slot = 1; slot <= 3; ++slot)
+        tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupValue = nullptr;
 }
 
 void TFCin::setStatusText(const QString& text, int panel) {
     if (panel < 0 || panel > 1) return;
-    m_panels[panel]->setText(text);
-    m_panels[panel]->setToolTip(text);
+    auto* label = static_cast<QLabel*>(m_panels[panel]);
+    label->setText(text);
+    label->setToolTip(text);
 }
 
 QString TFCin::statusText(int panel) const {
-    return panel < 0 || panel > 1 ? QString() : m_panels[panel]->text();
+    return panel < 0 || panel > 1 ? QString() : static_cast<QLabel*>(m_panels[panel])->text();
 }
 
 void TFCin::updateCentral() {
     const bool forms = PCForms->count() > 0;
     PCForms->setVisible(forms);
-    LBaslik->setVisible(!forms);
-    QString hotel = FSDM ? FSDM->HotelName : QString();
-    LBaslik->setText(
-        QStringLiteral("<h2>Tavio Polis Kimlik Bildirimi</h2>") +
-        (hotel.isEmpty() ? QString()
-                         : QStringLiteral("<p>") + hotel.toHtmlEscaped() + QStringLiteral("</p>")) +
-        QStringLiteral("<p>F1: Polis Kimlik Bildirim Listesi &nbsp;&nbsp; F2: Misafir Listesi</p>"));
+    PC->setVisible(!forms);
+    Panel1->setVisible(!forms);
 }
 
 void TFCin::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_shown || event->spontaneous()) return;
-    m_shown = true;
-    // The login comes once the window is on the screen and the event loop runs.
+    TFStdAdo::showEvent(event);
+    if (m_firstShown || event->spontaneous()) return;
+    m_firstShown = true;
+    // The login comes once the list is on the screen and the event loop runs.
     QTimer::singleShot(0, this, [this] { firstShow(); });
+}
+
+bool TFCin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // Keys of the forms opened as tabs are theirs; Esc on the list does not end the program.
+        if (w && PCForms->isAncestorOf(w)) return TForm::eventFilter(watched, event);
+        if (w && w->window() == this && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            PC->currentWidget() == TSG && !tDBG->editing())
+            return true;
+    }
+    return TFStdAdo::eventFilter(watched, event);
 }
 
 void TFCin::firstShow() {
@@ -151,13 +236,20 @@ void TFCin::firstShow() {
         return;
     }
     updateCentral();
-    if (tMisafir && !tMisafir->active()) {
-        try {
-            tMisafir->open();
-        } catch (const Error& e) {
-            if (FSDM) FSDM->ShowStatus(e.message(), 0);
-        }
+    refreshGuestNames();
+}
+
+void TFCin::refreshGuestNames() {
+    m_names->clear();
+    if (tMisafir && !tMisafir->eTableName.isEmpty()) {
+        for (int slot = 1; slot <= 3; ++slot)
+            tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupDataSet = tMisafir;
     }
+    DBG->viewport()->update();
+    for (GuestPicker* p : CBMisafir)
+        if (p) p->update();
+    tDBG->disableControls();
+    tDBG->enableControls();
 }
 
 void TFCin::MnPolisClick() {
@@ -174,10 +266,7 @@ void TFCin::MnMisafirClick() {
     }
     openMisafir();
     // Guest names shown here follow the changes made in the register.
-    if (tMisafir) {
-        tMisafir->close();
-        tMisafir->open();
-    }
+    refreshGuestNames();
 }
 
 } // namespace tavio

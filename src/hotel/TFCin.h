@@ -1,22 +1,27 @@
 #pragma once
-// The main window "FMain". Until the stays list takes its place it is a shell: the two commands
-// of the stays list (F1 notification list, F2 guest register), the tab strip "PCForms" of forms
-// opened as tabs, and the status bar "SB" with the status texts and the session line. When first
-// shown it asks for the login; without a login the program ends.
-#include <QMainWindow>
+// The main window "Konaklayanlar Listesi": the stays in progress (table CIN) on the standard
+// form, with the names of the first three guests of each room, the commands F1 (notification
+// list) and F2 (guest register), the strip "PCForms" of forms opened as tabs and the status bar
+// "SB". When first shown it asks for the login over the visible list; without a login the
+// program ends.
+#include "framework/forms/TFStdAdo.h"
+
 #include <functional>
+#include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QStatusBar;
 class QTabWidget;
 
 namespace tavio {
 
-class TDDSet;
+class GuestNames;
+class GuestPicker;
+class TDBDateEdit;
+class TDBEdit;
 
-class TFCin : public QMainWindow {
+class TFCin : public TFStdAdo {
     Q_OBJECT
 public:
     explicit TFCin(QWidget* parent = nullptr);
@@ -28,10 +33,17 @@ public:
     QMenu* MnRaporlar = nullptr;  // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
-    QLabel* LBaslik = nullptr; // shown while no form is open as a tab
 
-    // The shared guest dataset of the data module; opened after login.
+    // The shared guest dataset of the data module: it describes the register for the filters
+    // of the name columns. The register is too large to hold, so the names themselves come from
+    // guestNames(), by number and on demand.
     TDDSet* tMisafir = nullptr;
+    GuestNames& guestNames() { return *m_names; }
+
+    // Record page inputs.
+    TDBEdit *EAcenta = nullptr, *EOdaNo = nullptr;
+    TDBDateEdit *EGelis = nullptr, *EAyrilis = nullptr;
+    GuestPicker* CBMisafir[3] = {nullptr, nullptr, nullptr};
 
     // Writes a status bar panel (0: messages, 1: session line).
     void setStatusText(const QString& text, int panel);
@@ -41,21 +53,26 @@ public:
     std::function<bool()> login;
     // Ends the program (the login was closed without success).
     std::function<void()> endProgram;
-    // The notification list and the guest register, once they exist.
+    // The notification list and the guest register.
     std::function<void()> openPolis;
     std::function<void()> openMisafir;
 
     void MnPolisClick();
     void MnMisafirClick();
+    // Guest names are read again (the register changed).
+    void refreshGuestNames();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void firstShow();
     void updateCentral();
-    QLabel* m_panels[2] = {nullptr, nullptr};
-    bool m_shown = false;
+    std::unique_ptr<GuestNames> m_names;
+    std::unique_ptr<TDDSet> m_guestTable; // describes MISAFIR when no shared dataset is given
+    QWidget* m_panels[2] = {nullptr, nullptr};
+    bool m_firstShown = false;
 };
 
 } // namespace tavio

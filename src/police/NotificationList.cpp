@@ -1,5 +1,7 @@
 #include "police/NotificationList.h"
 
+#include "police/IdentityNumber.h"
+
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
@@ -319,6 +321,7 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     qkb.open();
     warnings += NotificationList::warnings(qkb);
     warnings += notification::valueWarnings(qkb);
+    warnings += identityWarnings(qkb);
     warnings += leftOutWarnings();
     const QString facility = facilityCode(m_session);
     if (facility == QLatin1String("9999") || !validFacilityCode(facility))
@@ -393,6 +396,21 @@ QStringList NotificationList::warnings(const TDDSet& qkb) {
             line += alias + QStringLiteral(" Boş ;");
         }
         if (!line.isEmpty()) lines << line;
+    }
+    return lines;
+}
+
+QStringList NotificationList::identityWarnings(const TDDSet& qkb) {
+    QStringList lines;
+    if (qkb.fieldCount() <= colTCKimlikNo) return lines;
+    for (int r = 0; r < qkb.recordCount(); ++r) {
+        const QString number = qkb.valueAt(r, colTCKimlikNo).toString().trimmed();
+        if (number.isEmpty()) continue;
+        const QString problem = tcKimlikNoError(number);
+        if (problem.isEmpty()) continue;
+        lines << QStringLiteral("DİKKAT : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
+                     QStringLiteral(" Nolu Odada ") + number + u' ' + qkb.valueAt(r, colAdi).toString() +
+                     QStringLiteral(" : ") + problem + QStringLiteral(" ;");
     }
     return lines;
 }

@@ -73,6 +73,8 @@ public:
 
     // Warning lines of an open list, in list order.
     static QStringList warnings(const TDDSet& qkb);
+    // One "DİKKAT : " line for every row whose T.C. identity number fails its check digits.
+    static QStringList identityWarnings(const TDDSet& qkb);
 
 private:
     void upperCaseCodes();

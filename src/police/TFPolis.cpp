@@ -34,6 +34,8 @@
 
 namespace tavio {
 
+std::function<void(int mid)> TFPolis::registerOpener;
+
 TFPolis::TFPolis(QWidget* parent) : TFPolis(*FSDM, parent) {}
 
 TFPolis::TFPolis(TFSDM& session, QWidget* parent)
@@ -42,6 +44,9 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     setCaption(QStringLiteral("Polis Listesi"));
     m_list->setObjectName(QStringLiteral("QKB"));
     m_list->connection = &session.DB;
+    openGuest = [](int mid) {
+        if (registerOpener) registerOpener(mid);
+    };
 
     auto* root = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Kimlik Bildirim Listesi"), this);

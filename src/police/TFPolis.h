@@ -26,8 +26,11 @@ public:
     QStringList warnings() const;
     QString fileText() const;
 
-    // Opens the guest register on a guest (a check's offender or a double-clicked row).
+    // Opens the guest register on a guest (a check's offender or a double-clicked row); by
+    // default through registerOpener.
     std::function<void(int mid)> openGuest;
+    // The guest register's opening, modally in edit mode on one guest (set by the program).
+    static std::function<void(int mid)> registerOpener;
     // Moment written into the file; the current time unless set (tests, batch mode).
     std::function<QDateTime()> clock;
 

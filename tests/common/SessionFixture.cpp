@@ -34,6 +34,7 @@ void SessionFixture::startSession() {
         ASSERT_TRUE(c.open());
         QSqlQuery q(c);
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Deneme Otel')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM PTARIH")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')")));
         c.close();
     }

@@ -27,7 +27,21 @@ TEST_F(SessionStart, FreshHomeCreatesEmbeddedDatabaseAndResetsWorkingDate) {
     EXPECT_EQ(QFile::permissions(path("Database.Ini")) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               0);
 
+    // A new database already holds today's working date: nothing is said about it.
+    EXPECT_TRUE(ui.messages(MsgIcon::Information).isEmpty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PTARIH").toInt(), 1);
+    EXPECT_EQ(sdm->ProgramDate(), QDate::currentDate());
+
+    // Empty OTEL: asked once, No leaves the name empty.
+    EXPECT_EQ(ui.questions(),
+              QStringList{QStringLiteral("Otel Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")});
+    EXPECT_TRUE(sdm->HotelName.isEmpty());
+
     // Empty PTARIH: told, retried once, today stored, reported.
+    exec(QStringLiteral("DELETE FROM PTARIH"));
+    ui.clear();
+    sdm->ClearSettingsCache();
+    EXPECT_EQ(sdm->ProgramDate(), QDate::currentDate());
     const QString today = TFSDM::shortDate(QDate::currentDate());
     const QStringList infos = ui.messages(MsgIcon::Information);
     ASSERT_EQ(infos.size(), 3);
@@ -42,11 +56,6 @@ TEST_F(SessionStart, FreshHomeCreatesEmbeddedDatabaseAndResetsWorkingDate) {
     EXPECT_TRUE(QFileInfo::exists(path("Errors/ErrorLog.Txt")));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PTARIH").toInt(), 1);
     EXPECT_EQ(sdm->ProgramDate(), QDate::currentDate());
-
-    // Empty OTEL: asked once, No leaves the name empty.
-    EXPECT_EQ(ui.questions(),
-              QStringList{QStringLiteral("Otel Adı Belirlenmemiş ; Şimdi Yazmak İster misiniz ?")});
-    EXPECT_TRUE(sdm->HotelName.isEmpty());
 
     EXPECT_EQ(sdm->LocalCurrencyCode, "TL");
     EXPECT_EQ(scalar("SELECT ADI FROM DOVIZ WHERE KODU='TL'").toString(), "TURK LIRASI");

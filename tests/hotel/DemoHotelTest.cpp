@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
@@ -116,6 +117,15 @@ TEST_F(DemoHotelTest, HotelDetailsDateAndCodeTables) {
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU='TL'")), 1);
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM SUBELER")), 1);
     EXPECT_GE(count(db(), QStringLiteral("SELECT COUNT(*) FROM ACENTA")), 3);
+}
+
+TEST_F(DemoHotelTest, ArrivalsLieInThePast) {
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(count(db(), QStringLiteral(
+                              "SELECT COUNT(*) FROM CIN WHERE substr(CITARIHI,1,10)||' '||GCISAATI > '") +
+                              now + u'\''),
+              0);
+    EXPECT_GT(count(db(), QStringLiteral("SELECT COUNT(*) FROM CIN")), 0);
 }
 
 TEST_F(DemoHotelTest, RoomsCoverTheCasesTheNotificationTreatsApart) {

@@ -1,5 +1,8 @@
 #include "app/TFDM.h"
 #include "common/SessionFixture.h"
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/data/TDDSetModel.h"
 #include "framework/forms/TForm.h"
 #include "framework/rights/FormOpening.h"
 #include "hotel/TFCin.h"
@@ -45,7 +48,7 @@ TEST_F(MainWindow, ShellNamesMenuAndStatusBar) {
     EXPECT_EQ(w.SB->objectName(), "SB");
     EXPECT_EQ(w.PCForms->objectName(), "PCForms");
     EXPECT_EQ(w.PCForms->tabPosition(), QTabWidget::South);
-    const QList<QAction*> actions = w.menuBar()->actions();
+    const QList<QAction*> actions = w.StdMenu->actions();
     ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(actions[0]->text(), "F1- Polis Kimlik Bildirim Listesi");
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::Key_F1));
@@ -82,9 +85,11 @@ TEST_F(MainWindow, FirstShowAsksForLoginOnceAndEndsWithout) {
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(ends, 1);
 
-    // A login opens the shared guest dataset.
+    // After the login the stays are listed with the names of their guests, read by number; the
+    // shared guest dataset is not read whole.
     TFDM dm;
-    exec("INSERT INTO MISAFIR (MID,ADI) VALUES (1,'Ayşe Kaya')");
+    exec("INSERT INTO MISAFIR (MID,ADI) VALUES (1,'Ayşe Kaya'), (2,'Ali Kaya')");
+    exec("INSERT INTO CIN (KNO,ODANO,ACENTA,MID1,MID2,MID3) VALUES (1,'101','ACN',1,77,2)");
     TFCin w;
     w.tMisafir = &dm.tMisafir;
     w.login = [&] {
@@ -95,8 +100,13 @@ TEST_F(MainWindow, FirstShowAsksForLoginOnceAndEndsWithout) {
     showAndSettle(w);
     EXPECT_EQ(logins, 2);
     EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(dm.tMisafir.active());
-    EXPECT_EQ(dm.tMisafir.recordCount(), 1);
+    EXPECT_FALSE(dm.tMisafir.active());
+    ASSERT_EQ(w.tDBG->recordCount(), 1);
+    EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Ayşe Kaya"));
+    // A number with no guest shows an empty name.
+    EXPECT_TRUE(w.tDBG->fieldByName(u"LMISAFIR2").isNull());
+    EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR3").asString(), QStringLiteral("Ali Kaya"));
+    EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR1").displayLabel, QStringLiteral("1. Misafir"));
 }
 
 TEST_F(MainWindow, CommandsNotYetAvailableSaySo) {
@@ -109,13 +119,17 @@ TEST_F(MainWindow, CommandsNotYetAvailableSaySo) {
               (QStringList{QStringLiteral("Polis Kimlik Bildirim Listesi bu sürümde henüz hazır değil."),
                            QStringLiteral("Misafir Listesi bu sürümde henüz hazır değil.")}));
     // Once the register exists, the guest names are read again after it closes.
-    TFDM dm;
-    w.tMisafir = &dm.tMisafir;
-    int reads = 0;
-    dm.tMisafir.AfterOpen = [&reads](TDDSet&) { ++reads; };
-    w.openMisafir = [] {};
+    exec("INSERT INTO MISAFIR (MID,ADI) VALUES (1,'Ayşe Kaya')");
+    exec("INSERT INTO CIN (KNO,ODANO,ACENTA,MID1) VALUES (1,'101','ACN',1)");
+    w.tDBG->close();
+    w.Filitrele();
+    EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Ayşe Kaya"));
+    w.openMisafir = [this] { exec("UPDATE MISAFIR SET ADI='Ayşe Yıldız' WHERE MID=1"); };
     w.MnMisafir->trigger();
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Ayşe Yıldız"));
+    const int column = w.DBG->dataModel()->columnOfField(u"LMISAFIR1");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(w.DBG->dataModel()->index(0, column).data().toString(), QStringLiteral("Ayşe Yıldız"));
 }
 
 TEST_F(MainWindow, FormsOpenAsTabsOfTheWindow) {
@@ -124,18 +138,17 @@ TEST_F(MainWindow, FormsOpenAsTabsOfTheWindow) {
     w.login = [] { return true; };
     showAndSettle(w);
     EXPECT_FALSE(w.PCForms->isVisible());
-    EXPECT_TRUE(w.LBaslik->isVisible());
-    EXPECT_TRUE(w.LBaslik->text().contains("Deneme Otel"));
+    EXPECT_TRUE(w.PC->isVisible());
     OpenForm(FKasa, 0);
     ASSERT_EQ(w.PCForms->count(), 1);
     EXPECT_EQ(w.PCForms->tabText(0), "Kasa Defteri");
     EXPECT_TRUE(w.PCForms->isVisible());
-    EXPECT_FALSE(w.LBaslik->isVisible());
+    EXPECT_FALSE(w.PC->isVisible());
     FKasa->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.PCForms->count(), 0);
     EXPECT_TRUE(FKasa.isNull());
-    EXPECT_TRUE(w.LBaslik->isVisible());
+    EXPECT_TRUE(w.PC->isVisible());
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST_F(BatchMode, CheckChangesNothingAndTellsByItsExitCode) {
         "SEHIR, "
         "ALANKODU, ULKE, ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (1, 'AHMET YILMAZ', 'TC', "
         "'E', 'N', 'A1', "
-        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', "
+        "'1980-05-01', 'Cad. 1', ' ', ' ', ' ', ' ', 'AYŞE', 'ALİ', '10000000146', 'ANKARA', 'ÇANKAYA', "
         "'E')");
     sql("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1) VALUES (1, '101', 'ACN', "
         "'2026-12-11', '22:00:00', '2026-12-14', 1)");

@@ -134,7 +134,7 @@ TEST_F(HostileData, ValuesWrittenAsMissingGetANote) {
     guest(2, "AYŞE KAYA");
     stay(1, "101", "ACN", {1, 2});
     prepare();
-    EXPECT_EQ(warnings, QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : DogumTarihi Boş ;"});
+    EXPECT_EQ(warnings, QStringList{"UYARI : 101 Nolu Odada 10000000146 AHMET  : DogumTarihi Boş ;"});
 }
 
 TEST(NotificationVerify, OnlyTheTwoHeaderLinesMayPrecedeTheBody) {

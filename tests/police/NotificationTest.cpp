@@ -103,7 +103,7 @@ TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
     sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     prepare();
     EXPECT_EQ(warnings,
-              (QStringList{"UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
+              (QStringList{"UYARI : 101 Nolu Odada 10000000146 AHMET  : AnaAdi Boş ;DogumTarihi Boş ;",
                            "UYARI : 101 Nolu Odada  HANS  : DogumTarihi Boş ;"}));
     // A second preparation adds its lines below the first ones.
     prepare();

@@ -16,7 +16,7 @@ void PoliceFixture::guest(int mid, const QString& name, const QString& overrides
     exec(QStringLiteral(
              "INSERT INTO MISAFIR (MID, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, ADRES1, "
              "ANNEADI, BABAADI, VATNO, NKOIL, NKOILCE, MHALI) VALUES (%1, %2, 'TC', 'E', 'NÜFUS CUZDANI', "
-             "'A12', '1980-05-01', 'Atatürk Cad. 1', 'AYŞE', 'ALİ', '12345678901', 'ANKARA', 'ÇANKAYA', 'E')")
+             "'A12', '1980-05-01', 'Atatürk Cad. 1', 'AYŞE', 'ALİ', '10000000146', 'ANKARA', 'ÇANKAYA', 'E')")
              .arg(mid)
              .arg(QuoteSQL(name)));
     if (!overrides.isEmpty())

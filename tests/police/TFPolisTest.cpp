@@ -47,7 +47,7 @@ TEST_F(PolisForm, PrepareFillsListWarningsAndSignedFile) {
     EXPECT_EQ(form->findChild<TDBGrid*>("DBG")->model()->rowCount(), 2);
     EXPECT_EQ(form->warnings(),
               (QStringList{
-                  "UYARI : 101 Nolu Odada 12345678901 AHMET  : AnaAdi Boş ;",
+                  "UYARI : 101 Nolu Odada 10000000146 AHMET  : AnaAdi Boş ;",
                   "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
     const QByteArray expected =
         notification::buildSignedText(form->QKB(), "9999", QDateTime(QDate(2026, 12, 12), QTime(10, 0)));

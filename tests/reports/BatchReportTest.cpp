@@ -23,7 +23,7 @@ protected:
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Çınar Otel')")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')")));
+            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PTARIH SET TARIH='2026-12-10'")));
             ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE RT (AD NVARCHAR(20), ADET INT)")));
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO RT VALUES ('Şükrü', 2), ('İpek', 3)")));
         }

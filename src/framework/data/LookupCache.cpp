@@ -12,6 +12,7 @@ QStringList fieldList(const QString& names) { return names.split(u';', Qt::SkipE
 } // namespace
 
 QVariant LookupCache::value(const TDDSet& owner, int row, const TField& f) {
+    if (f.lookupValue) return f.lookupValue(owner, row);
     const TDDSet* lds = f.lookupDataSet;
     if (!lds || !lds->active()) return {};
     const QStringList keys = fieldList(f.keyFields);

@@ -115,6 +115,12 @@ QString SqlDialect::datePart(const QString& expr) const {
     return QStringLiteral("substr(") + expr + QStringLiteral(",1,10)");
 }
 
+QString SqlDialect::daysBetween(const QString& from, const QString& to) const {
+    if (isSqlServer()) return QStringLiteral("DATEDIFF(d,") + from + u',' + to + u')';
+    return QStringLiteral("CAST(julianday(substr(") + to + QStringLiteral(",1,10))-julianday(substr(") +
+           from + QStringLiteral(",1,10)) AS INTEGER)");
+}
+
 QString SqlDialect::timePart(const QString& expr) const {
     if (isSqlServer()) return QStringLiteral("CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",8)");
     return QStringLiteral("substr(") + expr + QStringLiteral(",-8)");

@@ -54,6 +54,8 @@ public:
     // The date part of a date-time column, comparable with date(): on SQLite the first ten
     // characters of the stored text.
     QString datePart(const QString& expr) const;
+    // Whole days from one date-time expression to another: DATEDIFF(d,from,to) on SQL Server.
+    QString daysBetween(const QString& from, const QString& to) const;
     // The time of day of a date-time or time column as "HH:MM:SS" text, comparable with time():
     // on SQLite the last eight characters of the stored text.
     QString timePart(const QString& expr) const;

@@ -288,6 +288,12 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
         const QColor& c = m_cols[size_t(index.column())].def.colour;
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
+    case Qt::ForegroundRole:
+        if (rowTextColour) {
+            const QColor c = rowTextColour(row);
+            if (c.isValid()) return QBrush(c);
+        }
+        return {};
     default:
         return {};
     }

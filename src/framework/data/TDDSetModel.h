@@ -48,6 +48,8 @@ public:
 
     // Background of a row (dataset row number); an invalid colour leaves the column's colour.
     std::function<QColor(int row)> rowColour;
+    // Text colour of a row; an invalid colour leaves the view's.
+    std::function<QColor(int row)> rowTextColour;
 
     // What a plain cell shows, read straight from the dataset for painting: its text, alignment
     // and background (invalid: none). False for cells that need the full item drawing (check

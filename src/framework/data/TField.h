@@ -73,6 +73,10 @@ public:
     TDDSet* lookupDataSet = nullptr;
     QString lookupKeyFields;
     QString lookupResultField;
+    // A display field whose value is found on demand for a row of its dataset (a key looked up
+    // by number in a table too large to hold); when set it gives the value instead of
+    // lookupDataSet, which then only describes the table for filters.
+    std::function<QVariant(const TDDSet& owner, int row)> lookupValue;
 
     // Called after the value changed through setValue.
     std::function<void(TField&)> onChange;

@@ -395,6 +395,12 @@ void TFSDM::CreateEmbeddedDatabase(const QString& path) {
         makePrivateFile(temp);
         try {
             schema::createSqliteSchema(db);
+            // A new database starts on today's working date, so the first start asks nothing.
+            QSqlQuery date(db);
+            date.prepare(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"));
+            date.addBindValue(storageDate(QDate::currentDate()));
+            if (!date.exec())
+                throw Error(QStringLiteral("Veritabanı şeması oluşturulamadı: ") + date.lastError().text());
         } catch (...) {
             db.close();
             db = QSqlDatabase();

@@ -1,0 +1,103 @@
+#pragma once
+// The guest register "Misafir Listesi": the standard form on MISAFIR with the record page of a
+// guest (identity, billing, contact and home address; extras, stay statistics and notes), the
+// marks of the fields the police notification requires, the stay history and CRM pages, the
+// identity lookup, the billing copy and the merge of duplicate guests on the list page.
+#include "framework/forms/TFStdAdo.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace tavio {
+
+class TDBCheckBox;
+class TDBComboBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBLookupComboBox;
+class TDBMemo;
+class TFTcKimlikNo;
+
+class TFMisafir : public TFStdAdo {
+    Q_OBJECT
+public:
+    explicit TFMisafir(QWidget* parent = nullptr);
+    ~TFMisafir() override;
+
+    // Further datasets: lookups, stay history, CRM answers, the two records of a merge.
+    std::unique_ptr<TDDSet> tUyruk, tGrup, tCari, tCRMSoru, tREZISIM, tCRMCevap, tANA, tEk;
+    TDataSource *dsUyruk = nullptr, *dsGrup = nullptr, *dsCari = nullptr, *dsREZISIM = nullptr,
+                *dsCRMCevap = nullptr, *dsANA = nullptr, *dsEk = nullptr;
+
+    // Pages of the form and of the record page.
+    QWidget *TSKonaklama = nullptr, *TSCRM = nullptr;
+    QTabWidget* PCKayit = nullptr;
+    QWidget *TSAdres = nullptr, *TSEk = nullptr;
+    TDBGrid *DBGKonaklama = nullptr, *DBGCRM = nullptr;
+
+    // Record page controls (the ones the program's rules touch).
+    TDBComboBox *CBKimlikTuru = nullptr, *CBUnvan = nullptr, *CBCinsiyet = nullptr, *CBMedeniHal = nullptr;
+    TDBEdit *EKimlikNo = nullptr, *EDogumYeri = nullptr, *EBabaAdi = nullptr, *EAnneAdi = nullptr,
+            *EVatNo = nullptr, *EIl = nullptr, *EIlce = nullptr, *EMahalle = nullptr, *ECilt = nullptr,
+            *EAileSira = nullptr, *ESiraNo = nullptr, *EIsi = nullptr, *EPlaka = nullptr, *EAd = nullptr,
+            *ESoyad = nullptr, *EAdres1 = nullptr, *EAdres2 = nullptr, *ESehir = nullptr, *EUlke = nullptr,
+            *EFAdres1 = nullptr, *EFAdres2 = nullptr, *EFUnvan = nullptr, *EEmail = nullptr, *EEk2 = nullptr,
+            *EAdi = nullptr;
+    TDBDateEdit* EDogumTarihi = nullptr;
+    TDBLookupComboBox *CBUyruk = nullptr, *CBGrup = nullptr;
+    TDBCheckBox *CBKaraListe = nullptr, *CBPklc = nullptr;
+    QLabel *LPlaka = nullptr, *LEk2 = nullptr, *LZorunlu = nullptr;
+    QPushButton *BtnInternet = nullptr, *BtnFaturaKopya = nullptr, *BtnIstekler = nullptr;
+
+    // The merge controls of the list page.
+    QCheckBox* CBBirlestir = nullptr;
+    QGroupBox* GBBirlestir = nullptr;
+    QPushButton *BtnAnaSec = nullptr, *BtnHataliSec = nullptr, *BtnBirlestir = nullptr;
+    QProgressBar* PBBirlestir = nullptr;
+    QLabel* LBirlestirDurum = nullptr;
+
+    void FormShow() override;
+    void FormClose() override;
+    void PCChange() override;
+    void NewRecClick() override;
+    void BtnKaydetClick() override;
+    void PrintRecClick() override;
+
+    void FaturaKopyaClick();   // "Aynıysa Adres Bilgilerini &Buraya Kopyala"
+    void InternettenAlClick(); // "Internetten Al"
+    void IsteklerClick();      // "İstekler"
+    void AnaSecClick();        // "Ana Kaydı Seç"
+    void HataliSecClick();     // "Hatalı Kaydı Seç"
+    void BirlestirClick();     // "Birleştir"
+
+    // Runs the jump to a guest of the same name that the surname check queued (also done by the
+    // event loop).
+    void runPendingJump();
+
+    // The identity lookup dialog is created by this (tests give their own).
+    std::function<std::unique_ptr<TFTcKimlikNo>()> createLookup;
+
+private:
+    void buildRecordPage();
+    void buildOwnPages();
+    void buildMergeControls();
+    void checkDuplicateName();
+    void choose(TDDSet& ds);
+    void onPageChanged(int index);
+    qint64 m_pendingJump = 0;
+    bool m_composing = false; // the save composes the name: no duplicate question
+    // The two fields the row colours read, found again whenever the list's rows change.
+    const TField* m_blackField = nullptr;
+    const TField* m_groupField = nullptr;
+    quint64 m_lookGeneration = ~0ull;
+    int m_lastPage = 0;
+};
+
+} // namespace tavio

@@ -1,0 +1,148 @@
+// The merge of a duplicate guest into the main record, on the register's list page.
+#include "GuestFixture.h"
+#include "framework/data/TDDSet.h"
+#include "hotel/TFMisafir.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tavio;
+using namespace tavio::test;
+
+namespace {
+
+const QString kSure = QStringLiteral(
+    "Hatalı Kayıt ile Ana Kayıt Birleştirilecek ve Hatalı Kayıt Silinecektir ; Emin misiniz ? ");
+const QString kNames =
+    QStringLiteral("Seçilen Kayıtlar Biribirinden Farklı İsimlere Sahip ; Emin misiniz ? ");
+
+class Merge : public GuestFixture {
+protected:
+    void SetUp() override {
+        GuestFixture::SetUp();
+        // The main record (1) and its misspelt duplicate (2), which differ only in the surname.
+        guest(1, QStringLiteral("AHMET"), QStringLiteral("YILMAZ"),
+              QStringLiteral("GELISSAYISI=2, GECELEMESAYISI=4"));
+        guest(2, QStringLiteral("AHMET"), QStringLiteral("YILMAS"),
+              QStringLiteral("EMAIL='ahmet@ornek.com', TEL1='555 1234', UYRUK='DE'"));
+        guest(3, QStringLiteral("AYŞE"), QStringLiteral("KAYA"), QStringLiteral("EMAIL='ayse@ornek.com'"));
+        // Checked-out reservations: one of the main record, two of the duplicate; one open one.
+        exec(QStringLiteral("INSERT INTO RES (KNO, DURUM, MID1, MADI1, ODANO, CITARIHI, COUTTARIHI) VALUES "
+                            "(10, 'O', 1, 'YILMAZ AHMET', '101', '2026-01-01', '2026-01-03'),"
+                            "(11, 'O', 2, 'YILMAS AHMET', '205', '2026-03-01', '2026-03-05'),"
+                            "(12, 'O', 2, 'YILMAS AHMET', '310', '2026-06-10', '2026-06-11'),"
+                            "(13, 'R', 2, 'YILMAS AHMET', '402', '2026-12-20', '2026-12-22')"));
+        exec(QStringLiteral("INSERT INTO REZKISI (KNO, MID) VALUES (11, 2), (12, 2)"));
+        form = std::make_unique<TFMisafir>();
+        form->resize(1100, 760);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->CBBirlestir->setChecked(true);
+    }
+    void TearDown() override {
+        form.reset();
+        GuestFixture::TearDown();
+    }
+    void choose(int mainMid, int faultyMid) {
+        ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), {mainMid}));
+        form->BtnAnaSec->click();
+        ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), {faultyMid}));
+        form->BtnHataliSec->click();
+    }
+    std::unique_ptr<TFMisafir> form;
+};
+
+TEST_F(Merge, ControlsAppearWithTheCheckBoxAndPreconditionsRefuse) {
+    EXPECT_TRUE(form->GBBirlestir->isVisible());
+    form->CBBirlestir->setChecked(false);
+    EXPECT_FALSE(form->GBBirlestir->isVisible());
+    form->CBBirlestir->setChecked(true);
+
+    form->BtnBirlestir->click();
+    ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), {1}));
+    form->BtnAnaSec->click();
+    form->BtnBirlestir->click();
+    form->BtnHataliSec->click(); // the same guest
+    form->BtnBirlestir->click();
+    EXPECT_EQ(ui.messages(MsgIcon::Error), (QStringList{QStringLiteral("Önce Ana Kaydı Seçiniz"),
+                                                        QStringLiteral("Önce Hatalı Kaydı Seçiniz"),
+                                                        QStringLiteral("İki Farklı Kayıt Seçmelisiniz")}));
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 3);
+}
+
+TEST_F(Merge, TakesMissingValuesMovesReservationsAndCounts) {
+    choose(1, 2);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("EEkSOYAD"))->text(), QStringLiteral("YILMAS"));
+    ui.answerYes();
+    form->BtnBirlestir->click();
+    // Only the surname differs: one question.
+    EXPECT_EQ(ui.questions(), QStringList{kSure});
+    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID=2")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EMAIL FROM MISAFIR WHERE MID=1")).toString(),
+              QStringLiteral("ahmet@ornek.com"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TEL1 FROM MISAFIR WHERE MID=1")).toString(),
+              QStringLiteral("555 1234"));
+    // The main record keeps what it had.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT UYRUK FROM MISAFIR WHERE MID=1")).toString(),
+              QStringLiteral("TC"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RES WHERE MID1=1")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RES WHERE MADI1='YILMAZ AHMET'")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RES WHERE MUYRUK1='TC'")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM REZKISI WHERE MID=1")).toInt(), 2);
+    // 2 earlier stays + 3 checked-out reservations; 4 nights + 2 + 4 + 1.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GELISSAYISI FROM MISAFIR WHERE MID=1")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GECELEMESAYISI FROM MISAFIR WHERE MID=1")).toInt(), 11);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SONODA FROM MISAFIR WHERE MID=1")).toString(),
+              QStringLiteral("402"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT substr(SONGELIS,1,10) FROM MISAFIR WHERE MID=1")).toString(),
+              QStringLiteral("2026-06-10"));
+    EXPECT_EQ(form->PBBirlestir->value(), 130);
+    EXPECT_EQ(form->LBirlestirDurum->text(),
+              QStringLiteral("Hatalı Misafir Kaydı Silindi; İşlem Tamamlandı..."));
+}
+
+TEST_F(Merge, MainRecordWithAnEmailKeepsItAndDifferentNamesAsk) {
+    choose(3, 2);
+    ui.answerYes();
+    ui.answerNo();
+    form->BtnBirlestir->click();
+    EXPECT_EQ(ui.questions(), (QStringList{kSure, kNames}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 3);
+    ui.clear();
+    ui.answerYes();
+    ui.answerYes();
+    form->BtnBirlestir->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EMAIL FROM MISAFIR WHERE MID=3")).toString(),
+              QStringLiteral("ayse@ornek.com"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID=2")).toInt(), 0);
+}
+
+TEST_F(Merge, AFailureRollsEverythingBack) {
+    // The duplicate cannot be deleted: nothing of the merge may stay.
+    exec(QStringLiteral("CREATE TRIGGER KEEP2 BEFORE DELETE ON MISAFIR WHEN OLD.MID=2 "
+                        "BEGIN SELECT RAISE(ABORT, 'misafir kilitli'); END"));
+    choose(1, 2);
+    ui.answerYes();
+    form->BtnBirlestir->click();
+    const QStringList errors = ui.messages(MsgIcon::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(
+        QStringLiteral("Birleştirme yapılamadı; yapılan tüm değişiklikler geri alındı.")))
+        << errors[0].toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID=2")).toInt(), 1);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT EMAIL FROM MISAFIR WHERE MID=1")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GELISSAYISI FROM MISAFIR WHERE MID=1")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RES WHERE MID1=2")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM REZKISI WHERE MID=2")).toInt(), 2);
+    // The chosen records show the database again.
+    EXPECT_TRUE(form->tANA->fieldByName(u"EMAIL").isNull());
+}
+
+} // namespace
