@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/QtInteraction.h"
 #include "police/TFPolis.h"
+#include "tools/PhoneBook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -209,6 +210,7 @@ int runProgram(int argc, char** argv) {
     ensureFolder(home);
     setHomeFolder(home);
     installDesignedOutputs();
+    installPhoneBook();
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).
