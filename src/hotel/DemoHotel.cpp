@@ -39,8 +39,18 @@ QVariant toVariant(const Value& v) {
 }
 
 // One prepared INSERT, reused for every row.
+QStringList latin1List(std::initializer_list<const char*> names) {
+    QStringList list;
+    for (const char* n : names)
+        list << QLatin1String(n);
+    return list;
+}
+
 class Inserter {
 public:
+    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+             bool orIgnore = false)
+        : Inserter(db, table, latin1List(columns), orIgnore) {}
     Inserter(QSqlDatabase& db, const QString& table, const QStringList& columns, bool orIgnore = false)
         : m_query(db), m_table(table), m_count(int(columns.size())) {
         QStringList marks;
@@ -513,9 +523,9 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
             misafir.insert(values);
         }
 
-        const QStringList stayColumns = {"KNO",      "KTARIHI",    "ACENTA", "MUYRUK1", "CITARIHI",
-                                         "GCISAATI", "COUTTARIHI", "ODANO",  "MID1",    "MID2",
-                                         "MID3",     "MID4",       "MID5"};
+        const QStringList stayColumns =
+            latin1List({"KNO", "KTARIHI", "ACENTA", "MUYRUK1", "CITARIHI", "GCISAATI", "COUTTARIHI", "ODANO",
+                        "MID1", "MID2", "MID3", "MID4", "MID5"});
         auto writeStayRows = [&](const QString& table, const std::vector<Stay>& stays) {
             Inserter ins(db, table, stayColumns);
             for (const Stay& s : stays) {

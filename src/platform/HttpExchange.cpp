@@ -26,7 +26,8 @@ ServiceUrlCheck checkServiceUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return ServiceUrlCheck::Invalid;
-    if (scheme == QLatin1String("http") && !isLoopbackHost(url.host())) return ServiceUrlCheck::PlainHttpToOtherHost;
+    if (scheme == QLatin1String("http") && !isLoopbackHost(url.host()))
+        return ServiceUrlCheck::PlainHttpToOtherHost;
     return ServiceUrlCheck::Ok;
 }
 

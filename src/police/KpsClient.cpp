@@ -64,11 +64,12 @@ QByteArray KpsClient::call(const QString& operation, const QByteArray& envelope)
     const int seconds = m_settings.timeoutSeconds > 0
                             ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
                             : KpsSettings::DefaultTimeoutSeconds;
-    const HttpExchangeResult answer = m_exchange->run(
-        QByteArrayLiteral("POST"), url, envelope,
-        {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")},
-         {QByteArrayLiteral("SOAPAction"), '"' + kps::soapAction(m_settings.serviceNs, operation).toUtf8() + '"'}},
-        seconds);
+    const HttpExchangeResult answer =
+        m_exchange->run(QByteArrayLiteral("POST"), url, envelope,
+                        {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")},
+                         {QByteArrayLiteral("SOAPAction"),
+                          '"' + kps::soapAction(m_settings.serviceNs, operation).toUtf8() + '"'}},
+                        seconds);
     switch (answer.outcome) {
     case HttpExchangeResult::Answered:
         return answer.body;

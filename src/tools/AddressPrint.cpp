@@ -31,8 +31,9 @@ public:
 
     int fieldCount() const override { return m_base.fieldCount() + int(kAddressFields.size()); }
     QString fieldName(int field) const override {
-        return field < m_base.fieldCount() ? m_base.fieldName(field)
-                                           : QString::fromLatin1(kAddressFields[size_t(field - m_base.fieldCount())]);
+        return field < m_base.fieldCount()
+                   ? m_base.fieldName(field)
+                   : QString::fromLatin1(kAddressFields[size_t(field - m_base.fieldCount())]);
     }
     ReportFieldKind fieldKind(int field) const override {
         return field < m_base.fieldCount() ? m_base.fieldKind(field) : ReportFieldKind::Text;
@@ -67,7 +68,7 @@ public:
 
 private:
     QString baseText(const char* name) const {
-        const int i = m_base.fieldIndex(QLatin1String(name));
+        const int i = m_base.fieldIndex(QString::fromLatin1(name));
         return i >= 0 ? m_base.text(i).trimmed() : QString();
     }
     bool hasAddress(const std::array<const char*, 5>& fields) const {
@@ -135,7 +136,8 @@ QStringList defaultAddressTemplate(AddressPrintKind kind) {
     case AddressPrintKind::LargeEnvelope:
         lines << QString() << QString() << QString() << QString() << QString() << QString() << QString()
               << QString() << QString() << QString();
-        lines << addressBlock(50, QStringLiteral("Sayın ")) << QString() << QString() << QString() << QString();
+        lines << addressBlock(50, QStringLiteral("Sayın ")) << QString() << QString() << QString()
+              << QString();
         lines << QStringLiteral("<012>");
         break;
     }
@@ -152,7 +154,8 @@ QString EnsureAddressTemplate(AddressPrintKind kind) {
     return path;
 }
 
-QStringList FillAddressPrint(AddressPrintKind kind, TDDSet& dataset, const std::function<QDateTime()>& clock) {
+QStringList FillAddressPrint(AddressPrintKind kind, TDDSet& dataset,
+                             const std::function<QDateTime()>& clock) {
     const QString name = addressTemplateName(kind);
     EnsureAddressTemplate(kind);
     const QStringList templateLines = ReadTemplate(name);
@@ -192,7 +195,8 @@ bool PrintAddresses(AddressPrintKind kind, TDDSet& dataset, const QString& outpu
     switch (outputKind) {
     case okTextFile:
         if (outputFile.isEmpty()) return SaveLinesAsTextFile(lines);
-        if (!WriteCp1254Lines(outputFile, lines)) throw Error(QStringLiteral("Dosya yazılamadı: ") + outputFile);
+        if (!WriteCp1254Lines(outputFile, lines))
+            throw Error(QStringLiteral("Dosya yazılamadı: ") + outputFile);
         return true;
     case okTextPrinter:
         return PrintLinesToDosPrinter(lines, QString(), QString(), QString());

@@ -10,10 +10,10 @@
 namespace tavio::phonebook {
 
 QStringList builtInGroups() {
-    return {QStringLiteral("VIP"),         QStringLiteral("TOP VIP"),  QStringLiteral("BASIN"),
-            QStringLiteral("PROTOKOL"),    QStringLiteral("YURTDISI"), QStringLiteral("YONETICI"),
-            QStringLiteral("BLACK"),       QStringLiteral("SAHIBI"),   QStringLiteral("ÖĞRENCİ"),
-            QStringLiteral("ÖĞRETMEN"),    QStringLiteral("İŞADAMI"),  QStringLiteral("MÜHENDİS"),
+    return {QStringLiteral("VIP"),        QStringLiteral("TOP VIP"),  QStringLiteral("BASIN"),
+            QStringLiteral("PROTOKOL"),   QStringLiteral("YURTDISI"), QStringLiteral("YONETICI"),
+            QStringLiteral("BLACK"),      QStringLiteral("SAHIBI"),   QStringLiteral("ÖĞRENCİ"),
+            QStringLiteral("ÖĞRETMEN"),   QStringLiteral("İŞADAMI"),  QStringLiteral("MÜHENDİS"),
             QStringLiteral("AKADEMISYEN")};
 }
 
@@ -51,7 +51,9 @@ QString mailtoText(const QStringList& addresses) {
 }
 
 std::function<bool(const QUrl&)>& desktopOpener() {
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     return opener;
 }
 

@@ -143,9 +143,14 @@ bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* orig
 }
 
 QString normaliseMobileNumber(const QString& number) {
+    // Digits with the usual separators; any other character means it is no telephone number.
     QString digits;
-    for (const QChar c : number)
-        if (c >= u'0' && c <= u'9') digits += c;
+    for (const QChar c : number) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+        else if (!QStringView(u" +-()./").contains(c))
+            return {};
+    }
     if (digits.startsWith(QLatin1String("00"))) digits.remove(0, 2);
     if (digits.size() == 12 && digits.startsWith(QLatin1String("90"))) digits.remove(0, 2);
     if (digits.size() == 11 && digits.startsWith(u'0')) digits.remove(0, 1);
@@ -167,17 +172,19 @@ QString SmsGateway::exchange(const QByteArray& request) {
     case ServiceUrlCheck::Invalid:
         throw Error(QStringLiteral("SMS sunucusunun adresi geçersiz: ") + address);
     case ServiceUrlCheck::PlainHttpToOtherHost:
-        throw Error(QStringLiteral("SMS şifresi şifresiz (http) bağlantıyla gönderilmez; sunucu adresi https:// "
-                                   "ile başlamalıdır: ") +
-                    address);
+        throw Error(
+            QStringLiteral("SMS şifresi şifresiz (http) bağlantıyla gönderilmez; sunucu adresi https:// "
+                           "ile başlamalıdır: ") +
+            address);
     case ServiceUrlCheck::Ok:
         break;
     }
-    const int seconds = m_settings.timeoutSeconds > 0 ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
-                                                      : SmsSettings::DefaultTimeoutSeconds;
-    const HttpExchangeResult answer =
-        m_http->run(QByteArrayLiteral("GET"), url, request,
-                    {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")}}, seconds);
+    const int seconds = m_settings.timeoutSeconds > 0
+                            ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
+                            : SmsSettings::DefaultTimeoutSeconds;
+    const HttpExchangeResult answer = m_http->run(
+        QByteArrayLiteral("GET"), url, request,
+        {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")}}, seconds);
     switch (answer.outcome) {
     case HttpExchangeResult::Answered:
         return QString::fromUtf8(answer.body);

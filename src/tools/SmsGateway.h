@@ -56,7 +56,8 @@ QString answerCodeText(const QString& answer);
 bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* originators);
 
 // A Turkish mobile number in the gateway's form: "90" and the ten digits beginning with "5"
-// ("0532 123 45 67", "+90 532 1234567" -> "905321234567"); empty when it cannot be one.
+// ("0532 123 45 67", "+90 532 1234567" -> "905321234567"); empty when it cannot be one (also
+// when it holds anything but digits, blanks and "+-()./").
 QString normaliseMobileNumber(const QString& number);
 
 } // namespace sms
@@ -70,9 +71,9 @@ public:
 
     const SmsSettings& settings() const { return m_settings; }
 
-    // One exchange: the request goes as the body of a GET; returns the answer's text. Throws Error for a bad address,
-    // plain http to another computer, a transport error or the time limit; Abort when cancel()
-    // ended it.
+    // One exchange: the request goes as the body of a GET; returns the answer's text. Throws Error for a bad
+    // address, plain http to another computer, a transport error or the time limit; Abort when cancel() ended
+    // it.
     QString exchange(const QByteArray& request);
     // Ends the exchange that waits (the cancel button).
     void cancel();

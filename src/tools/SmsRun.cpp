@@ -134,7 +134,9 @@ SmsRunResult SmsRun::run(const QString& memoText, const QList<SmsRecipient>& rec
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     const ActionLog log(logName(now));
     result.logPath = log.path();
-    const auto note = [&](const QString& text) { log.write(text, clock ? clock() : QDateTime::currentDateTime()); };
+    const auto note = [&](const QString& text) {
+        log.write(text, clock ? clock() : QDateTime::currentDateTime());
+    };
     try {
         note(message);
         result.outcome = SmsRunResult::Finished;

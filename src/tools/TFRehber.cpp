@@ -40,17 +40,17 @@ struct FieldSpec {
 
 // REHBER's columns in the order of the form's fields, with their labels.
 constexpr FieldSpec kFields[] = {
-    {"COUNTER", "Counter"},       {"ADISOYADI", "Adı Soyadı"},  {"DYERI", "D.Yeri"},
-    {"BABAADI", "Baba Adı"},      {"DTARIHI", "D. Tarihi"},     {"CINSIYETI", "Cins."},
-    {"YAZISMA", "Yazış Adr."},    {"NOT", "Notlar"},            {"FIRMA", "Firma"},
-    {"ISADRES", "İş Adresi"},     {"ISADRES2", "İş Adresi"},    {"ISADRES3", "İş Adresi 2"},
-    {"ISPKODU", "İş PKodu"},      {"VD", "Vergi D"},            {"VDNO", "VD No"},
-    {"EMAIL", "E Mail"},          {"ISTEL", "İş Tel"},          {"ISTEL2", "İş Tel 2"},
-    {"ISTEL3", "İş Tel 3"},       {"ISFAXNO", "İş Fax No"},     {"CEPTEL", "Cep Tel"},
-    {"EVADRES", "Ev Adresi"},     {"EVADRES2", "Ev Adresi 2"},  {"EVADRES3", "Ev Adresi 3"},
-    {"EVPKODU", "Ev P.Kodu"},     {"EVTEL", "Ev Tel"},          {"EVFAX", "Ev Fax"},
-    {"GRUBU", "Grubu"},           {"GOREVI", "Görevi"},         {"ARACTEL", "Araç Tel"},
-    {"NOTLAR", "Notlar 2"},       {"WEB", "Web Adresi"},        {"OzelKod1", "ÖzelKod1"},
+    {"COUNTER", "Counter"},    {"ADISOYADI", "Adı Soyadı"}, {"DYERI", "D.Yeri"},
+    {"BABAADI", "Baba Adı"},   {"DTARIHI", "D. Tarihi"},    {"CINSIYETI", "Cins."},
+    {"YAZISMA", "Yazış Adr."}, {"NOT", "Notlar"},           {"FIRMA", "Firma"},
+    {"ISADRES", "İş Adresi"},  {"ISADRES2", "İş Adresi"},   {"ISADRES3", "İş Adresi 2"},
+    {"ISPKODU", "İş PKodu"},   {"VD", "Vergi D"},           {"VDNO", "VD No"},
+    {"EMAIL", "E Mail"},       {"ISTEL", "İş Tel"},         {"ISTEL2", "İş Tel 2"},
+    {"ISTEL3", "İş Tel 3"},    {"ISFAXNO", "İş Fax No"},    {"CEPTEL", "Cep Tel"},
+    {"EVADRES", "Ev Adresi"},  {"EVADRES2", "Ev Adresi 2"}, {"EVADRES3", "Ev Adresi 3"},
+    {"EVPKODU", "Ev P.Kodu"},  {"EVTEL", "Ev Tel"},         {"EVFAX", "Ev Fax"},
+    {"GRUBU", "Grubu"},        {"GOREVI", "Görevi"},        {"ARACTEL", "Araç Tel"},
+    {"NOTLAR", "Notlar 2"},    {"WEB", "Web Adresi"},       {"OzelKod1", "ÖzelKod1"},
     {"OzelKod2", "Özel Kod2"},
 };
 
@@ -148,38 +148,36 @@ void TFRehber::buildRecordPage() {
     addRow(ozet, edit(ozet, "BABAADI"), "BABAADI");
     left->addWidget(ozet);
 
-    auto* iletisim = box(QStringLiteral("İletişim"), "GBIletisim");
-    addRow(iletisim, edit(iletisim, "CEPTEL"), "CEPTEL");
-    addRow(iletisim, edit(iletisim, "ARACTEL"), "ARACTEL");
-    addRow(iletisim, edit(iletisim, "EMAIL"), "EMAIL");
-    addRow(iletisim, edit(iletisim, "WEB"), "WEB");
-    addRow(iletisim, edit(iletisim, "OzelKod1"), "OzelKod1");
-    addRow(iletisim, edit(iletisim, "OzelKod2"), "OzelKod2");
-    left->addWidget(iletisim);
+    // Plain edits of the other boxes: field and, for short codes, a width.
+    struct EditSpec {
+        const char* field;
+        int width;
+    };
+    const auto editBox = [&](QVBoxLayout* column, const QString& title, const char* name,
+                             std::initializer_list<EditSpec> specs) {
+        QGroupBox* g = box(title, name);
+        for (const EditSpec& spec : specs)
+            addRow(g, edit(g, spec.field, spec.width), spec.field);
+        column->addWidget(g);
+    };
+    editBox(left, QStringLiteral("İletişim"), "GBIletisim",
+            {{"CEPTEL", 0}, {"ARACTEL", 0}, {"EMAIL", 0}, {"WEB", 0}, {"OzelKod1", 0}, {"OzelKod2", 0}});
     left->addStretch();
 
     auto* right = new QVBoxLayout;
-    auto* is = box(QStringLiteral("İş Bilgileri"), "GBIs");
-    addRow(is, edit(is, "ISADRES"), "ISADRES");
-    addRow(is, edit(is, "ISADRES2"), "ISADRES2");
-    addRow(is, edit(is, "ISADRES3"), "ISADRES3");
-    addRow(is, edit(is, "ISPKODU", 90), "ISPKODU");
-    addRow(is, edit(is, "ISTEL"), "ISTEL");
-    addRow(is, edit(is, "ISTEL2"), "ISTEL2");
-    addRow(is, edit(is, "ISTEL3"), "ISTEL3");
-    addRow(is, edit(is, "ISFAXNO"), "ISFAXNO");
-    addRow(is, edit(is, "VD"), "VD");
-    addRow(is, edit(is, "VDNO"), "VDNO");
-    right->addWidget(is);
-
-    auto* ev = box(QStringLiteral("Ev Bilgileri"), "GBEv");
-    addRow(ev, edit(ev, "EVADRES"), "EVADRES");
-    addRow(ev, edit(ev, "EVADRES2"), "EVADRES2");
-    addRow(ev, edit(ev, "EVADRES3"), "EVADRES3");
-    addRow(ev, edit(ev, "EVPKODU", 90), "EVPKODU");
-    addRow(ev, edit(ev, "EVTEL"), "EVTEL");
-    addRow(ev, edit(ev, "EVFAX"), "EVFAX");
-    right->addWidget(ev);
+    editBox(right, QStringLiteral("İş Bilgileri"), "GBIs",
+            {{"ISADRES", 0},
+             {"ISADRES2", 0},
+             {"ISADRES3", 0},
+             {"ISPKODU", 90},
+             {"ISTEL", 0},
+             {"ISTEL2", 0},
+             {"ISTEL3", 0},
+             {"ISFAXNO", 0},
+             {"VD", 0},
+             {"VDNO", 0}});
+    editBox(right, QStringLiteral("Ev Bilgileri"), "GBEv",
+            {{"EVADRES", 0}, {"EVADRES2", 0}, {"EVADRES3", 0}, {"EVPKODU", 90}, {"EVTEL", 0}, {"EVFAX", 0}});
     right->addStretch();
 
     auto* notes = new QVBoxLayout;
@@ -206,7 +204,8 @@ void TFRehber::buildMenu() {
     const auto printItem = [this, address](const QString& text, const char* name, AddressPrintKind kind) {
         QAction* a = address->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, kind] { guarded([this, kind] { PrintAddressesClick(kind); }); });
+        connect(a, &QAction::triggered, this,
+                [this, kind] { guarded([this, kind] { PrintAddressesClick(kind); }); });
         return a;
     };
     MnEtiket = printItem(QStringLiteral("Etiket Bas"), "MnEtiket", AddressPrintKind::Label);
@@ -234,7 +233,8 @@ void TFRehber::FormShow() {
 }
 
 void TFRehber::LoadPickLists() {
-    CBGrubu->setItems(phonebook::loadPickList(QString::fromLatin1(phonebook::GroupFile), phonebook::builtInGroups()));
+    CBGrubu->setItems(
+        phonebook::loadPickList(QString::fromLatin1(phonebook::GroupFile), phonebook::builtInGroups()));
     CBCinsiyeti->setItems(
         phonebook::loadPickList(QString::fromLatin1(phonebook::GenderFile), phonebook::builtInGenders()));
 }
@@ -242,7 +242,8 @@ void TFRehber::LoadPickLists() {
 void TFRehber::GrupDuzeltClick() {
     const QString path = homePath(QString::fromLatin1(phonebook::GroupFile));
     EditTemplateFile(path);
-    CBGrubu->setItems(phonebook::loadPickList(QString::fromLatin1(phonebook::GroupFile), phonebook::builtInGroups()));
+    CBGrubu->setItems(
+        phonebook::loadPickList(QString::fromLatin1(phonebook::GroupFile), phonebook::builtInGroups()));
 }
 
 bool TFRehber::PrintAddressesClick(AddressPrintKind kind) {

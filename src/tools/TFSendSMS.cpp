@@ -24,10 +24,8 @@ template <class W> W* named(W* w, const char* name) {
 }
 } // namespace
 
-TFSendSMS::TFSendSMS(std::function<QList<SmsRecipient>()> recipients, QWidget* parent,
-                     std::unique_ptr<SmsGateway> gateway)
-    : QDialog(parent), m_recipients(std::move(recipients)),
-      m_gateway(gateway ? std::move(gateway) : std::make_unique<SmsGateway>()),
+TFSendSMS::TFSendSMS(std::function<QList<SmsRecipient>()> recipients, QWidget* parent)
+    : QDialog(parent), m_recipients(std::move(recipients)), m_gateway(std::make_unique<SmsGateway>()),
       m_run(std::make_unique<SmsRun>(*m_gateway)) {
     setObjectName(QStringLiteral("FSendSMS"));
     setWindowTitle(QStringLiteral("Mobilus SMS"));

@@ -27,10 +27,9 @@ struct SmsRunResult;
 class TFSendSMS : public QDialog {
     Q_OBJECT
 public:
-    // recipients gives the phone book's selected entries in the order of sending; the gateway is
-    // made from the settings when none is given.
-    explicit TFSendSMS(std::function<QList<SmsRecipient>()> recipients, QWidget* parent = nullptr,
-                       std::unique_ptr<SmsGateway> gateway = {});
+    // recipients gives the phone book's selected entries in the order of sending; the gateway's
+    // address and account come from the settings.
+    explicit TFSendSMS(std::function<QList<SmsRecipient>()> recipients, QWidget* parent = nullptr);
     ~TFSendSMS() override;
 
     QStackedWidget* PageControl = nullptr;

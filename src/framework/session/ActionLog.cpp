@@ -17,12 +17,13 @@ void ActionLog::write(const QString& text) const { write(text, QDateTime::curren
 void ActionLog::write(const QString& text, const QDateTime& moment) const {
     ensureFolder(homePath(QStringLiteral("Actions")));
     IniFile log(path());
-    log.writeString(QStringLiteral("Liste"), entryKey(moment, QRandomGenerator::global()->bounded(10, 99)), text);
+    log.writeString(QStringLiteral("Liste"), entryKey(moment, QRandomGenerator::global()->bounded(10, 99)),
+                    text);
 }
 
 QString ActionLog::entryKey(const QDateTime& moment, int suffix) {
-    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" (") + QString::number(suffix) +
-           u')';
+    return moment.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" (") +
+           QString::number(suffix) + u')';
 }
 
 } // namespace tavio

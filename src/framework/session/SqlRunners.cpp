@@ -163,7 +163,8 @@ void TFSDM::traceStatement(const QString& sql) {
     try {
         ActionLog(QStringLiteral("SQL") + shortDate(ProgramDate()))
             .write(QStringLiteral(" Program : ") + QCoreApplication::applicationFilePath() +
-                   QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql + QStringLiteral(" \""));
+                   QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql +
+                   QStringLiteral(" \""));
     } catch (...) {
     }
 }
