@@ -216,3 +216,48 @@ TEST_F(TFRehberTest, EveryStandardFormOpensThePhoneBook) {
 
 } // namespace
 } // namespace tavio::test
+
+namespace tavio::test {
+namespace {
+
+// The phone book's list and record pages and the SMS dialog drawn as the user sees them; with
+// TAVIO_SCREENSHOT_DIR set (run under Xvfb) the pictures are saved there.
+TEST_F(TFRehberTest, PagesAndDialogDraw) {
+    exec(QStringLiteral("UPDATE REHBER SET FIRMA = 'KESTROM A.Ş.', GRUBU = 'VIP', YAZISMA = 'IS', "
+                        "ISADRES = 'Atatürk Cad. No:5', ISADRES3 = 'Çankaya', ISPKODU = '06100', "
+                        "ISTEL = '0312 444 55 66' WHERE ADISOYADI = 'ALİ VELİ'"));
+    TFRehber& f = show();
+    f.resize(1100, 640);
+    f.Filitrele();
+    const QString dir = qEnvironmentVariable("TAVIO_SCREENSHOT_DIR");
+    const auto save = [&dir](QWidget& w, const char* name) {
+        QTest::qWait(200);
+        const QPixmap picture = w.grab();
+        EXPECT_FALSE(picture.isNull()) << name;
+        if (!dir.isEmpty()) EXPECT_TRUE(picture.save(dir + u'/' + QString::fromLatin1(name))) << name;
+    };
+    f.DBG->selectRows(0, 2);
+    save(f, "rehber-liste.png");
+    f.tDBG->first();
+    f.EditRecClick();
+    save(f, "rehber-kayit.png");
+    f.BtnVazgecClick();
+
+    TFSendSMS dialog([] { return QList<SmsRecipient>(); }, &f);
+    dialog.Memo->setPlainText(QStringLiteral("Sayın misafirimiz,\nYeni yılınızı kutlarız."));
+    dialog.show();
+    save(dialog, "sms.png");
+    // The dialog while sending: progress over the entries and the stop button.
+    dialog.Progress->setVisible(true);
+    dialog.BtnDurdur->setVisible(true);
+    dialog.LDurum->setVisible(true);
+    dialog.LDurum->setText(QStringLiteral("1 / 3 kayıt"));
+    dialog.Progress->setRange(0, 3);
+    dialog.Progress->setValue(1);
+    dialog.BtnGonder->setEnabled(false);
+    dialog.BtnVazgec->setEnabled(false);
+    save(dialog, "sms-gonderiliyor.png");
+}
+
+} // namespace
+} // namespace tavio::test
