@@ -22,6 +22,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -218,13 +219,29 @@ void TFRehber::buildMenu() {
     MnEMail = StdMenu->addAction(QStringLiteral("F4 EMail At"));
     MnEMail->setObjectName(QStringLiteral("MnEMail"));
     MnEMail->setShortcut(QKeySequence(Qt::Key_F4));
-    for (QAction* a : {MnSMS, MnEMail}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // the keys work wherever the focus is on the form
-    }
+    // The keys are taken by eventFilter wherever the focus is on the form (also as a tab of the
+    // main window, whose own F2 they must not meet); the shortcuts only label the menu.
+    for (QAction* a : {MnSMS, MnEMail})
+        a->setShortcutContext(Qt::WidgetShortcut);
     connect(MnSMS, &QAction::triggered, this, [this] { guarded([this] { SMSClick(); }); });
     connect(MnEMail, &QAction::triggered, this, [this] { guarded([this] { EMailClick(); }); });
     StdMenu->setVisible(true);
+}
+
+bool TFRehber::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        QAction* action = nullptr;
+        if (key->modifiers() == Qt::NoModifier)
+            action = key->key() == Qt::Key_F2 ? MnSMS : key->key() == Qt::Key_F4 ? MnEMail : nullptr;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (action && action->isEnabled() && w && (w == this || isAncestorOf(w))) {
+            e->accept();
+            if (e->type() == QEvent::KeyPress) action->trigger();
+            return true;
+        }
+    }
+    return TFStdAdo::eventFilter(watched, e);
 }
 
 void TFRehber::FormShow() {

@@ -47,6 +47,9 @@ public:
     // as it is read.
     QList<SmsRecipient> SelectedRecipients();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void buildRecordPage();
     void buildMenu();

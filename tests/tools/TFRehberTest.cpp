@@ -234,7 +234,9 @@ TEST_F(TFRehberTest, PagesAndDialogDraw) {
         QTest::qWait(200);
         const QPixmap picture = w.grab();
         EXPECT_FALSE(picture.isNull()) << name;
-        if (!dir.isEmpty()) EXPECT_TRUE(picture.save(dir + u'/' + QString::fromLatin1(name))) << name;
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(picture.save(dir + u'/' + QString::fromLatin1(name))) << name;
+        }
     };
     f.DBG->selectRows(0, 2);
     save(f, "rehber-liste.png");
