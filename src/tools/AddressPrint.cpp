@@ -94,30 +94,31 @@ QStringList addressBlock(int indent, const QString& salutation) {
 
 } // namespace
 
-QString addressPrintName(AddressPrintKind kind) {
+namespace {
+struct KindText {
+    const char* name;
+    const char* what; // in the question
+};
+KindText kindText(AddressPrintKind kind) {
     switch (kind) {
     case AddressPrintKind::Label:
-        return QStringLiteral("Etiket");
+        return {"Etiket", "Etiket"};
     case AddressPrintKind::SmallEnvelope:
-        return QStringLiteral("KZarf");
+        return {"KZarf", "Küçük Zarf"};
     case AddressPrintKind::LargeEnvelope:
         break;
     }
-    return QStringLiteral("BZarf");
+    return {"BZarf", "Büyük Zarf"};
 }
+} // namespace
+
+QString addressPrintName(AddressPrintKind kind) { return QString::fromUtf8(kindText(kind).name); }
 
 QString addressTemplateName(AddressPrintKind kind) { return addressPrintName(kind) + QStringLiteral(".Rpf"); }
 
 QString addressPrintQuestion(AddressPrintKind kind) {
-    switch (kind) {
-    case AddressPrintKind::Label:
-        return QStringLiteral("Listedeki Kayıtlara Etiket Basılacaktır ; Onaylar mısınız ?");
-    case AddressPrintKind::SmallEnvelope:
-        return QStringLiteral("Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?");
-    case AddressPrintKind::LargeEnvelope:
-        break;
-    }
-    return QStringLiteral("Listedeki Kayıtlara Büyük Zarf Basılacaktır ; Onaylar mısınız ?");
+    return QStringLiteral("Listedeki Kayıtlara ") + QString::fromUtf8(kindText(kind).what) +
+           QStringLiteral(" Basılacaktır ; Onaylar mısınız ?");
 }
 
 QStringList defaultAddressTemplate(AddressPrintKind kind) {
@@ -184,7 +185,7 @@ bool PrintAddresses(AddressPrintKind kind, TDDSet& dataset, const QString& outpu
     if (!s.AskYesNo(addressPrintQuestion(kind))) return false;
     const int outputKind = s.DefaultOutputKind;
     if (outputKind == okDesignedList || outputKind == okDesignedFile) {
-        const DesignedRun run = RunDesignedReport(addressPrintName(kind), &dataset);
+        const DesignedRun run = RunDesignedReport(addressPrintName(kind) + QStringLiteral(".FR3"), &dataset);
         return run.outcome != DesignedOutcome::Cancelled && run.outcome != DesignedOutcome::NotCreated;
     }
     if (outputKind == okEditTemplate && AskSystemPassword(QStringLiteral("Liste Çıktı Tasarımı"))) {

@@ -4,7 +4,8 @@
 // whose fixed lines the text report engine fills once per entry of the list. Besides the table's
 // fields a template can use ADRES1, ADRES2, ADRES3, PKODU and TEL: the address that YAZISMA
 // names ("IS" the business address, otherwise the home address; the other one when it is empty).
-// The designed-report output kinds run the designed report "Etiket", "KZarf" or "BZarf" instead.
+// The designed-report output kinds run the designed report "FR3/Etiket.FR3", "KZarf.FR3" or
+// "BZarf.FR3" instead.
 #include <QDateTime>
 #include <QStringList>
 #include <functional>

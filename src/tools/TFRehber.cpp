@@ -282,7 +282,7 @@ QString TFRehber::EMailClick() {
         if (email) addresses << tDBG->valueAt(row, *email).toString();
     }
     const QString link = phonebook::mailtoText(addresses);
-    if (!phonebook::desktopOpener()(QUrl(link, QUrl::StrictMode)))
+    if (!phonebook::desktopOpener()(QUrl(link)))
         FSDM->ShowInfo(QStringLiteral("E-posta programı açılamadı."));
     return link;
 }
