@@ -1,9 +1,18 @@
 #include "hotel/DemoGuests.h"
 
+#include "framework/session/Schema.h"
+#include "platform/Errors.h"
+
 #include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <charconv>
 #include <cstdio>
+#include <deque>
+#include <vector>
 
 namespace tavio::demo {
 
@@ -20,192 +29,107 @@ namespace {
 
 enum Kind { KindEu = 0, KindOther = 1, KindLicence = 2, KindCard = 3, KindPassport = 4 };
 
-// ---------------------------------------------------------------- Turkey
+// The word lists of the demo data live in resources/data/demo-people.json; they are read once,
+// on first use, into storage that stays put so that the spans and pointers handed out stay valid.
+struct Tables {
+    std::vector<Nation> nations;
+    std::vector<Agency> agencies;
+    std::span<const char* const> otherNationalities; // "KODU|ADI"
+    std::span<const char* const> occupations;
+    std::span<const char* const> trWorkplaces;
+    std::span<const char* const> foreignWorkplaces;
+    std::span<const char* const> titles;
+    std::span<const char* const> roomWishes;
+    std::span<const char* const> extraWishes;
+    std::span<const char* const> notes;
+    std::span<const char* const> longNotes;
+    std::span<const char* const> issueReasons;
+    std::span<const char* const> cardTypes;
+    std::span<const char* const> mobilePrefixes;
+    std::span<const char* const> mailDomains;
+    std::span<const char* const> loyalty;
+    std::span<const char* const> references;
+    std::span<const char* const> groupCodes;
+    std::span<const char* const> taxOffices;
 
-const char* const trMale[] = {
-    "Ahmet",  "Mehmet", "Mustafa", "Ali",     "Hüseyin",  "Hasan",    "İbrahim",  "İsmail", "Osman",
-    "Yusuf",  "Murat",  "Ömer",    "Ramazan", "Halil",    "Süleyman", "Abdullah", "Mahmut", "Recep",
-    "Salih",  "Fatih",  "Kadir",   "Emre",    "Hakan",    "Serkan",   "Burak",    "Oğuz",   "Çağrı",
-    "Gökhan", "Barış",  "Ümit",    "Özgür",   "Ertuğrul", "Doğan",    "Yiğit",    "Tuğrul", "Cüneyt",
-    "Şükrü",  "Ilgaz",  "Uğur",    "Tolga",   "Kürşat",   "Çetin",    "Erdinç",   "Sinan",  "Tarık",
-    "Levent", "Volkan", "İlker",   "Ufuk",    "Görkem"};
-const char* const trFemale[] = {
-    "Ayşe",   "Fatma", "Emine",  "Hatice",  "Zeynep", "Elif",  "Meryem", "Şerife", "Zehra",  "Sultan",
-    "Hanife", "Merve", "Özlem",  "Yasemin", "Esra",   "Büşra", "Çiğdem", "Gülşen", "Şükran", "Ebru",
-    "Derya",  "İpek",  "Nurşen", "Gözde",   "Sevgi",  "Ümran", "Işıl",   "Ilgın",  "Dilek",  "Gülay",
-    "Sibel",  "Pınar", "Tuğba",  "Aslı",    "Şebnem", "Gönül", "Nazlı",  "Deniz",  "Ceren",  "Öykü"};
-const char* const trSurnames[] = {
-    "Yılmaz",  "Kaya",    "Demir",     "Şahin",  "Çelik",   "Yıldız",  "Yıldırım", "Öztürk", "Aydın",
-    "Özdemir", "Arslan",  "Doğan",     "Kılıç",  "Aslan",   "Çetin",   "Kara",     "Koç",    "Kurt",
-    "Özkan",   "Şimşek",  "Polat",     "Özcan",  "Korkmaz", "Çakır",   "Erdem",    "Güneş",  "Akgül",
-    "Bulut",   "Türkmen", "Uğurlu",    "İnce",   "Ünal",    "Ağaoğlu", "Keskin",   "Tekin",  "Aksoy",
-    "Sarı",    "Güler",   "Bozkurt",   "Işık",   "Karataş", "Eren",    "Gündoğdu", "Çınar",  "Sönmez",
-    "Durmuş",  "Tunç",    "Öztürkmen", "Ilıcak", "Ergüven"};
-const Place trPlaces[] = {{"İSTANBUL", "KADIKÖY", "CAFERAĞA", "34710", "Moda Caddesi"},
-                          {"İSTANBUL", "ÜSKÜDAR", "ALTUNİZADE", "34662", "Kısıklı Caddesi"},
-                          {"İSTANBUL", "BEŞİKTAŞ", "SİNANPAŞA", "34353", "Barbaros Bulvarı"},
-                          {"ANKARA", "ÇANKAYA", "KIZILAY", "06420", "Atatürk Bulvarı"},
-                          {"ANKARA", "KEÇİÖREN", "ETLİK", "06010", "Yunus Emre Caddesi"},
-                          {"İZMİR", "KARŞIYAKA", "BOSTANLI", "35590", "Cemal Gürsel Caddesi"},
-                          {"İZMİR", "BORNOVA", "KAZIMDİRİK", "35100", "Mustafa Kemal Caddesi"},
-                          {"BURSA", "NİLÜFER", "ÖZLÜCE", "16285", "Fatih Sultan Mehmet Bulvarı"},
-                          {"ANTALYA", "MURATPAŞA", "ŞİRİNYALI", "07160", "İsmet Gökşen Caddesi"},
-                          {"KONYA", "SELÇUKLU", "BOSNA HERSEK", "42060", "Yeni İstanbul Caddesi"},
-                          {"TRABZON", "ORTAHİSAR", "KEMERKAYA", "61100", "Uzun Sokak"},
-                          {"ESKİŞEHİR", "ODUNPAZARI", "ARİFİYE", "26010", "Sakarya Caddesi"},
-                          {"GAZİANTEP", "ŞAHİNBEY", "GAZİMUHTARPAŞA", "27010", "Suburcu Caddesi"},
-                          {"DİYARBAKIR", "KAYAPINAR", "DİCLEKENT", "21070", "Diclekent Bulvarı"},
-                          {"MUĞLA", "BODRUM", "GÜMBET", "48400", "Adnan Menderes Caddesi"},
-                          {"ERZURUM", "YAKUTİYE", "LALAPAŞA", "25100", "Cumhuriyet Caddesi"},
-                          {"ŞANLIURFA", "HALİLİYE", "BAHÇELİEVLER", "63300", "Atatürk Caddesi"},
-                          {"ÇANAKKALE", "MERKEZ", "İSMETPAŞA", "17100", "Kemalpaşa Sokak"},
-                          {"KAYSERİ", "MELİKGAZİ", "GEVHERNESİBE", "38010", "Sivas Caddesi"},
-                          {"SAMSUN", "İLKADIM", "KALE", "55030", "İstiklal Caddesi"}};
+    Tables();
 
-// ---------------------------------------------------------------- other nations
+private:
+    std::deque<std::string> m_text;
+    std::deque<std::vector<const char*>> m_lists;
+    std::deque<std::vector<Place>> m_places;
 
-const char* const deMale[] = {"Hans",    "Jürgen", "Klaus", "Stefan", "Thomas",
-                              "Michael", "Lukas",  "Jörg",  "Uwe",    "Maximilian"};
-const char* const deFemale[] = {"Ursula", "Sabine",   "Monika", "Anja", "Julia",
-                                "Katrin", "Brigitte", "Gisela", "Lea",  "Hannelore"};
-const char* const deSurnames[] = {"Müller", "Schmidt",  "Schneider", "Fischer", "Weber",  "Schäfer",
-                                  "Becker", "Hoffmann", "Köhler",    "Krüger",  "Wagner", "Groß"};
-const Place dePlaces[] = {{"BERLIN", "MITTE", "", "10115", "Hauptstraße"},
-                          {"MÜNCHEN", "SCHWABING", "", "80801", "Leopoldstraße"},
-                          {"KÖLN", "EHRENFELD", "", "50823", "Venloer Straße"},
-                          {"HAMBURG", "ALTONA", "", "22765", "Große Bergstraße"},
-                          {"DÜSSELDORF", "BILK", "", "40223", "Friedrichstraße"}};
-
-const char* const gbMale[] = {"John", "James", "David", "Oliver", "George", "Harry", "William", "Thomas"};
-const char* const gbFemale[] = {"Emma", "Sarah", "Charlotte", "Emily", "Olivia", "Sophie", "Lucy"};
-const char* const gbSurnames[] = {"Smith", "Jones",   "Taylor",   "Brown", "Wilson",
-                                  "Evans", "O'Brien", "Thompson", "Walker"};
-const Place gbPlaces[] = {{"LONDON", "CAMDEN", "", "NW1 6XE", "Baker Street"},
-                          {"MANCHESTER", "DIDSBURY", "", "M20 2RN", "Wilmslow Road"},
-                          {"BIRMINGHAM", "EDGBASTON", "", "B15 3TN", "Hagley Road"},
-                          {"LEEDS", "HEADINGLEY", "", "LS6 3HN", "Otley Road"}};
-
-const char* const ruMale[] = {"Ivan", "Dmitry", "Sergey", "Alexey", "Andrey", "Nikolay", "Vladimir"};
-const char* const ruFemale[] = {"Olga", "Natalia", "Elena", "Anastasia", "Tatiana", "Svetlana", "Irina"};
-const char* const ruSurnames[] = {"Ivanov", "Petrov",  "Smirnov", "Kuznetsov",
-                                  "Popov",  "Sokolov", "Volkov",  "Morozov"};
-const Place ruPlaces[] = {{"MOSCOW", "TVERSKOY", "", "125009", "Tverskaya ul."},
-                          {"SAINT PETERSBURG", "TSENTRALNY", "", "191025", "Nevsky pr."},
-                          {"YEKATERINBURG", "LENINSKY", "", "620014", "ul. Malysheva"},
-                          {"NOVOSIBIRSK", "TSENTRALNY", "", "630099", "Krasny pr."}};
-
-const char* const nlMale[] = {"Jan", "Pieter", "Daan", "Sem", "Bram", "Thijs"};
-const char* const nlFemale[] = {"Sanne", "Eva", "Lotte", "Anouk", "Femke"};
-const char* const nlSurnames[] = {"de Vries", "van Dijk", "Jansen",      "de Jong",
-                                  "Bakker",   "Visser",   "van den Berg"};
-const Place nlPlaces[] = {{"AMSTERDAM", "CENTRUM", "", "1012 AB", "Damrak"},
-                          {"ROTTERDAM", "DELFSHAVEN", "", "3024 AA", "Schiedamseweg"},
-                          {"UTRECHT", "BINNENSTAD", "", "3511 LK", "Oudegracht"}};
-
-const char* const frMale[] = {"Jean", "Pierre", "Luc", "Hugo", "François", "Nicolas"};
-const char* const frFemale[] = {"Marie", "Élodie", "Camille", "Chloé", "Sophie", "Amélie"};
-const char* const frSurnames[] = {"Dupont", "Martin", "Bernard", "Lefèvre", "Moreau", "Girard", "Rousseau"};
-const Place frPlaces[] = {{"PARIS", "MONTMARTRE", "", "75018", "Rue Lepic"},
-                          {"LYON", "PRESQU'ÎLE", "", "69002", "Rue de la République"},
-                          {"MARSEILLE", "LE PANIER", "", "13002", "Rue du Panier"}};
-
-const char* const usMale[] = {"Michael", "Robert", "William", "Christopher", "Daniel"};
-const char* const usFemale[] = {"Jennifer", "Ashley", "Jessica", "Amanda", "Megan"};
-const char* const usSurnames[] = {"Johnson", "Williams",  "Miller",  "Davis",
-                                  "Garcia",  "Rodriguez", "Anderson"};
-const Place usPlaces[] = {{"NEW YORK", "MANHATTAN", "", "10001", "W 34th Street"},
-                          {"CHICAGO", "LINCOLN PARK", "", "60614", "N Clark Street"},
-                          {"BOSTON", "BACK BAY", "", "02116", "Boylston Street"}};
-
-const char* const irMale[] = {"Ali", "Reza", "Mohammad", "Hossein", "Amir", "Mehdi"};
-const char* const irFemale[] = {"Maryam", "Zahra", "Fatemeh", "Narges", "Leila"};
-const char* const irSurnames[] = {"Rezaei", "Hosseini", "Ahmadi", "Karimi", "Mohammadi", "Moradi"};
-const Place irPlaces[] = {{"TAHRAN", "VANAK", "", "19919", "Vali Asr Ave."},
-                          {"TEBRİZ", "VALİASR", "", "51368", "Imam St."}};
-
-const char* const uaMale[] = {"Oleksandr", "Andriy", "Mykola", "Taras"};
-const char* const uaFemale[] = {"Oksana", "Iryna", "Olena", "Kateryna"};
-const char* const uaSurnames[] = {"Shevchenko", "Kovalenko", "Bondarenko", "Tkachenko", "Kravchenko"};
-const Place uaPlaces[] = {{"KYIV", "PECHERSK", "", "01001", "Khreshchatyk St."},
-                          {"ODESA", "PRYMORSKYI", "", "65000", "Deribasivska St."}};
-
-const char* const azMale[] = {"Elvin", "Rəşad", "Tural", "Orxan"};
-const char* const azFemale[] = {"Aysel", "Günay", "Leyla", "Nigar"};
-const char* const azSurnames[] = {"Aliyev", "Mammadov", "Hasanov", "Guliyev", "Huseynov"};
-const Place azPlaces[] = {{"BAKÜ", "NASİMİ", "", "AZ1000", "Nizami küç."},
-                          {"GENCE", "KAPAZ", "", "AZ2000", "Atatürk pr."}};
-
-const Nation nationList[] = {
-    {"TC", "TÜRKİYE CUMHURİYETİ", "TÜRKİYE", "TÜRKÇE", 55, false, false, "", "U", trMale, trFemale,
-     trSurnames, trPlaces},
-    {"DE", "ALMANYA", "ALMANYA", "ALMANCA", 12, true, false, "+49", "C", deMale, deFemale, deSurnames,
-     dePlaces},
-    {"RU", "RUSYA FEDERASYONU", "RUSYA", "RUSÇA", 10, false, true, "+7", "7", ruMale, ruFemale, ruSurnames,
-     ruPlaces},
-    {"GB", "BİRLEŞİK KRALLIK", "İNGİLTERE", "İNGİLİZCE", 6, false, false, "+44", "5", gbMale, gbFemale,
-     gbSurnames, gbPlaces},
-    {"NL", "HOLLANDA", "HOLLANDA", "HOLLANDACA", 5, true, false, "+31", "NX", nlMale, nlFemale, nlSurnames,
-     nlPlaces},
-    {"FR", "FRANSA", "FRANSA", "FRANSIZCA", 3, true, false, "+33", "18", frMale, frFemale, frSurnames,
-     frPlaces},
-    {"US", "AMERİKA BİRLEŞİK DEVLETLERİ", "ABD", "İNGİLİZCE", 2, false, false, "+1", "A", usMale, usFemale,
-     usSurnames, usPlaces},
-    {"IR", "İRAN", "İRAN", "FARSÇA", 3, false, false, "+98", "K", irMale, irFemale, irSurnames, irPlaces},
-    {"UA", "UKRAYNA", "UKRAYNA", "UKRAYNACA", 2, false, false, "+380", "FA", uaMale, uaFemale, uaSurnames,
-     uaPlaces},
-    {"AZ", "AZERBAYCAN", "AZERBAYCAN", "AZERİCE", 2, false, true, "+994", "C", azMale, azFemale, azSurnames,
-     azPlaces},
+    const char* keep(const QJsonValue& v) { return m_text.emplace_back(v.toString().toStdString()).c_str(); }
+    std::span<const char* const> list(const QJsonValue& v) {
+        std::vector<const char*>& out = m_lists.emplace_back();
+        for (const QJsonValue& item : v.toArray())
+            out.push_back(keep(item));
+        return out;
+    }
+    std::span<const Place> places(const QJsonValue& v) {
+        std::vector<Place>& out = m_places.emplace_back();
+        for (const QJsonValue& item : v.toArray()) {
+            const QJsonArray a = item.toArray();
+            out.push_back({keep(a.at(0)), keep(a.at(1)), keep(a.at(2)), keep(a.at(3)), keep(a.at(4))});
+        }
+        return out;
+    }
 };
 
-const char* const otherNationalities[] = {"AT|AVUSTURYA", "BE|BELÇİKA",    "BG|BULGARİSTAN", "CH|İSVİÇRE",
-                                          "CN|ÇİN",       "GR|YUNANİSTAN", "IL|İSRAİL",      "IQ|IRAK",
-                                          "IT|İTALYA",    "JP|JAPONYA",    "KZ|KAZAKİSTAN",  "PL|POLONYA",
-                                          "SE|İSVEÇ",     "SY|SURİYE"};
+Tables::Tables() {
+    schema::initResources();
+    QFile file(QStringLiteral(":/data/demo-people.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Program içindeki dosya okunamadı: ") + file.fileName());
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue& v : root.value(QLatin1String("nations")).toArray()) {
+        const QJsonObject o = v.toObject();
+        nations.push_back(
+            {keep(o.value(QLatin1String("code"))), keep(o.value(QLatin1String("name"))),
+             keep(o.value(QLatin1String("country"))), keep(o.value(QLatin1String("language"))),
+             o.value(QLatin1String("weight")).toInt(), o.value(QLatin1String("eu")).toBool(),
+             o.value(QLatin1String("femaleSuffixA")).toBool(), keep(o.value(QLatin1String("phonePrefix"))),
+             keep(o.value(QLatin1String("passportLetters"))), list(o.value(QLatin1String("male"))),
+             list(o.value(QLatin1String("female"))), list(o.value(QLatin1String("surnames"))),
+             places(o.value(QLatin1String("places")))});
+    }
+    std::vector<const char*>& other = m_lists.emplace_back();
+    for (const QJsonValue& v : root.value(QLatin1String("otherNationalities")).toArray()) {
+        const QJsonObject o = v.toObject();
+        other.push_back(keep(QJsonValue(o.value(QLatin1String("code")).toString() + QLatin1Char('|') +
+                                        o.value(QLatin1String("name")).toString())));
+    }
+    otherNationalities = other;
+    for (const QJsonValue& v : root.value(QLatin1String("agencies")).toArray()) {
+        const QJsonObject o = v.toObject();
+        agencies.push_back({o.value(QLatin1String("id")).toInt(), keep(o.value(QLatin1String("code"))),
+                            keep(o.value(QLatin1String("name")))});
+    }
+    const QJsonObject pools = root.value(QLatin1String("pools")).toObject();
+    occupations = list(pools.value(QLatin1String("occupations")));
+    trWorkplaces = list(pools.value(QLatin1String("trWorkplaces")));
+    foreignWorkplaces = list(pools.value(QLatin1String("foreignWorkplaces")));
+    titles = list(pools.value(QLatin1String("titles")));
+    roomWishes = list(pools.value(QLatin1String("roomWishes")));
+    extraWishes = list(pools.value(QLatin1String("extraWishes")));
+    notes = list(pools.value(QLatin1String("notes")));
+    longNotes = list(pools.value(QLatin1String("longNotes")));
+    issueReasons = list(pools.value(QLatin1String("issueReasons")));
+    cardTypes = list(pools.value(QLatin1String("cardTypes")));
+    mobilePrefixes = list(pools.value(QLatin1String("mobilePrefixes")));
+    mailDomains = list(pools.value(QLatin1String("mailDomains")));
+    loyalty = list(pools.value(QLatin1String("loyalty")));
+    references = list(pools.value(QLatin1String("references")));
+    groupCodes = list(pools.value(QLatin1String("groupCodes")));
+    taxOffices = list(pools.value(QLatin1String("taxOffices")));
+    if (nations.empty() || agencies.empty())
+        throw Error(QStringLiteral("Örnek veri dosyası bozuk: ") + file.fileName());
+}
 
-const Agency agencyList[] = {{1, "TUI", "TUI Deutschland GmbH"},
-                             {2, "ODEON", "Odeon Tours"},
-                             {3, "CORAL", "Coral Travel"},
-                             {4, "PEGAS", "Pegas Touristik"},
-                             {5, "JOLLY", "Jolly Tur"},
-                             {6, "SETUR", "Setur Servis Turistik A.Ş."},
-                             {7, "ETS", "Ets Tur"},
-                             {8, "DIREKT", "Doğrudan Satış"}};
-
-// ---------------------------------------------------------------- shared pools
-
-const char* const occupations[] = {
-    "MÜHENDİS", "ÖĞRETMEN", "DOKTOR",           "AVUKAT",         "MUHASEBECİ",  "ESNAF", "EMEKLİ",
-    "MEMUR",    "İŞÇİ",     "EV HANIMI",        "SERBEST MESLEK", "HEMŞİRE",     "ŞOFÖR", "MİMAR",
-    "ECZACI",   "AŞÇI",     "SATIŞ TEMSİLCİSİ", "YAZILIMCI",      "AKADEMİSYEN", "ÇİFTÇİ"};
-const char* const trWorkplaces[] = {
-    "Arçelik A.Ş.", "Türk Telekom",     "Ziraat Bankası", "Devlet Hastanesi", "Milli Eğitim Bakanlığı",
-    "Koç Holding",  "Şişecam",          "Ford Otosan",    "Özel Sektör",      "Serbest",
-    "Belediye",     "Türk Hava Yolları"};
-const char* const foreignWorkplaces[] = {"Siemens AG", "Deutsche Bahn", "Gazprom",  "Philips",
-                                         "Renault",    "Google",        "Sberbank", "BP",
-                                         "Airbus",     "Self-employed"};
-const char* const titles[] = {"Dr.", "Prof. Dr.", "Av.", "Müh.", "Doç. Dr.", "Uzm. Dr."};
-const char* const roomWishes[] = {"Deniz manzaralı", "Havuz manzaralı", "Üst kat",
-                                  "Sessiz oda",      "Bağlantılı oda",  "Balkonlu"};
-const char* const extraWishes[] = {"Bebek yatağı",   "Ekstra yastık", "Glutensiz kahvaltı", "Geç çıkış",
-                                   "Alerjik yastık", "Erken giriş",   "Vejetaryen menü"};
-const char* const notes[] = {"Düzenli misafir",        "Balayı çifti",
-                             "Şirket anlaşmalı",       "Oda değişikliği istedi",
-                             "Doğum günü konaklaması", "Sigara içmeyen oda istiyor"};
-const char* const longNotes[] = {
-    "Geçen konaklamasında klimadan şikâyet etti; oda 3xx katında verilmesin.\nKahvaltıyı odada istiyor.",
-    "Eşinin fıstık alerjisi var, mutfağa bildirildi.\nHavalimanı transferi her gelişte ayarlanıyor.",
-    "Acenta üzerinden gelir; ekstra harcamaları kendisi öder."};
-const char* const issueReasons[] = {"YENİLEME", "DOĞUM", "KAYIP", "DEĞİŞİKLİK"};
-const char* const cardTypes[] = {"VISA", "MASTERCARD", "AMEX", "TROY"};
-const char* const mobilePrefixes[] = {"0532", "0533", "0535", "0542", "0505", "0555", "0544", "0507"};
-const char* const mailDomains[] = {"gmail.com", "hotmail.com", "outlook.com", "yandex.com.tr", "yahoo.com"};
-const char* const loyalty[] = {"GOLD", "SILVER", "PLATINUM"};
-const char* const references[] = {"İnternet", "Tavsiye", "Acenta", "Fuar", "Sosyal medya"};
-const char* const groupCodes[] = {"KONGRE-2026", "ETS-BAHAR", "DÜĞÜN-ÖZKAN", "TUI-YAZ"};
-const char* const taxOffices[] = {"Kadıköy", "Çankaya", "Karşıyaka", "Nilüfer", "Muratpaşa", "Selçuklu"};
-
-template <typename T, size_t N> std::span<const T> span(const T (&a)[N]) { return std::span<const T>(a, N); }
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
 
 void appendNumber(std::string& s, qint64 v, int width = 0) {
     char buf[24];
@@ -264,7 +188,7 @@ std::string asciiLower(std::string_view utf8) {
 
 void phone(Rng& rng, std::string& s, const Nation& n, bool mobile) {
     if (n.phonePrefix[0] == 0) {
-        s += mobile ? rng.pick(span(mobilePrefixes)) : (rng.chance(50) ? "0216" : "0312");
+        s += mobile ? rng.pick(tables().mobilePrefixes) : (rng.chance(50) ? "0216" : "0312");
         s += ' ';
         appendDigits(rng, s, 3);
         s += ' ';
@@ -292,43 +216,44 @@ void issueDate(Rng& rng, std::string& s, int today) {
 
 } // namespace
 
-std::span<const Nation> nations() { return span(nationList); }
+std::span<const Nation> nations() { return tables().nations; }
 
-std::span<const char* const> otherNationalityRows() { return span(otherNationalities); }
+std::span<const char* const> otherNationalityRows() { return tables().otherNationalities; }
 
 int pickNation(Rng& rng) {
     int r = rng.below(100);
-    for (size_t i = 0; i < std::size(nationList); ++i) {
-        r -= nationList[i].weight;
+    const auto& list = tables().nations;
+    for (size_t i = 0; i < list.size(); ++i) {
+        r -= list[i].weight;
         if (r < 0) return int(i);
     }
     return 0;
 }
 
-std::span<const Agency> agencies() { return span(agencyList); }
+std::span<const Agency> agencies() { return tables().agencies; }
 
 const Agency& pickAgency(Rng& rng, int nation) {
-    const std::string_view code = nationList[nation].code;
+    const std::string_view code = tables().nations[nation].code;
     if (code == "TC") {
         static const int tr[] = {4, 5, 6, 7, 7}; // JOLLY, SETUR, ETS, DIREKT
-        return agencyList[tr[rng.below(5)]];
+        return tables().agencies[tr[rng.below(5)]];
     }
-    if (code == "DE" || code == "NL" || code == "GB") return agencyList[rng.chance(60) ? 0 : 2];
-    if (code == "RU" || code == "UA" || code == "AZ") return agencyList[rng.chance(60) ? 3 : 2];
-    return agencyList[rng.chance(50) ? 1 : 7];
+    if (code == "DE" || code == "NL" || code == "GB") return tables().agencies[rng.chance(60) ? 0 : 2];
+    if (code == "RU" || code == "UA" || code == "AZ") return tables().agencies[rng.chance(60) ? 3 : 2];
+    return tables().agencies[rng.chance(50) ? 1 : 7];
 }
 
 std::string firstNameFor(Rng& rng, int nation, bool male) {
-    const Nation& n = nationList[nation];
+    const Nation& n = tables().nations[nation];
     return male ? rng.pick(n.male) : rng.pick(n.female);
 }
 
 std::string surnameFor(const std::string& base, int nation, bool male) {
-    if (!male && nationList[nation].femaleSuffixA) return base + 'a';
+    if (!male && tables().nations[nation].femaleSuffixA) return base + 'a';
     return base;
 }
 
-std::string randomSurname(Rng& rng, int nation) { return rng.pick(nationList[nation].surnames); }
+std::string randomSurname(Rng& rng, int nation) { return rng.pick(tables().nations[nation].surnames); }
 
 std::string tcIdentityNumber(Rng& rng, bool foreigner) {
     int d[11];
@@ -383,259 +308,316 @@ std::string roomNumber(int index) {
     return s;
 }
 
-void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row) {
-    using namespace col;
-    const Nation& n = nationList[def.nation];
-    const bool tc = def.nation == 0;
-    const bool all = def.fillAll;
-    const bool adult = !def.child;
-    for (Value& v : row)
-        v.setNull();
+namespace {
 
-    const std::string first = def.firstName.empty() ? firstNameFor(rng, def.nation, def.male) : def.firstName;
-    const std::string last =
-        def.surname.empty() ? surnameFor(randomSurname(rng, def.nation), def.nation, def.male) : def.surname;
-    const int birth =
-        def.birthDay ? def.birthDay
-                     : def.today - (adult ? rng.range(20 * 365, 75 * 365) : rng.range(2 * 365, 17 * 365));
-    const Place& home = rng.pick(n.places);
+// Fills one MISAFIR row column group by column group. The groups run in a fixed order, since
+// every guest's data follows from the random numbers drawn before it.
+class GuestMaker {
+public:
+    GuestMaker(Rng& rng, const GuestChoices& def, GuestRow& row)
+        : m_rng(rng), m_def(def), m_row(row), m_n(tables().nations[size_t(def.nation)]),
+          m_tc(def.nation == 0), m_all(def.fillAll), m_adult(!def.child) {}
 
-    row[MID].setInt(def.mid);
-    appendNumber(row[KODU].text(), def.mid, 7);
-    row[AD].setText(first);
-    row[SOYAD].setText(last);
-    {
-        std::string& s = row[ADI].text();
-        s += first;
-        s += ' ';
-        s += last;
+    void make() {
+        for (Value& v : m_row)
+            v.setNull();
+        name();
+        address();
+        work();
+        contact();
+        identity();
+        family();
+        stayHistory();
+        notes();
+        idOffice();
+        registry();
+        plate();
+        billing();
+        if (m_all) fillEmpty();
     }
-    if (adult && (all || (tc && rng.chance(10)))) row[UNVANI].setText(rng.pick(span(titles)));
-    row[CINSIYETI].setText(def.male ? "E" : "K");
-    row[UYRUK].setText(n.code);
-    if (all)
-        row[GRUBU].setText(rng.chance(85) ? "STANDART" : (rng.chance(50) ? "VIP" : "GRUP"));
-    else if (rng.chance(88))
-        row[GRUBU].setText(rng.chance(88) ? "STANDART" : (rng.chance(50) ? "VIP" : "GRUP"));
-    row[DIL].setText(n.language);
 
-    // Home address.
-    {
-        std::string& s = row[ADRES1].text();
-        s += home.street;
-        if (tc) {
+private:
+    Value& at(int column) { return m_row[size_t(column)]; }
+
+    void name() {
+        using namespace col;
+        m_first = m_def.firstName.empty() ? firstNameFor(m_rng, m_def.nation, m_def.male) : m_def.firstName;
+        m_last = m_def.surname.empty()
+                     ? surnameFor(randomSurname(m_rng, m_def.nation), m_def.nation, m_def.male)
+                     : m_def.surname;
+        m_birth = m_def.birthDay ? m_def.birthDay
+                                 : m_def.today - (m_adult ? m_rng.range(20 * 365, 75 * 365)
+                                                          : m_rng.range(2 * 365, 17 * 365));
+        m_home = &m_rng.pick(m_n.places);
+
+        at(MID).setInt(m_def.mid);
+        appendNumber(at(KODU).text(), m_def.mid, 7);
+        at(AD).setText(m_first);
+        at(SOYAD).setText(m_last);
+        std::string& full = at(ADI).text();
+        full += m_first;
+        full += ' ';
+        full += m_last;
+        if (m_adult && (m_all || (m_tc && m_rng.chance(10)))) at(UNVANI).setText(m_rng.pick(tables().titles));
+        at(CINSIYETI).setText(m_def.male ? "E" : "K");
+        at(UYRUK).setText(m_n.code);
+        if (m_all)
+            at(GRUBU).setText(m_rng.chance(85) ? "STANDART" : (m_rng.chance(50) ? "VIP" : "GRUP"));
+        else if (m_rng.chance(88))
+            at(GRUBU).setText(m_rng.chance(88) ? "STANDART" : (m_rng.chance(50) ? "VIP" : "GRUP"));
+        at(DIL).setText(m_n.language);
+    }
+
+    void address() {
+        using namespace col;
+        std::string& s = at(ADRES1).text();
+        s += m_home->street;
+        if (m_tc) {
             s += " No: ";
-            appendNumber(s, rng.range(1, 180));
+            appendNumber(s, m_rng.range(1, 180));
             s += " D: ";
-            appendNumber(s, rng.range(1, 24));
+            appendNumber(s, m_rng.range(1, 24));
         } else {
             s += ' ';
-            appendNumber(s, rng.range(1, 240));
+            appendNumber(s, m_rng.range(1, 240));
+        }
+        at(ADRES2).setText(m_home->district);
+        at(SEHIR).setText(m_home->city);
+        at(ALANKODU).setText(m_home->postcode);
+        at(ULKE).setText(m_n.country);
+    }
+
+    void work() {
+        using namespace col;
+        if (m_adult) {
+            const char* job = m_rng.pick(tables().occupations);
+            at(MESLEGI).setText(job);
+            at(ISI).setText(job);
+            if (m_all || m_rng.chance(60))
+                at(ISYERI).setText(m_tc ? m_rng.pick(tables().trWorkplaces)
+                                        : m_rng.pick(tables().foreignWorkplaces));
+        } else {
+            at(MESLEGI).setText("ÖĞRENCİ");
+            at(ISI).setText("ÖĞRENCİ");
+            if (m_all) at(ISYERI).setText("Okul");
+        }
+        if (m_all || (m_tc && m_adult && m_rng.chance(15))) {
+            at(VD).text() += m_rng.pick(tables().taxOffices);
+            appendDigits(m_rng, at(VDNO).text(), 10);
         }
     }
-    row[ADRES2].setText(home.district);
-    row[SEHIR].setText(home.city);
-    row[ALANKODU].setText(home.postcode);
-    row[ULKE].setText(n.country);
 
-    if (adult) {
-        const char* job = rng.pick(span(occupations));
-        row[MESLEGI].setText(job);
-        row[ISI].setText(job);
-        if (all || rng.chance(60))
-            row[ISYERI].setText(tc ? rng.pick(span(trWorkplaces)) : rng.pick(span(foreignWorkplaces)));
-    } else {
-        row[MESLEGI].setText("ÖĞRENCİ");
-        row[ISI].setText("ÖĞRENCİ");
-        if (all) row[ISYERI].setText("Okul");
-    }
-    if (all || (tc && adult && rng.chance(15))) {
-        std::string& vd = row[VD].text();
-        vd += rng.pick(span(taxOffices));
-        appendDigits(rng, row[VDNO].text(), 10);
-    }
-    if (all || (adult && rng.chance(50))) phone(rng, row[TEL1].text(), n, false);
-    if (all || (adult && rng.chance(90))) phone(rng, row[TEL2].text(), n, true);
-    if (all || rng.chance(3)) phone(rng, row[FAX].text(), n, false);
-    if (all || (adult && rng.chance(70))) {
-        std::string& s = row[EMAIL].text();
-        s += asciiLower(first);
-        s += '.';
-        s += asciiLower(last);
-        if (rng.chance(40)) appendNumber(s, rng.range(1, 99));
-        s += '@';
-        s += rng.pick(span(mailDomains));
+    void contact() {
+        using namespace col;
+        if (m_all || (m_adult && m_rng.chance(50))) phone(m_rng, at(TEL1).text(), m_n, false);
+        if (m_all || (m_adult && m_rng.chance(90))) phone(m_rng, at(TEL2).text(), m_n, true);
+        if (m_all || m_rng.chance(3)) phone(m_rng, at(FAX).text(), m_n, false);
+        if (m_all || (m_adult && m_rng.chance(70))) {
+            std::string& s = at(EMAIL).text();
+            s += asciiLower(m_first);
+            s += '.';
+            s += asciiLower(m_last);
+            if (m_rng.chance(40)) appendNumber(s, m_rng.range(1, 99));
+            s += '@';
+            s += m_rng.pick(tables().mailDomains);
+        }
     }
 
-    // Identity document.
-    int kind = KindPassport;
-    if (tc) {
-        const int r = rng.below(100);
-        kind = r < 80 ? KindCard : (r < 92 ? KindLicence : KindPassport);
-        if (def.child) kind = KindCard;
-    } else {
-        const int r = rng.below(100);
-        if (n.eu && r < 25)
-            kind = KindEu;
-        else if (r >= 97)
-            kind = KindOther;
-    }
-    row[KIMLIKTURU].setText(kIdentityKinds[size_t(kind)]);
-    {
-        std::string& s = row[KIMLIKNO].text();
-        switch (kind) {
+    void identity() {
+        using namespace col;
+        m_kind = KindPassport;
+        const int r = m_rng.below(100);
+        if (m_tc) {
+            m_kind = r < 80 ? KindCard : (r < 92 ? KindLicence : KindPassport);
+            if (m_def.child) m_kind = KindCard;
+        } else if (m_n.eu && r < 25) {
+            m_kind = KindEu;
+        } else if (r >= 97) {
+            m_kind = KindOther;
+        }
+        at(KIMLIKTURU).setText(kIdentityKinds[size_t(m_kind)]);
+        std::string& s = at(KIMLIKNO).text();
+        switch (m_kind) {
         case KindCard:
-            if (rng.chance(70)) { // new card: A12K34567
+            if (m_rng.chance(70)) { // new card: A12K34567
                 s += 'A';
-                appendDigits(rng, s, 2);
-                appendLetters(rng, s, 1);
-                appendDigits(rng, s, 5);
+                appendDigits(m_rng, s, 2);
+                appendLetters(m_rng, s, 1);
+                appendDigits(m_rng, s, 5);
             } else { // old card: series and number
-                appendLetters(rng, s, 1);
-                appendDigits(rng, s, 2);
+                appendLetters(m_rng, s, 1);
+                appendDigits(m_rng, s, 2);
                 s += ' ';
-                appendDigits(rng, s, 6);
+                appendDigits(m_rng, s, 6);
             }
             break;
         case KindLicence:
-            appendDigits(rng, s, 6);
+            appendDigits(m_rng, s, 6);
             break;
         case KindEu:
-            appendLetters(rng, s, 1);
-            appendDigits(rng, s, 8);
+            appendLetters(m_rng, s, 1);
+            appendDigits(m_rng, s, 8);
             break;
         case KindOther:
             s += 'R';
-            appendDigits(rng, s, 7);
+            appendDigits(m_rng, s, 7);
             break;
         default:
-            s += n.passportLetters;
-            appendDigits(rng, s, 8 - int(std::string_view(n.passportLetters).size()) + 1);
+            s += m_n.passportLetters;
+            appendDigits(m_rng, s, 8 - int(std::string_view(m_n.passportLetters).size()) + 1);
             break;
         }
+        issueDate(m_rng, at(VERILDIGIYER).text(), m_def.today);
     }
-    issueDate(rng, row[VERILDIGIYER].text(), def.today);
 
-    const int parentNation = def.nation;
-    if (tc || all || rng.chance(40)) {
-        row[BABAADI].setText(firstNameFor(rng, parentNation, true));
-        row[ANNEADI].setText(firstNameFor(rng, parentNation, false));
-    }
-    const Place& birthPlace = rng.chance(60) ? home : rng.pick(n.places);
-    row[DOGUMYERI].setText(birthPlace.city);
-    row[DOGUMTARIHI].setText(dateTimeText(birth));
-
-    if (all) {
-        row[ESIADI].setText(def.married ? firstNameFor(rng, def.nation, !def.male) + ' ' + last : "");
-        row[COCUGUNADI].setText(firstNameFor(rng, def.nation, rng.chance(50)));
-        row[COCUK2].setText(firstNameFor(rng, def.nation, rng.chance(50)));
-        row[CCK1YAS].setInt(QDate::fromJulianDay(def.today).year() - rng.range(1, 17));
-        row[CCK2YAS].setInt(QDate::fromJulianDay(def.today).year() - rng.range(1, 17));
-    }
-    if (all || rng.chance(10)) row[BEGENDIGIODA].setText(rng.pick(span(roomWishes)));
-    if (all || rng.chance(10)) row[EKISTEKLERI].setText(rng.pick(span(extraWishes)));
-    if (all) { // the demo hotel computes these from the stays
-        row[SONODA].setText(roomNumber(rng.below(200)));
-        row[SONFIYAT].setReal(rng.range(36, 130) * 50.0);
-        row[SONGELIS].setText(dateTimeText(def.today - rng.range(1, 900)));
-        const int visits = rng.range(1, 6);
-        const int nights = visits * rng.range(2, 7);
-        row[GELISSAYISI].setInt(visits);
-        row[GECELEMESAYISI].setInt(nights);
-        row[GELIR].setReal(nights * row[SONFIYAT].d);
-    }
-    row[IPTALSAYISI].setInt(rng.chance(8) ? 1 : 0);
-    row[NOSHOWSAYISI].setInt(rng.chance(2) ? 1 : 0);
-    row[KARALISTE].setInt(0);
-    if (all) row[LISTESEBEB].setText("");
-    if (all || rng.chance(8)) row[NOTLAR].setText(rng.pick(span(notes)));
-    if (all || rng.chance(3)) row[NOTLAR2].setText(rng.pick(span(longNotes)));
-    if (all || rng.chance(10)) row[EK1].setText(rng.pick(span(loyalty)));
-    if (all || rng.chance(5)) row[EK2].setText(rng.chance(50) ? "Bülten: Evet" : "Bülten: Hayır");
-    if (all || rng.chance(5)) row[EK3].setInt(rng.range(1, 5000));
-
-    if (tc && kind == KindCard) {
-        std::string& s = row[KOLDYER].text();
-        s += home.district;
-        s += " NÜFUS MÜD.";
-        appendDigits(rng, row[KOLDNO].text(), 5);
-        row[VERNO].setText(def.child ? "DOĞUM" : rng.pick(span(issueReasons)));
-    } else if (all || kind == KindPassport) {
-        std::string& s = row[KOLDYER].text();
-        s += tc ? home.city : n.country;
-        if (tc) s += " EMNİYET MÜD.";
-        appendDigits(rng, row[KOLDNO].text(), 5);
-        if (all) row[VERNO].setText("YENİLEME");
-    }
-    if (all || rng.chance(5)) {
-        std::string& s = row[MUHKODU].text();
-        s += "120.01.";
-        appendNumber(s, def.mid, 6);
-    }
-    if (tc)
-        row[VATNO].setText(tcIdentityNumber(rng));
-    else if (all)
-        row[VATNO].setText(tcIdentityNumber(rng, true));
-    if (def.married && (all || rng.chance(60)))
-        row[EVLILIKT].setText(dateTimeText(std::max(birth + 20 * 365, def.today - rng.range(200, 12000))));
-    else if (all)
-        row[EVLILIKT].setText(
-            dateTimeText(std::min(birth + rng.range(20 * 365, 40 * 365), def.today - rng.range(30, 400))));
-    if (tc)
-        row[KUNVAN].setText(def.male ? "Bay" : "Bayan");
-    else
-        row[KUNVAN].setText(def.male ? "Mr" : (def.married ? "Mrs" : "Ms"));
-    row[MHALI].setText(def.married ? "E" : "B");
-
-    if (tc) {
-        const Place& reg = rng.chance(50) ? home : rng.pick(n.places);
-        row[NKOIL].setText(reg.city);
-        row[NKOILCE].setText(reg.district);
-        row[NKOMAHALLE].setText(reg.quarter);
-        appendNumber(row[NCILT].text(), rng.range(1, 250), 3);
-        appendNumber(row[NAILESIRA].text(), rng.range(1, 400));
-        appendNumber(row[NSIRANO].text(), rng.range(1, 300));
-    } else if (all) {
-        for (int c : {NKOIL, NKOILCE, NKOMAHALLE, NCILT, NAILESIRA, NSIRANO})
-            row[size_t(c)].setText("");
-    }
-    if (adult && (all || (tc && rng.chance(25)))) {
-        std::string& s = row[PLAKANO].text();
-        if (tc && std::string_view(home.postcode).size() == 5) {
-            s.append(home.postcode, 2);
-        } else {
-            s += "34";
+    void family() {
+        using namespace col;
+        if (m_tc || m_all || m_rng.chance(40)) {
+            at(BABAADI).setText(firstNameFor(m_rng, m_def.nation, true));
+            at(ANNEADI).setText(firstNameFor(m_rng, m_def.nation, false));
         }
-        s += ' ';
-        appendLetters(rng, s, rng.range(1, 3));
-        s += ' ';
-        appendDigits(rng, s, rng.range(2, 4));
+        const Place& birthPlace = m_rng.chance(60) ? *m_home : m_rng.pick(m_n.places);
+        at(DOGUMYERI).setText(birthPlace.city);
+        at(DOGUMTARIHI).setText(dateTimeText(m_birth));
+        if (m_all) {
+            const int year = QDate::fromJulianDay(m_def.today).year();
+            at(ESIADI).setText(m_def.married ? firstNameFor(m_rng, m_def.nation, !m_def.male) + ' ' + m_last
+                                             : "");
+            at(COCUGUNADI).setText(firstNameFor(m_rng, m_def.nation, m_rng.chance(50)));
+            at(COCUK2).setText(firstNameFor(m_rng, m_def.nation, m_rng.chance(50)));
+            at(CCK1YAS).setInt(year - m_rng.range(1, 17));
+            at(CCK2YAS).setInt(year - m_rng.range(1, 17));
+        }
     }
-    if (all) {
-        row[CARIID].setInt(rng.range(1, 3));
-        row[FUNVAN].setText(first + ' ' + last);
-        row[FADRES1].setText(row[ADRES1].s);
-        row[FADRES2].setText(std::string(home.district) + " / " + home.city);
-    }
-    if (all || (adult && rng.chance(30))) {
-        std::string& s = row[KARTNO].text();
-        appendDigits(rng, s, 4);
-        s += " **** **** ";
-        appendDigits(rng, s, 4);
-        row[KARTTURU].setText(rng.pick(span(cardTypes)));
-    }
-    row[INDORAN].setReal(all ? rng.range(0, 3) * 5.0 : 0.0);
-    if (all) row[GUPCODE].setText(rng.pick(span(groupCodes)));
-    if (all || rng.chance(2)) phone(rng, row[TEL3].text(), n, true);
-    if (all || rng.chance(1)) phone(rng, row[TEL4].text(), n, false);
-    if (all || rng.chance(5)) row[REFERANS].setText(rng.pick(span(references)));
-    row[AKTARIM].setInt(0);
-    if (all) row[AKTARILAN].setText("");
-    row[PKLC].setInt(0);
 
-    if (all) { // whatever is still empty gets an empty value of its kind
+    void stayHistory() {
+        using namespace col;
+        if (m_all || m_rng.chance(10)) at(BEGENDIGIODA).setText(m_rng.pick(tables().roomWishes));
+        if (m_all || m_rng.chance(10)) at(EKISTEKLERI).setText(m_rng.pick(tables().extraWishes));
+        if (m_all) { // the demo hotel computes these from the stays
+            at(SONODA).setText(roomNumber(m_rng.below(200)));
+            at(SONFIYAT).setReal(m_rng.range(36, 130) * 50.0);
+            at(SONGELIS).setText(dateTimeText(m_def.today - m_rng.range(1, 900)));
+            const int visits = m_rng.range(1, 6);
+            const int nights = visits * m_rng.range(2, 7);
+            at(GELISSAYISI).setInt(visits);
+            at(GECELEMESAYISI).setInt(nights);
+            at(GELIR).setReal(nights * at(SONFIYAT).d);
+        }
+        at(IPTALSAYISI).setInt(m_rng.chance(8) ? 1 : 0);
+        at(NOSHOWSAYISI).setInt(m_rng.chance(2) ? 1 : 0);
+        at(KARALISTE).setInt(0);
+        if (m_all) at(LISTESEBEB).setText("");
+    }
+
+    void notes() {
+        using namespace col;
+        if (m_all || m_rng.chance(8)) at(NOTLAR).setText(m_rng.pick(tables().notes));
+        if (m_all || m_rng.chance(3)) at(NOTLAR2).setText(m_rng.pick(tables().longNotes));
+        if (m_all || m_rng.chance(10)) at(EK1).setText(m_rng.pick(tables().loyalty));
+        if (m_all || m_rng.chance(5)) at(EK2).setText(m_rng.chance(50) ? "Bülten: Evet" : "Bülten: Hayır");
+        if (m_all || m_rng.chance(5)) at(EK3).setInt(m_rng.range(1, 5000));
+    }
+
+    // Where the identity document was issued, the accounting code, the identity number, the
+    // marriage date and the form of address.
+    void idOffice() {
+        using namespace col;
+        if (m_tc && m_kind == KindCard) {
+            std::string& s = at(KOLDYER).text();
+            s += m_home->district;
+            s += " NÜFUS MÜD.";
+            appendDigits(m_rng, at(KOLDNO).text(), 5);
+            at(VERNO).setText(m_def.child ? "DOĞUM" : m_rng.pick(tables().issueReasons));
+        } else if (m_all || m_kind == KindPassport) {
+            std::string& s = at(KOLDYER).text();
+            s += m_tc ? m_home->city : m_n.country;
+            if (m_tc) s += " EMNİYET MÜD.";
+            appendDigits(m_rng, at(KOLDNO).text(), 5);
+            if (m_all) at(VERNO).setText("YENİLEME");
+        }
+        if (m_all || m_rng.chance(5)) {
+            std::string& s = at(MUHKODU).text();
+            s += "120.01.";
+            appendNumber(s, m_def.mid, 6);
+        }
+        if (m_tc)
+            at(VATNO).setText(tcIdentityNumber(m_rng));
+        else if (m_all)
+            at(VATNO).setText(tcIdentityNumber(m_rng, true));
+        if (m_def.married && (m_all || m_rng.chance(60)))
+            at(EVLILIKT).setText(
+                dateTimeText(std::max(m_birth + 20 * 365, m_def.today - m_rng.range(200, 12000))));
+        else if (m_all)
+            at(EVLILIKT).setText(dateTimeText(
+                std::min(m_birth + m_rng.range(20 * 365, 40 * 365), m_def.today - m_rng.range(30, 400))));
+        if (m_tc)
+            at(KUNVAN).setText(m_def.male ? "Bay" : "Bayan");
+        else
+            at(KUNVAN).setText(m_def.male ? "Mr" : (m_def.married ? "Mrs" : "Ms"));
+        at(MHALI).setText(m_def.married ? "E" : "B");
+    }
+
+    // The civil registry entry of Turkish citizens.
+    void registry() {
+        using namespace col;
+        if (m_tc) {
+            const Place& reg = m_rng.chance(50) ? *m_home : m_rng.pick(m_n.places);
+            at(NKOIL).setText(reg.city);
+            at(NKOILCE).setText(reg.district);
+            at(NKOMAHALLE).setText(reg.quarter);
+            appendNumber(at(NCILT).text(), m_rng.range(1, 250), 3);
+            appendNumber(at(NAILESIRA).text(), m_rng.range(1, 400));
+            appendNumber(at(NSIRANO).text(), m_rng.range(1, 300));
+        } else if (m_all) {
+            for (int c : {NKOIL, NKOILCE, NKOMAHALLE, NCILT, NAILESIRA, NSIRANO})
+                at(c).setText("");
+        }
+    }
+
+    void plate() {
+        if (!m_adult || !(m_all || (m_tc && m_rng.chance(25)))) return;
+        std::string& s = at(col::PLAKANO).text();
+        if (m_tc && std::string_view(m_home->postcode).size() == 5)
+            s.append(m_home->postcode, 2);
+        else
+            s += "34";
+        s += ' ';
+        appendLetters(m_rng, s, m_rng.range(1, 3));
+        s += ' ';
+        appendDigits(m_rng, s, m_rng.range(2, 4));
+    }
+
+    void billing() {
+        using namespace col;
+        if (m_all) {
+            at(CARIID).setInt(m_rng.range(1, 3));
+            at(FUNVAN).setText(m_first + ' ' + m_last);
+            at(FADRES1).setText(at(ADRES1).s);
+            at(FADRES2).setText(std::string(m_home->district) + " / " + m_home->city);
+        }
+        if (m_all || (m_adult && m_rng.chance(30))) {
+            std::string& s = at(KARTNO).text();
+            appendDigits(m_rng, s, 4);
+            s += " **** **** ";
+            appendDigits(m_rng, s, 4);
+            at(KARTTURU).setText(m_rng.pick(tables().cardTypes));
+        }
+        at(INDORAN).setReal(m_all ? m_rng.range(0, 3) * 5.0 : 0.0);
+        if (m_all) at(GUPCODE).setText(m_rng.pick(tables().groupCodes));
+        if (m_all || m_rng.chance(2)) phone(m_rng, at(TEL3).text(), m_n, true);
+        if (m_all || m_rng.chance(1)) phone(m_rng, at(TEL4).text(), m_n, false);
+        if (m_all || m_rng.chance(5)) at(REFERANS).setText(m_rng.pick(tables().references));
+        at(AKTARIM).setInt(0);
+        if (m_all) at(AKTARILAN).setText("");
+        at(PKLC).setInt(0);
+    }
+
+    // Whatever is still empty gets an empty value of its kind.
+    void fillEmpty() {
+        using namespace col;
         for (int c = 0; c < Count; ++c) {
-            Value& v = row[size_t(c)];
+            Value& v = at(c);
             if (v.kind != Value::Null) continue;
             switch (c) {
             case SONFIYAT:
@@ -660,14 +642,31 @@ void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row) {
             case DOGUMTARIHI:
             case SONGELIS:
             case EVLILIKT:
-                v.setText(dateTimeText(birth));
+                v.setText(dateTimeText(m_birth));
                 break;
             default:
                 v.setText("");
             }
         }
     }
-}
+
+    Rng& m_rng;
+    const GuestChoices& m_def;
+    GuestRow& m_row;
+    const Nation& m_n;
+    const bool m_tc;
+    const bool m_all;
+    const bool m_adult;
+    std::string m_first;
+    std::string m_last;
+    int m_birth = 0;
+    const Place* m_home = nullptr;
+    int m_kind = KindPassport;
+};
+
+} // namespace
+
+void makeGuest(Rng& rng, const GuestChoices& def, GuestRow& row) { GuestMaker(rng, def, row).make(); }
 
 int arrivalSeconds(Rng& rng) {
     const int r = rng.below(100);

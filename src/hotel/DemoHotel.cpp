@@ -39,29 +39,24 @@ QVariant toVariant(const Value& v) {
 }
 
 // One prepared INSERT, reused for every row.
-QStringList latin1List(std::initializer_list<const char*> names) {
-    QStringList list;
-    for (const char* n : names)
-        list << QLatin1String(n);
-    return list;
-}
-
 class Inserter {
 public:
-    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+    Inserter(QSqlDatabase& db, const QString& table, std::span<const char* const> columns,
              bool orIgnore = false)
-        : Inserter(db, table, latin1List(columns), orIgnore) {}
-    Inserter(QSqlDatabase& db, const QString& table, const QStringList& columns, bool orIgnore = false)
         : m_query(db), m_table(table), m_count(int(columns.size())) {
-        QStringList marks;
-        for (int i = 0; i < m_count; ++i)
+        QStringList names, marks;
+        for (const char* c : columns) {
+            names << QLatin1String(c);
             marks << QStringLiteral("?");
+        }
         const QString sql =
             (orIgnore ? QStringLiteral("INSERT OR IGNORE INTO ") : QStringLiteral("INSERT INTO ")) + table +
-            QStringLiteral(" (") + columns.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') +
-            u')';
+            QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
         if (!m_query.prepare(sql)) fail();
     }
+    Inserter(QSqlDatabase& db, const QString& table, std::initializer_list<const char*> columns,
+             bool orIgnore = false)
+        : Inserter(db, table, std::span<const char* const>(columns.begin(), columns.size()), orIgnore) {}
 
     void insert(const QVariantList& values) {
         for (int i = 0; i < m_count; ++i)
@@ -110,7 +105,7 @@ const char* const crmAnswers3[] = {"Evet", "Hayır", "Belki", "Her yıl geliyoru
 
 class DemoBuilder {
 public:
-    DemoBuilder(quint32 seed, int today) : rng(seed), today(today) {}
+    DemoBuilder(quint32 seed, int workingDay) : rng(seed), today(workingDay) {}
 
     Rng rng;
     int today;
@@ -511,10 +506,7 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
     try {
         writeReferenceData(db, rooms, today);
 
-        QStringList misafirColumns;
-        for (const char* c : kMisafirColumns)
-            misafirColumns << qs(c);
-        Inserter misafir(db, QStringLiteral("MISAFIR"), misafirColumns);
+        Inserter misafir(db, QStringLiteral("MISAFIR"), kMisafirColumns);
         for (const GuestRow& row : demo.guests) {
             QVariantList values;
             values.reserve(col::Count);
@@ -523,9 +515,9 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
             misafir.insert(values);
         }
 
-        const QStringList stayColumns =
-            latin1List({"KNO", "KTARIHI", "ACENTA", "MUYRUK1", "CITARIHI", "GCISAATI", "COUTTARIHI", "ODANO",
-                        "MID1", "MID2", "MID3", "MID4", "MID5"});
+        static const char* const stayColumns[] = {"KNO",      "KTARIHI",    "ACENTA", "MUYRUK1", "CITARIHI",
+                                                  "GCISAATI", "COUTTARIHI", "ODANO",  "MID1",    "MID2",
+                                                  "MID3",     "MID4",       "MID5"};
         auto writeStayRows = [&](const QString& table, const std::vector<Stay>& stays) {
             Inserter ins(db, table, stayColumns);
             for (const Stay& s : stays) {

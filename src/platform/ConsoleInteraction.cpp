@@ -38,20 +38,19 @@ Answer ConsoleInteraction::askYesNoCancel(const QString& text) {
     return Answer::No;
 }
 
-std::optional<QString> ConsoleInteraction::inputText(const QString& caption, const QString& prompt,
-                                                     const QString& initial, bool password) {
+std::optional<QString> ConsoleInteraction::inputText(const QString&, const QString& prompt, const QString&,
+                                                     bool) {
     print(prompt + QStringLiteral(" -> İptal"));
     return std::nullopt;
 }
 
-QString ConsoleInteraction::openFileName(const QString& caption, const QString& startPath,
-                                         const QString& filter) {
+QString ConsoleInteraction::openFileName(const QString& caption, const QString&, const QString&) {
     print(caption + QStringLiteral(" -> İptal"));
     return QString();
 }
 
-QString ConsoleInteraction::saveFileName(const QString& caption, const QString& startPath,
-                                         const QString& filter, const QString& defaultSuffix) {
+QString ConsoleInteraction::saveFileName(const QString& caption, const QString&, const QString&,
+                                         const QString&) {
     print(caption + QStringLiteral(" -> İptal"));
     return QString();
 }

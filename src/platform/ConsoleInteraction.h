@@ -20,7 +20,7 @@ public:
     QString saveFileName(const QString& caption, const QString& startPath, const QString& filter,
                          const QString& defaultSuffix) override;
     int execDialog(QDialog& dialog) override;
-    void setBusy(bool busy) override {}
+    void setBusy(bool) override {}
 
 private:
     void print(const QString& line);

@@ -111,7 +111,7 @@ Answer ScriptedInteraction::askYesNoCancel(const QString& text) {
 }
 
 std::optional<QString> ScriptedInteraction::inputText(const QString& caption, const QString& prompt,
-                                                      const QString& initial, bool password) {
+                                                      const QString&, bool) {
     Record r;
     r.kind = Record::Input;
     r.text = prompt;
@@ -129,13 +129,12 @@ QString ScriptedInteraction::fileAnswer(const QString& caption, const QString& s
     return answer ? answer->text.value_or(QString()) : QString();
 }
 
-QString ScriptedInteraction::openFileName(const QString& caption, const QString& startPath,
-                                          const QString& filter) {
+QString ScriptedInteraction::openFileName(const QString& caption, const QString& startPath, const QString&) {
     return fileAnswer(caption, startPath);
 }
 
-QString ScriptedInteraction::saveFileName(const QString& caption, const QString& startPath,
-                                          const QString& filter, const QString& defaultSuffix) {
+QString ScriptedInteraction::saveFileName(const QString& caption, const QString& startPath, const QString&,
+                                          const QString&) {
     return fileAnswer(caption, startPath);
 }
 

@@ -55,7 +55,7 @@ TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
     Locker lock(path("DB/KESTROM.db"));
     QElapsedTimer t;
     t.start();
-    TKestromDB::LockWaitScope scope(sdm->DB);
+    TKestromDB::LockWaitScope oneWait(sdm->DB);
     for (int i = 0; i < 3; ++i) {
         try {
             sdm->DB.execute(QStringLiteral("UPDATE PTARIH SET TARIH='2020-01-01'"));

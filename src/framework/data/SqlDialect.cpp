@@ -115,6 +115,11 @@ QString SqlDialect::datePart(const QString& expr) const {
     return QStringLiteral("substr(") + expr + QStringLiteral(",1,10)");
 }
 
+QString SqlDialect::timePart(const QString& expr) const {
+    if (isSqlServer()) return QStringLiteral("CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",8)");
+    return QStringLiteral("substr(") + expr + QStringLiteral(",-8)");
+}
+
 // --- Turkish-aware text conditions ----------------------------------------------------------
 
 namespace {

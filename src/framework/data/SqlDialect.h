@@ -54,6 +54,9 @@ public:
     // The date part of a date-time column, comparable with date(): on SQLite the first ten
     // characters of the stored text.
     QString datePart(const QString& expr) const;
+    // The time of day of a date-time or time column as "HH:MM:SS" text, comparable with time():
+    // on SQLite the last eight characters of the stored text.
+    QString timePart(const QString& expr) const;
 
     // A condition comparing a text column with a value, case-insensitively with Turkish letter
     // rules (i/İ, ı/I, ç/Ç, ğ/Ğ, ö/Ö, ş/Ş, ü/Ü), as SQL Server's Turkish collation does.

@@ -2,7 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/FormDefinition.h"
-#include "framework/forms/TFStdAdo.h"
+#include "framework/forms/TFStdDao.h"
 #include "framework/session/TFSDM.h"
 #include "platform/IniFile.h"
 #include "platform/Interaction.h"
@@ -15,7 +15,7 @@ namespace tavio {
 
 TFStdAdo* CreateGenericList(const QString& tableOrStatement, const QString& filter) {
     const GenericListNames names = genericListNames(tableOrStatement);
-    auto* form = new TFStdAdo;
+    auto* form = new TFStdDao;
     TDDSet& ds = *form->tDBG;
     ds.eFilter = filter;
     if (names.statement) {

@@ -18,8 +18,12 @@ QString untranslatable(const TField& f, const QString& text, const QString& expe
            QStringLiteral("; liste değiştirilmedi.");
 }
 
+bool isWholeNumberType(FieldType t) { return isIntegerType(t) || t == FieldType::Boolean; }
+
+} // namespace
+
 // A whole or decimal number typed with "," or "." as decimal separator.
-bool parseNumber(const QString& text, bool whole, double* out) {
+bool parseUserNumber(const QString& text, bool whole, double* out) {
     QString t = text.trimmed();
     if (t.isEmpty()) return false;
     bool ok = false;
@@ -33,10 +37,6 @@ bool parseNumber(const QString& text, bool whole, double* out) {
     *out = v;
     return ok && std::isfinite(v);
 }
-
-bool isWholeNumberType(FieldType t) { return isIntegerType(t) || t == FieldType::Boolean; }
-
-} // namespace
 
 QDate parseUserDate(const QString& text) {
     QString t = text.trimmed();
@@ -72,7 +72,7 @@ QString ListStatement::dataCondition(const TField& f, const QString& column, con
     const FieldType type = f.dataType();
     if (isNumericType(type)) {
         double n = 0;
-        if (!parseNumber(value, isWholeNumberType(type), &n))
+        if (!parseUserNumber(value, isWholeNumberType(type), &n))
             throw Error(untranslatable(f, text, QStringLiteral("bir sayı değil")));
         if (op.isEmpty()) op = QStringLiteral(" = ");
         return column + u' ' + op + SqlDialect::number(n);

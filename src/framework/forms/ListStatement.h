@@ -51,5 +51,7 @@ private:
 
 // Dates typed by users: dd.MM.yyyy (also with "/" or "-" and one-digit day or month).
 QDate parseUserDate(const QString& text);
+// A whole or decimal number typed with "," or "." as decimal separator; false when it is none.
+bool parseUserNumber(const QString& text, bool whole, double* out);
 
 } // namespace tavio

@@ -1,6 +1,6 @@
 #pragma once
 // Commands of the standard form that belong to other parts of the program (printing, export,
-// phone book, change-log list, rights forms, report designer). Each is one hook that its part
+// phone book, rights forms, report designer). Each is one hook that its part
 // fills in when it starts; while a hook is empty the form says in Turkish that the command is
 // not available yet.
 #include <QString>
@@ -20,10 +20,10 @@ struct StdFormServices {
     std::function<void(TFStdAdo& form)> exportDetail;
     // "Telefon Rehberi" and Ctrl+Shift+F11.
     std::function<void()> openPhoneBook;
-    // Change-log list in list mode with a filter.
-    std::function<void(const QString& filter)> openChangeLog;
     // Rights form "TFYetkiT" in list mode with a filter.
     std::function<void(const QString& filter)> openRights;
+    // The list sent to a file: kind "AExceleGonder", "ATextGonder", "AHTMLGonder" or "AXMLGonder".
+    std::function<void(TFStdAdo& form, const QString& kind)> exportList;
     // Report designer with the list's statement added to its statement memo.
     std::function<void(const QString& sql)> openReportDesigner;
 };

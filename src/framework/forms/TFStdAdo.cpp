@@ -10,6 +10,7 @@
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
+#include "framework/forms/TFLog.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -413,14 +414,61 @@ void TFStdAdo::buildLayout() {
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
     connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
-    connect(LogImage, &QToolButton::clicked, this, [this] {
-        const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) +
-                               QStringLiteral(" AND [TABLE]=") + QuoteSQL(tDBG->TableNameFind());
-        if (stdFormServices().openChangeLog)
-            stdFormServices().openChangeLog(filter);
-        else
-            notAvailable(QStringLiteral("Kayıt tarihçesi"));
-    });
+    connect(LogImage, &QToolButton::clicked, this, [this] { guarded([&] { openChangeLogCommand(); }); });
+}
+
+void TFStdAdo::openChangeLogCommand() {
+    // The change-log list shows the view LOGLISTESI, whose table column is TABLOADI.
+    const QString filter = QStringLiteral("KAYITNO=") + QuoteSQL(firstFieldText()) +
+                           QStringLiteral(" AND [TABLOADI]=") + QuoteSQL(tDBG->TableNameFind());
+    OpenChangeLog(filter);
+}
+
+void TFStdAdo::openRightsCommand() {
+    if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
+    const QString filter = QStringLiteral("(FORM=") + QuoteSQL(caption()) + QStringLiteral(" OR FORM=") +
+                           QuoteSQL(QString(caption() + QStringLiteral(" Menu"))) + u')';
+    if (stdFormServices().openRights)
+        stdFormServices().openRights(filter);
+    else
+        notAvailable(QStringLiteral("Yetki tanımları"));
+}
+
+void TFStdAdo::openReportDesignerCommand() {
+    if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
+    if (stdFormServices().openReportDesigner)
+        stdFormServices().openReportDesigner(tDBG->commandText);
+    else
+        notAvailable(QStringLiteral("Rapor tasarımı"));
+}
+
+void TFStdAdo::openPhoneBookCommand() {
+    if (stdFormServices().openPhoneBook)
+        stdFormServices().openPhoneBook();
+    else
+        notAvailable(QStringLiteral("Telefon rehberi"));
+}
+
+void TFStdAdo::saveColumnDesign() {
+    if (FSDM->ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+                         QStringLiteral("0")) == QLatin1String("1") &&
+        !AskSystemPassword(QStringLiteral("Sistem Şifresi")))
+        return;
+    FormDefinition def(objectName(), caption());
+    QList<DefinitionColumn> shown;
+    const TDBGrid* grid = PC->currentWidget() == TSD ? DBD : DBG;
+    for (int i = 0; i < grid->dataModel()->columnCount(); ++i) {
+        DefinitionColumn c;
+        c.field = grid->dataModel()->column(i).field;
+        c.title = grid->dataModel()->headerData(i, Qt::Horizontal).toString();
+        c.width = grid->horizontalHeader()->sectionSize(i);
+        shown << c;
+    }
+    if (grid == DBD)
+        def.saveColumns(QString::fromLatin1(kDetailColumns), shown, 20);
+    else
+        def.saveColumns(QString::fromLatin1(kListColumns), shown, 10);
+    AlanlariOku();
 }
 
 void TFStdAdo::buildPopupMenu() {
@@ -431,23 +479,9 @@ void TFStdAdo::buildPopupMenu() {
         connect(a, &QAction::triggered, this, [this, action] { guarded([&] { action(); }); });
         return a;
     };
-    const auto rights = [this] {
-        if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
-        const QString filter = QStringLiteral("(FORM=") + QuoteSQL(caption()) + QStringLiteral(" OR FORM=") +
-                               QuoteSQL(QString(caption() + QStringLiteral(" Menu"))) + u')';
-        if (stdFormServices().openRights)
-            stdFormServices().openRights(filter);
-        else
-            notAvailable(QStringLiteral("Yetki tanımları"));
-    };
-    const auto designer = [this] {
-        if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
-        if (stdFormServices().openReportDesigner)
-            stdFormServices().openReportDesigner(tDBG->commandText);
-        else
-            notAvailable(QStringLiteral("Rapor tasarımı"));
-    };
-    item(QStringLiteral("Kayıt Tarihçesi (Log)"), [this] { LogImage->click(); });
+    const auto rights = [this] { openRightsCommand(); };
+    const auto designer = [this] { openReportDesignerCommand(); };
+    item(QStringLiteral("Kayıt Tarihçesi (Log)"), [this] { openChangeLogCommand(); });
     item(QStringLiteral("Tüm Kayıtları Seçili Yap"), [this] {
         if (tDBG->isEmpty()) return;
         DBG->selectRows(tDBG->recNo(), tDBG->recordCount() - 1);
@@ -455,12 +489,7 @@ void TFStdAdo::buildPopupMenu() {
     });
     item(QStringLiteral("Yetki Tanımları"), rights);
     item(QStringLiteral("Rapor Tasarımı"), designer);
-    item(QStringLiteral("Telefon Rehberi"), [this] {
-        if (stdFormServices().openPhoneBook)
-            stdFormServices().openPhoneBook();
-        else
-            notAvailable(QStringLiteral("Telefon rehberi"));
-    });
+    item(QStringLiteral("Telefon Rehberi"), [this] { openPhoneBookCommand(); });
     QAction* calc = item(QStringLiteral("Hesap Makinesi"), [] {
         const QString program =
             FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Hesap Makinesi Programı"),
@@ -477,27 +506,7 @@ void TFStdAdo::buildPopupMenu() {
     PupM->addSeparator();
     item(QStringLiteral("Form Tasarım Dosyasını Aç"),
          [openDesignFile] { openDesignFile(DesignFile::Definition); });
-    item(QStringLiteral("Form Tasarımını Kaydet"), [this] {
-        if (FSDM->ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
-                             QStringLiteral("0")) == QLatin1String("1") &&
-            !AskSystemPassword(QStringLiteral("Sistem Şifresi")))
-            return;
-        FormDefinition def(objectName(), caption());
-        QList<DefinitionColumn> shown;
-        const TDBGrid* grid = PC->currentWidget() == TSD ? DBD : DBG;
-        for (int i = 0; i < grid->dataModel()->columnCount(); ++i) {
-            DefinitionColumn c;
-            c.field = grid->dataModel()->column(i).field;
-            c.title = grid->dataModel()->headerData(i, Qt::Horizontal).toString();
-            c.width = grid->horizontalHeader()->sectionSize(i);
-            shown << c;
-        }
-        if (grid == DBD)
-            def.saveColumns(QString::fromLatin1(kDetailColumns), shown, 20);
-        else
-            def.saveColumns(QString::fromLatin1(kListColumns), shown, 10);
-        AlanlariOku();
-    });
+    item(QStringLiteral("Form Tasarımını Kaydet"), [this] { saveColumnDesign(); });
     item(QStringLiteral("Formda Gözükecek Alanları Seç"), [this] {
         if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         FormDefinition def(objectName(), caption());
@@ -529,8 +538,30 @@ void TFStdAdo::notAvailable(const QString& command) { FSDM->ShowInfo(notAvailabl
 
 // --- definition file --------------------------------------------------------------------------
 
-void TFStdAdo::AlanlariOku() {
+QList<DesignedColumn> TFStdAdo::designedColumns() const {
+    QList<DesignedColumn> designed;
+    for (TField* f : tDBG->fields()) {
+        if (!f->visible) continue;
+        DesignedColumn c;
+        c.field = f->fieldName();
+        c.title = f->label();
+        int chars = f->displayWidth > 0 ? f->displayWidth : std::min(f->size(), 30);
+        if (isDateType(f->dataType())) chars = std::max(chars, 10); // room for dd.mm.yyyy
+        chars = std::max(chars, int(c.title.size()));
+        c.width = std::clamp(DBG->fontMetrics().averageCharWidth() * chars + 12, 40, 300);
+        c.required = f->required;
+        designed << c;
+    }
+    return designed;
+}
+
+FormSettings TFStdAdo::readFormSettings() {
     FormDefinition def(objectName(), caption());
+    if (def.needsColumns()) def.fillColumns(designedColumns());
+    return def.read(caption(), dsDBD != nullptr);
+}
+
+void TFStdAdo::AlanlariOku() {
     // The fields must be known: a closed dataset is opened without rows.
     const bool opened = !tDBG->active() && tDBG->fieldCount() == 0;
     const QString savedFilter = tDBG->eFilter;
@@ -552,23 +583,7 @@ void TFStdAdo::AlanlariOku() {
         }
     } restore{this, opened, savedFilter, savedCommand};
 
-    if (def.needsColumns()) {
-        QList<DesignedColumn> designed;
-        for (TField* f : tDBG->fields()) {
-            if (!f->visible) continue;
-            DesignedColumn c;
-            c.field = f->fieldName();
-            c.title = f->label();
-            int chars = f->displayWidth > 0 ? f->displayWidth : std::min(f->size(), 30);
-            if (isDateType(f->dataType())) chars = std::max(chars, 10); // room for dd.mm.yyyy
-            chars = std::max(chars, int(c.title.size()));
-            c.width = std::clamp(DBG->fontMetrics().averageCharWidth() * chars + 12, 40, 300);
-            c.required = f->required;
-            designed << c;
-        }
-        def.fillColumns(designed);
-    }
-    const FormSettings s = def.read(caption(), dsDBD != nullptr);
+    const FormSettings s = readFormSettings();
     DateFilterActive = s.dateFilter;
     DateField = s.dateField.isEmpty() ? QStringLiteral("TARIH") : s.dateField;
     DateFieldHasTime = s.dateFieldHasTime;
@@ -715,12 +730,7 @@ void TFStdAdo::FormShow() {
     BusyScope busy;
     if (objectName().isEmpty()) setObjectName(componentName(metaObject()->className()));
     FormModu = activePage() < 0 ? 0 : activePage();
-    FormDefinition def(objectName(), caption());
-    if (def.readKey(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"),
-                    QStringLiteral("1")) == QLatin1String("2"))
-        setWindowState(windowState() | Qt::WindowMaximized);
-    ListLimit = def.readKey(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"),
-                            FSDM ? FSDM->ListRecordLimit : ListLimit);
+    readWindowDefaults();
     qApp->installEventFilter(this);
 
     TabCondition.clear();
@@ -786,6 +796,15 @@ void TFStdAdo::FormShow() {
     LogImage->setVisible(tDBG->connection && !tDBG->connection->eUserCode.isEmpty());
 }
 
+void TFStdAdo::readWindowDefaults() {
+    FormDefinition def(objectName(), caption());
+    if (def.readKey(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"),
+                    QStringLiteral("1")) == QLatin1String("2"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    ListLimit = def.readKey(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"),
+                            FSDM ? FSDM->ListRecordLimit : ListLimit);
+}
+
 void TFStdAdo::removeEmptyPages() {
     if (!dsDBD && !m_detailPageRemoved) {
         PC->removeTab(PC->indexOf(TSD));
@@ -846,18 +865,39 @@ QString TFStdAdo::buildStatement() {
     builder.dateFilterActive = DateFilterActive;
     builder.dateField = DateField;
     builder.dateFieldHasTime = DateFieldHasTime;
-    if (tDBG->findField(u"MADI2") && FSDM)
-        builder.searchBothNames =
-            FSDM->ReadConfig(QStringLiteral("Onburo"),
-                             QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
-                             QStringLiteral("1")) == QLatin1String("1");
+    if (tDBG->findField(u"MADI2") && FSDM) builder.searchBothNames = searchBothNames();
     QList<ListStatement::Filter> filters;
     for (QLineEdit* box : m_filterBoxes)
         filters << ListStatement::Filter{box->objectName(), box->text()};
-    const auto r = builder.build(*tDBG, filters, m_sortField, TabCondition, ExtraFilter, ListLimit);
+    const auto joined = [](const QStringList& parts) {
+        QStringList used;
+        for (const QString& p : parts)
+            if (!p.trimmed().isEmpty()) used << p;
+        return used.join(QStringLiteral(" AND "));
+    };
+    const auto r = builder.build(*tDBG, filters, m_sortField, joined(listConditions()),
+                                 joined(fixedConditions()), ListLimit);
     ListCondition = r.where;
     tDBG->eTop = r.top;
     return r.sql;
+}
+
+bool TFStdAdo::searchBothNames() const {
+    return FSDM->ReadConfig(QStringLiteral("Onburo"),
+                            QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
+                            QStringLiteral("1")) == QLatin1String("1");
+}
+
+QStringList TFStdAdo::listConditions() const { return {TabCondition}; }
+
+QStringList TFStdAdo::fixedConditions() const { return {ExtraFilter}; }
+
+void TFStdAdo::postList() {
+    try {
+        tDBG->post();
+    } catch (const Error& err) {
+        throw Error(QStringLiteral("Kayıt yapılamadı : ") + err.message());
+    }
 }
 
 void TFStdAdo::Filitrele() {
@@ -865,13 +905,7 @@ void TFStdAdo::Filitrele() {
     struct Idle {
         ~Idle() { interaction().setBusy(false); }
     } idle;
-    if (PC->currentIndex() == 0 && tDBG->editing() && tDBG->modified()) {
-        try {
-            tDBG->post();
-        } catch (const Error& err) {
-            throw Error(QStringLiteral("Kayıt yapılamadı : ") + err.message());
-        }
-    }
+    if (PC->currentIndex() == 0 && tDBG->editing() && tDBG->modified()) postList();
     if (tDBG->eTableName.isEmpty() && !tDBG->commandText.isEmpty()) {
         // A list of a statement of its own (the generic list) opens that statement as it is.
         if (!tDBG->active()) {
@@ -1182,13 +1216,7 @@ void TFStdAdo::ZorunluAlanKontrol() {
 
 void TFStdAdo::BtnKaydetClick() {
     ZorunluAlanKontrol();
-    if (tDBG->editing()) {
-        try {
-            tDBG->post();
-        } catch (const Error& err) {
-            throw Error(QStringLiteral("Kayıt yapılamadı : ") + err.message());
-        }
-    }
+    if (tDBG->editing()) postList();
     if (FormModu == 1) {
         SelectedValue = firstFieldText();
         if (!SaveAndNew) {
@@ -1278,10 +1306,7 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
     const int k = key->key();
     if (k == Qt::Key_Delete && mods == Qt::ControlModifier) return true;
     if (k == Qt::Key_F11 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        if (stdFormServices().openPhoneBook)
-            stdFormServices().openPhoneBook();
-        else
-            notAvailable(QStringLiteral("Telefon rehberi"));
+        openPhoneBookCommand();
         return true;
     }
     if (k == Qt::Key_Escape && !tDBG->editing()) {

@@ -27,6 +27,8 @@ class TDataSource;
 class TDDSet;
 class TField;
 class ListStatement;
+struct FormSettings;
+struct DesignedColumn;
 
 class TFStdAdo : public TForm {
     Q_OBJECT
@@ -99,7 +101,7 @@ public:
     virtual void FormShow();
     virtual void FormClose();
     void AlanlariOku();
-    void DBGTitleClick(int column);
+    virtual void DBGTitleClick(int column);
     void TabGChange(int index);
     void cbTarihFiltreVarClick();
     void SBSilClick();
@@ -120,7 +122,7 @@ public:
     void BitBtn1Click();
     void RecordShow();
     void ZorunluAlanKontrol();
-    void ApplyRights();
+    virtual void ApplyRights();
     void LOGOClick();
 
     // The filter box of a list column's field; nullptr when the column has none.
@@ -140,6 +142,31 @@ protected:
     // The form's own dataset when the descendant does not bring one.
     std::unique_ptr<TDDSet> m_ownList;
 
+    // What the show applies: columns, titles, filters (the definition file here).
+    virtual FormSettings readFormSettings();
+    // The list's visible fields as columns, each wide enough for its values and title.
+    QList<DesignedColumn> designedColumns() const;
+    // Window state and row limit on opening (the definition file here).
+    virtual void readWindowDefaults();
+    // Conditions that lift the row limit besides the filter boxes (the tab condition here),
+    // and conditions that keep it (the extra filter here); the empty ones are skipped.
+    virtual QStringList listConditions() const;
+    virtual QStringList fixedConditions() const;
+    // Whether a name typed into MADI1's filter box is also looked for in MADI2 (by a setting).
+    virtual bool searchBothNames() const;
+    // Posts the list's pending change; a failure says "Kayıt yapılamadı : ...".
+    void postList();
+    bool hasRecordPage() const;
+    QString firstFieldText() const;
+    void notAvailable(const QString& command);
+    // Commands whose part lies elsewhere, each through its hook.
+    void openChangeLogCommand();
+    void openRightsCommand();
+    void openReportDesignerCommand();
+    void openPhoneBookCommand();
+    // Saves the shown columns of the list or detail grid to the definition file.
+    void saveColumnDesign();
+
 private:
     void buildLayout();
     void buildPopupMenu();
@@ -153,9 +180,6 @@ private:
     bool handleKey(QObject* watched, QKeyEvent* key);
     void removeEmptyPages();
     void setRecordButtonsEnabled(bool on);
-    bool hasRecordPage() const;
-    QString firstFieldText() const;
-    void notAvailable(const QString& command);
 
     std::unique_ptr<ListStatement> m_builder;
     QList<QLineEdit*> m_filterBoxes;

@@ -495,14 +495,14 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     };
     const auto atEnd = [&] { return data.eof(); };
 
-    const auto closeSub = [&](bool close, bool open, const QString& key) {
-        if (close && !prevSub.isEmpty()) {
+    const auto closeSub = [&](bool closing, bool opening, const QString& key) {
+        if (closing && !prevSub.isEmpty()) {
             out << QStringLiteral("   ") + QString(std::max(0, templLen - 4), u'.');
             QString totals = totalsLine(Level::Sub);
             totals.replace(0, 12, QStringLiteral("   Adet:") + QString::number(subCount).rightJustified(4));
             out << totals << QString();
         }
-        if (open && !atEnd())
+        if (opening && !atEnd())
             out << QString(QStringLiteral("   Alt Grup : ") + key.left(std::max(0, templLen - 12)))
                        .leftJustified(templLen - 1, u'.');
         sums.restart(sums.sub, sums.savedSub);

@@ -1,0 +1,95 @@
+#include "framework/forms/TFFormList.h"
+
+#include "framework/data/SqlDialect.h"
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/data/TDataSource.h"
+#include "framework/rights/FormOpening.h"
+#include "platform/dbcontrols/TDBEdit.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace tavio {
+
+TFFormList::TFFormList(QWidget* parent) : TFStdDev(parent) {
+    setCaption(QStringLiteral("Form Listesi"));
+    tDBG->eTableName = QStringLiteral("FORMLAR");
+    tDBG->eOrder = QStringLiteral("FORMADI");
+    const std::pair<const char*, const char*> fields[] = {{"FORMADI", "Formun Adı"},
+                                                          {"CAPTION", "Formun Başlığı"},
+                                                          {"WSTATE", "Büyüklüğü (1:Normal/2:Max)"},
+                                                          {"MAXKAYIT", "Max Kayıt Sayısı"},
+                                                          {"LBASLIK", "Liste Başlığı"},
+                                                          {"KBASLIK", "Kayıt Başlığı"},
+                                                          {"DBASLIK", "Detay Başlığı"},
+                                                          {"LGIRIS", "Listeden Giriş Yapılamasın"},
+                                                          {"DGIRIS", "Detay Listeden Giriş Yapılamasın"},
+                                                          {"TARIHALANI", "Açılıştaki Tarih Alanı"},
+                                                          {"TABALAN", "Grup Alanı"},
+                                                          {"TABGENISLIK", "Grup Genişliği"},
+                                                          {"TABSQL", "Grup SQl"},
+                                                          {"TABS", "Gruplar"},
+                                                          {"ETABLENAME", "Table Adı"},
+                                                          {"EFILTER", "Filtresi"},
+                                                          {"ECOLUMNS", "Alanları"},
+                                                          {"EORDER", "Sıralaması"},
+                                                          {"ZORUNLUALAN", "Zorunlu Alanlar"},
+                                                          {"ETIKETLER", "Değişen Etiketler"},
+                                                          {"ETIKETPASIF", "Etiketleri Kullanma"},
+                                                          {"WIDTH", "Genişlik"},
+                                                          {"HEIGHT", "Yükseklik"}};
+    auto* page = new QWidget(Panel3);
+    page->setObjectName(QStringLiteral("PFormlar"));
+    auto* grid = new QGridLayout(page);
+    int i = 0;
+    for (const auto& [field, title] : fields) {
+        const QString name = QString::fromLatin1(field);
+        tDBG->defineField(name).displayLabel = QString::fromUtf8(title);
+        auto* label = new QLabel(QString::fromUtf8(title), page);
+        label->setObjectName(QStringLiteral("L") + name);
+        auto* edit = new TDBEdit(page);
+        edit->setObjectName(QStringLiteral("E") + name);
+        edit->setDataSource(dsDBG);
+        edit->setDataField(name);
+        edit->setMinimumWidth(220);
+        const int column = (i % 2) * 2;
+        grid->addWidget(label, i / 2, column);
+        grid->addWidget(edit, i / 2, column + 1);
+        ++i;
+    }
+    tDBG->fieldByName(u"FORMADI").required = true;
+    if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, page);
+
+    tFormDetay = std::make_unique<TDDSet>();
+    tFormDetay->setObjectName(QStringLiteral("tFormDetay"));
+    tFormDetay->eTableName = QStringLiteral("FORMDETAY");
+    tFormDetay->eOrder = QStringLiteral("SIRALAMA,FORMDETAYID");
+    dsRDBD = new TDataSource(tFormDetay.get(), this);
+    dsRDBD->setObjectName(QStringLiteral("dsRDBD"));
+    RDBD->setDataSet(tFormDetay.get());
+    RDBD->setMinimumHeight(160);
+}
+
+TFFormList::~TFFormList() { RDBD->setDataSet(nullptr); }
+
+void TFFormList::PCChange() {
+    // The record page's grid shows the designed fields of the current form.
+    if (PC->currentWidget() == TSR) {
+        tFormDetay->close();
+        const TField* name = tDBG->active() ? tDBG->findField(u"FORMADI") : nullptr;
+        tFormDetay->eFilter = QStringLiteral("FORMADI=") + QuoteSQL(name ? name->asString() : QString());
+    } else {
+        tFormDetay->close();
+    }
+    TFStdDev::PCChange();
+}
+
+void OpenFormList(const QString& where) {
+    static QPointer<TFFormList> list;
+    OpenForm(list, omList, true, where);
+}
+
+} // namespace tavio

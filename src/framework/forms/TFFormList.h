@@ -1,0 +1,25 @@
+#pragma once
+// The form list "Form Listesi": the rows of FORMLAR, one per database-defined form, with the
+// form's designed fields (FORMDETAY) in the record page's grid.
+#include "framework/forms/TFStdDev.h"
+
+#include <memory>
+
+namespace tavio {
+
+class TFFormList : public TFStdDev {
+    Q_OBJECT
+public:
+    explicit TFFormList(QWidget* parent = nullptr);
+    ~TFFormList() override;
+
+    // Designed fields of the current form.
+    std::unique_ptr<TDDSet> tFormDetay;
+
+    void PCChange() override;
+};
+
+// Opens the form list with a where text (list mode, modal).
+void OpenFormList(const QString& where);
+
+} // namespace tavio
