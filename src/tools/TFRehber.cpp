@@ -63,7 +63,7 @@ QString labelOf(const char* field) {
 
 } // namespace
 
-TFRehber::TFRehber(QWidget* parent) : TFStdAdo(parent) {
+TFRehber::TFRehber(QWidget* parent) : TFStdDev(parent) {
     setObjectName(QStringLiteral("FRehber"));
     setCaption(QStringLiteral("Rehber"));
     tDBG->eTableName = QStringLiteral("REHBER");
@@ -220,7 +220,8 @@ void TFRehber::buildMenu() {
     MnEMail->setObjectName(QStringLiteral("MnEMail"));
     MnEMail->setShortcut(QKeySequence(Qt::Key_F4));
     // The keys are taken by eventFilter wherever the focus is on the form (also as a tab of the
-    // main window, whose own F2 they must not meet); the shortcuts only label the menu.
+    // main window, whose own F2 they must not meet, and before the form's own F2 "Kaydet" on the
+    // list page); the shortcuts only label the menu.
     for (QAction* a : {MnSMS, MnEMail})
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(MnSMS, &QAction::triggered, this, [this] { guarded([this] { SMSClick(); }); });
@@ -232,8 +233,11 @@ bool TFRehber::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         QAction* action = nullptr;
+        // F2 sends messages from the list; on the record page it stays the save key.
         if (key->modifiers() == Qt::NoModifier)
-            action = key->key() == Qt::Key_F2 ? MnSMS : key->key() == Qt::Key_F4 ? MnEMail : nullptr;
+            action = key->key() == Qt::Key_F2   ? (PC->currentWidget() == TSG ? MnSMS : nullptr)
+                     : key->key() == Qt::Key_F4 ? MnEMail
+                                                : nullptr;
         auto* w = qobject_cast<QWidget*>(watched);
         if (action && action->isEnabled() && w && (w == this || isAncestorOf(w))) {
             e->accept();
@@ -241,12 +245,12 @@ bool TFRehber::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
     }
-    return TFStdAdo::eventFilter(watched, e);
+    return TFStdDev::eventFilter(watched, e);
 }
 
 void TFRehber::FormShow() {
     LoadPickLists();
-    TFStdAdo::FormShow();
+    TFStdDev::FormShow();
 }
 
 void TFRehber::LoadPickLists() {

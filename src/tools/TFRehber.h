@@ -1,8 +1,8 @@
 #pragma once
-// "Rehber": the phone book on table REHBER, a standard list and record form with the group and
+// "Rehber": the phone book on table REHBER, a database-defined standard form with the group and
 // gender pick lists of TelGrup.txt and Cins.txt, address prints (labels, envelopes), e-mail to
 // the selected entries ("F4 EMail At") and text messages to them ("F2 SMS Gönder").
-#include "framework/forms/TFStdAdo.h"
+#include "framework/forms/TFStdDev.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ class TDBComboBox;
 struct SmsRecipient;
 enum class AddressPrintKind;
 
-class TFRehber : public TFStdAdo {
+class TFRehber : public TFStdDev {
     Q_OBJECT
 public:
     explicit TFRehber(QWidget* parent = nullptr);
