@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/QtInteraction.h"
 #include "police/TFPolis.h"
+#include "tools/PhoneBook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -225,6 +226,7 @@ int runProgram(int argc, char** argv) {
     setHomeFolder(home);
     installDesignedOutputs();
     installUserAdministration();
+    installPhoneBook();
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).

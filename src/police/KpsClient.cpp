@@ -2,15 +2,9 @@
 
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
+#include "platform/HttpExchange.h"
 #include "police/KpsSoap.h"
 
-#include <QEventLoop>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 namespace tavio {
@@ -21,22 +15,12 @@ constexpr int kMaxTimeoutSeconds = 3600;
 
 const QString kTransportPrefix = QStringLiteral("Kimlik sorgulama servisine ulaşılamadı: ");
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 QString configText(const char* key, const char* def) {
     const QString value = FSDM->ReadConfig(QString::fromUtf8(KpsSettings::Section), QString::fromUtf8(key),
                                            QString::fromUtf8(def))
                               .trimmed();
     return value.isEmpty() ? QString::fromUtf8(def) : value;
 }
-
-struct LaterDeleter {
-    void operator()(QObject* o) const { o->deleteLater(); }
-};
 
 } // namespace
 
@@ -52,22 +36,23 @@ KpsSettings KpsSettings::fromConfig() {
 }
 
 KpsClient::KpsClient(KpsSettings settings)
-    : m_settings(std::move(settings)), m_network(std::make_unique<QNetworkAccessManager>()) {}
+    : m_settings(std::move(settings)), m_exchange(std::make_unique<HttpExchange>()) {}
 
 KpsClient::~KpsClient() = default;
 
 QByteArray KpsClient::call(const QString& operation, const QByteArray& envelope) {
     const QString address = m_settings.address.trimmed();
     const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    switch (checkServiceUrl(url)) {
+    case ServiceUrlCheck::Invalid:
         throw Error(QStringLiteral("Kimlik sorgulama servis adresi geçersiz: ") + address);
-    const bool loopback = isLoopbackHost(url.host());
-    if (scheme == QLatin1String("http") && !loopback)
+    case ServiceUrlCheck::PlainHttpToOtherHost:
         throw Error(QStringLiteral("Kimlik bilgileri şifresiz (http) bağlantıyla gönderilmez; servis adresi "
                                    "https:// ile başlamalıdır: ") +
                     address);
+    case ServiceUrlCheck::Ok:
+        break;
+    }
     if (m_busy) throw Error(QStringLiteral("Önceki kimlik sorgusu henüz bitmedi."));
 
     m_busy = true;
@@ -76,37 +61,28 @@ QByteArray KpsClient::call(const QString& operation, const QByteArray& envelope)
         ~Release() { flag = false; }
     } release{m_busy};
 
-    // A proxy of the environment is no business of a call to this computer.
-    m_network->setProxy(loopback ? QNetworkProxy(QNetworkProxy::NoProxy) : QNetworkProxy());
-
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction", '"' + kps::soapAction(m_settings.serviceNs, operation).toUtf8() + '"');
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-
-    std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_network->post(request, envelope));
     const int seconds = m_settings.timeoutSeconds > 0
                             ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
                             : KpsSettings::DefaultTimeoutSeconds;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(seconds * 1000);
-    if (!reply->isFinished()) loop.exec();
-    if (!reply->isFinished()) {
-        reply->abort();
+    const HttpExchangeResult answer =
+        m_exchange->run(QByteArrayLiteral("POST"), url, envelope,
+                        {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")},
+                         {QByteArrayLiteral("SOAPAction"),
+                          '"' + kps::soapAction(m_settings.serviceNs, operation).toUtf8() + '"'}},
+                        seconds);
+    switch (answer.outcome) {
+    case HttpExchangeResult::Answered:
+        return answer.body;
+    case HttpExchangeResult::TimedOut:
         throw Error(kTransportPrefix + QStringLiteral("servis %1 saniye içinde yanıt vermedi.").arg(seconds));
+    case HttpExchangeResult::Aborted:
+        throw Error(kTransportPrefix + QStringLiteral("sorgu durduruldu."));
+    case HttpExchangeResult::TransportError:
+        break;
     }
-
-    const QByteArray body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError) {
-        const QString fault = kps::faultText(body);
-        if (!fault.isEmpty()) throw Error(fault);
-        throw Error(kTransportPrefix + reply->errorString());
-    }
-    return body;
+    const QString fault = kps::faultText(answer.body);
+    if (!fault.isEmpty()) throw Error(fault);
+    throw Error(kTransportPrefix + answer.errorText);
 }
 
 TCKimlikNoDogrulamaSonucu KpsClient::TCKimlikNoDogrula(qint64 tcKimlikNo) {

@@ -1,7 +1,7 @@
 #pragma once
 // Client of the civil registry's public identity service (SOAP 1.1, document/literal, UTF-8).
-// Calls look synchronous: each waits in a local event loop, so windows keep painting, until the
-// answer comes or the time limit passes. Every failure is thrown as Error with its text.
+// Calls look synchronous: each waits (HttpExchange) so windows keep painting, until the answer
+// comes or the time limit passes. Every failure is thrown as Error with its text.
 #include "police/KpsTypes.h"
 
 #include <QByteArray>
@@ -9,9 +9,9 @@
 #include <QString>
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace tavio {
+
+class HttpExchange;
 
 // Where the service is and how long a call may wait; settings of section "Kimlik Sorgulama".
 struct KpsSettings {
@@ -61,7 +61,7 @@ public:
 
 private:
     KpsSettings m_settings;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<HttpExchange> m_exchange;
     bool m_busy = false;
 };
 

@@ -1,15 +1,13 @@
 // Statement runners on the shared queries, with their error policies, the statement monitor
 // and the statement trace.
 #include "framework/data/SqlDialect.h"
+#include "framework/session/ActionLog.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
-#include "platform/IniFile.h"
 #include "platform/Interaction.h"
-#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QRandomGenerator>
 
 namespace tavio {
 
@@ -163,17 +161,10 @@ void TFSDM::monitorStatement(const QString& sql) {
 
 void TFSDM::traceStatement(const QString& sql) {
     try {
-        QString date = shortDate(ProgramDate());
-        date.replace(u'/', u'.');
-        ensureFolder(homePath(QStringLiteral("Actions")));
-        IniFile trace(homePath(QStringLiteral("Actions/SQL")) + date);
-        const QString key = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
-                            QStringLiteral(" (") +
-                            QString::number(QRandomGenerator::global()->bounded(10, 99)) + u')';
-        trace.writeString(QStringLiteral("Liste"), key,
-                          QStringLiteral(" Program : ") + QCoreApplication::applicationFilePath() +
-                              QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql +
-                              QStringLiteral(" \""));
+        ActionLog(QStringLiteral("SQL") + shortDate(ProgramDate()))
+            .write(QStringLiteral(" Program : ") + QCoreApplication::applicationFilePath() +
+                   QStringLiteral(" Kullanıcı : ") + UserCode + QStringLiteral(" \"") + sql +
+                   QStringLiteral(" \""));
     } catch (...) {
     }
 }
