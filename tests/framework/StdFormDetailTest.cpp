@@ -182,7 +182,7 @@ TEST_F(StdFormDetail, RecordPageGridShowsItsEllipsisAndSavesANewMasterFirst) {
 }
 
 TEST_F(StdFormDetail, ListPrintWritesItsLayoutAndPrintsTheListedFields) {
-    stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    stdFormServices().printList = [](TFStdAdo& listed) { PrintStdFormList(listed); };
     TFCari& f = show();
     const auto chooseTextFile = [](QDialog& d) {
         auto& kinds = dynamic_cast<TFLCTuru&>(d);

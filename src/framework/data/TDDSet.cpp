@@ -323,7 +323,7 @@ bool storedDateText(QByteArrayView b, bool dateOnly, QString* out) {
         if (t.size() >= 8) sec = num(t, 6, 2);
         if (!ok || !QTime::isValid(h, mi, sec)) return false;
     }
-    char buf[17];
+    char buf[32]; // room for any int the compiler cannot rule out; the text is 16 characters
     std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", d, mo, y, h, mi);
     *out = QString::fromLatin1(buf, dateOnly || (h == 0 && mi == 0 && sec == 0) ? 10 : 16);
     return true;

@@ -203,8 +203,9 @@ TEST_F(FilterScreen, HostileValuesReachSqlQuotedOrAreRefused) {
             EXPECT_EQ(codes(st.sql), c.codes) << st.sql.toStdString();
         } catch (const Error& e) {
             EXPECT_TRUE(c.refused) << what.toStdString() << ": " << e.message().toStdString();
-            if (!c.row.field.isEmpty())
+            if (!c.row.field.isEmpty()) {
                 EXPECT_TRUE(e.message().startsWith(QStringLiteral("1. satır"))) << e.message().toStdString();
+            }
         }
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SATIS")).toInt(), 5);
