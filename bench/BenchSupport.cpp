@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/forms/TFStdAdo.h"
 #include "framework/session/Schema.h"
 #include "hotel/DemoHotel.h"
 #include <QDir>
@@ -116,6 +119,25 @@ qint64 stepAll(sqlite3* h, const QByteArray& sql) {
     }
     sqlite3_finalize(st);
     return sum;
+}
+
+FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, int runs) {
+    FormListTimes t;
+    const QByteArray utf8 = sql.toUtf8();
+    t.formMs = medianMs(runs, [&] {
+        form.tDBG->close();
+        form.Filitrele();
+        (void)form.DBG->viewport()->grab();
+        t.rows = form.tDBG->recordCount();
+    });
+    t.rawMs = medianMs(runs, [&] { (void)stepAll(raw, utf8); });
+    t.openMs = medianMs(runs, [&] {
+        form.tDBG->close();
+        form.tDBG->commandText = sql;
+        form.tDBG->open();
+    });
+    t.paintMs = medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
+    return t;
 }
 
 } // namespace tavio::bench

@@ -10,6 +10,10 @@
 
 struct sqlite3;
 
+namespace tavio {
+class TFStdAdo;
+}
+
 namespace tavio::bench {
 
 // Path of a generated database kept between runs (under $TAVIO_BENCH_DIR or the temp folder),
@@ -42,6 +46,15 @@ inline double medianMs(int runs, const std::function<void()>& f) {
 // Prepares, steps and reads every column of a statement through SQLite's own interface, as
 // cheaply as SQLite allows; returns a checksum so the work is not optimised away.
 qint64 stepAll(sqlite3* db, const QByteArray& sql);
+
+// A standard form's list timed from Filitrele to the first page painted in its grid, against
+// `sql` stepped through SQLite's C interface on `raw`; and, to show where the time goes, the
+// dataset opened alone and the page painted alone. Medians of `runs` runs.
+struct FormListTimes {
+    qint64 rows = 0;
+    double formMs = 0, rawMs = 0, openMs = 0, paintMs = 0;
+};
+FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, int runs);
 
 // Runs a program to its end with its output discarded; returns its own peak resident
 // memory in MiB (from wait4), and its exit code through exitCode.

@@ -170,27 +170,13 @@ int main(int argc, char** argv) {
         form.resize(1200, 800);
         form.show();
         QApplication::processEvents();
-        const QByteArray sql = form.buildStatement().toUtf8();
-        qint64 rows = 0;
-        const double form_ms = bench::medianMs(runs, [&] {
-            form.tDBG->close();
-            form.Filitrele();
-            (void)form.DBG->viewport()->grab();
-            rows = form.tDBG->recordCount();
-        });
-        const double c_ms = bench::medianMs(runs, [&] { (void)bench::stepAll(raw, sql); });
-        // Where the time goes: the dataset alone, and painting the first page alone.
-        const double open_ms = bench::medianMs(runs, [&] {
-            form.tDBG->close();
-            form.tDBG->commandText = QString::fromUtf8(sql);
-            form.tDBG->open();
-        });
-        const double paint_ms = bench::medianMs(runs, [&] { (void)form.DBG->viewport()->grab(); });
-        std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", open_ms, paint_ms);
+        const QString sql = form.buildStatement();
+        const bench::FormListTimes t = bench::timeFormList(form, raw, sql, runs);
+        std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", t.openMs, t.paintMs);
         std::printf(
             "  guest register, default statement: %lld rows\n    %s\n    to first page %8.2f ms  C "
             "interface %8.2f ms  ratio %.2f (goal: at most 1.5)\n    peak %.1f MiB (goal: under 200)\n",
-            rows, sql.constData(), form_ms, c_ms, form_ms / c_ms, peak("misafir"));
+            t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, peak("misafir"));
     }
     return 0;
 }

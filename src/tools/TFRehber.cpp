@@ -34,13 +34,13 @@ namespace tavio {
 
 namespace {
 
-struct FieldSpec {
+struct PhoneField {
     const char* name;
     const char* label;
 };
 
 // REHBER's columns in the order of the form's fields, with their labels.
-constexpr FieldSpec kFields[] = {
+constexpr PhoneField kFields[] = {
     {"COUNTER", "Counter"},    {"ADISOYADI", "Adı Soyadı"}, {"DYERI", "D.Yeri"},
     {"BABAADI", "Baba Adı"},   {"DTARIHI", "D. Tarihi"},    {"CINSIYETI", "Cins."},
     {"YAZISMA", "Yazış Adr."}, {"NOT", "Notlar"},           {"FIRMA", "Firma"},
@@ -56,7 +56,7 @@ constexpr FieldSpec kFields[] = {
 };
 
 QString labelOf(const char* field) {
-    for (const FieldSpec& f : kFields)
+    for (const PhoneField& f : kFields)
         if (qstrcmp(f.name, field) == 0) return QString::fromUtf8(f.label);
     return QString::fromLatin1(field);
 }
@@ -68,7 +68,7 @@ TFRehber::TFRehber(QWidget* parent) : TFStdDev(parent) {
     setCaption(QStringLiteral("Rehber"));
     tDBG->eTableName = QStringLiteral("REHBER");
     tDBG->eOrder = QStringLiteral("ADISOYADI");
-    for (const FieldSpec& f : kFields)
+    for (const PhoneField& f : kFields)
         tDBG->defineField(QString::fromLatin1(f.name)).displayLabel = QString::fromUtf8(f.label);
     buildRecordPage();
     buildMenu();
@@ -150,15 +150,15 @@ void TFRehber::buildRecordPage() {
     left->addWidget(ozet);
 
     // Plain edits of the other boxes: field and, for short codes, a width.
-    struct EditSpec {
+    struct EditField {
         const char* field;
         int width;
     };
     const auto editBox = [&](QVBoxLayout* column, const QString& title, const char* name,
-                             std::initializer_list<EditSpec> specs) {
+                             std::initializer_list<EditField> edits) {
         QGroupBox* g = box(title, name);
-        for (const EditSpec& spec : specs)
-            addRow(g, edit(g, spec.field, spec.width), spec.field);
+        for (const EditField& e : edits)
+            addRow(g, edit(g, e.field, e.width), e.field);
         column->addWidget(g);
     };
     editBox(left, QStringLiteral("İletişim"), "GBIletisim",
