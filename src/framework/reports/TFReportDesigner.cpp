@@ -39,8 +39,10 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, 
     return b;
 }
 
-const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı", "Veri",
-                                    "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",    "Sayfa Sonu"};
+const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı",
+                                    "Grup Başlığı",  "Veri",          "Detay Veri",
+                                    "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",
+                                    "Sayfa Sonu"};
 
 } // namespace
 
@@ -78,6 +80,8 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         p.setFont(f);
         QString text = b.name + QStringLiteral("  (") + QString::fromUtf8(BandCaptions[int(b.kind)]) + u')';
         if (!b.condition.isEmpty()) text += QStringLiteral("  ") + b.condition;
+        if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
+            text += QStringLiteral("  ") + b.dataSet;
         p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         p.fillRect(QRectF(0, top, width, b.height), Qt::white);
         p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DashLine));
@@ -452,7 +456,9 @@ bool TFReportDesigner::saveFile(const QString& path) {
 }
 
 void TFReportDesigner::open() {
-    const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
+    const QString start = !editor.path.isEmpty() ? editor.path
+                          : newFolder.isEmpty()  ? homePath(QStringLiteral("FR3/"))
+                                                 : newFolder;
     const QString file =
         interaction().openFileName(QStringLiteral("Rapor Aç"), start,
                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF *.fr3 *.frf);;Tümü (*)"));
@@ -460,7 +466,9 @@ void TFReportDesigner::open() {
 }
 
 void TFReportDesigner::saveAs() {
-    const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
+    const QString start = !editor.path.isEmpty() ? editor.path
+                          : newFolder.isEmpty()  ? homePath(QStringLiteral("FR3/"))
+                                                 : newFolder;
     const QString file =
         interaction().saveFileName(QStringLiteral("Rapor Kaydet"), start,
                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF)"), QStringLiteral("FR3"));
