@@ -14,10 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
-#include <QLabel>
-#include <QListWidget>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -158,10 +158,12 @@ TEST_F(OutputDialogs, F2ChangesTheFontAndF3OpensAFile) {
     QApplication::sendEvent(&out, &f2);
     EXPECT_EQ(startFamily, before);
     EXPECT_EQ(out.M->font().pointSize(), 13);
-    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QString()),
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Büyüklüğü"),
+                                     QString()),
               QStringLiteral("13"));
-    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Adı"), QString()),
-              out.M->font().family());
+    EXPECT_EQ(
+        sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Adı"), QString()),
+        out.M->font().family());
     // A cancelled font dialog changes nothing.
     ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     QApplication::sendEvent(&out, &f2);
@@ -176,7 +178,8 @@ TEST_F(OutputDialogs, F2ChangesTheFontAndF3OpensAFile) {
     ui.answerFile(f.fileName());
     QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
     QApplication::sendEvent(&out, &f3);
-    EXPECT_EQ(out.lines().mid(0, 2), (QStringList{QStringLiteral("Şubat raporu"), QStringLiteral("İkinci satır")}));
+    EXPECT_EQ(out.lines().mid(0, 2),
+              (QStringList{QStringLiteral("Şubat raporu"), QStringLiteral("İkinci satır")}));
     ui.answerFile(QString());
     QApplication::sendEvent(&out, &f3);
     EXPECT_EQ(out.lines().value(0), QStringLiteral("Şubat raporu"));
@@ -194,7 +197,8 @@ TEST_F(OutputDialogs, TemplateOpensInTheEditorOfTheSetting) {
     const QString seen = path(QStringLiteral("editor-arg.txt"));
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(seen).toUtf8());
+    f.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(seen).toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     sdm->WriteStationConfig(QStringLiteral("Rapor Tasarim"), QStringLiteral("Şablon Düzenleyici"), script);
@@ -214,17 +218,23 @@ TEST_F(OutputDialogs, RecordFormChoice) {
     const QString tnm = path(QStringLiteral("Tnm/FMisafir.tnm"));
     RecordFormChoice c = ChooseRecordForm(QStringLiteral("FMisafir"));
     EXPECT_FALSE(c.chosen); // no definition file
-    { QFile touch(tnm); ASSERT_TRUE(touch.open(QIODevice::WriteOnly)); }
+    {
+        QFile touch(tnm);
+        ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    }
     c = ChooseRecordForm(QStringLiteral("FMisafir"));
     EXPECT_TRUE(c.chosen);
     EXPECT_EQ(c.stem, QStringLiteral("FMisafir"));
     EXPECT_EQ(c.useDesign, QStringLiteral("1"));
-    EXPECT_EQ(IniFile(tnm).readString(QStringLiteral("Raporlar"), QStringLiteral("FMisafir Formu"), QString()),
-              QStringLiteral("FMisafir"));
+    EXPECT_EQ(
+        IniFile(tnm).readString(QStringLiteral("Raporlar"), QStringLiteral("FMisafir Formu"), QString()),
+        QStringLiteral("FMisafir"));
     EXPECT_TRUE(ui.records().empty()); // one entry: no dialog
 
-    IniFile(tnm).writeString(QStringLiteral("Raporlar"), QStringLiteral("Giriş Kartı"), QStringLiteral("MKART"));
-    IniFile(tnm).writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), QStringLiteral("0"));
+    IniFile(tnm).writeString(QStringLiteral("Raporlar"), QStringLiteral("Giriş Kartı"),
+                             QStringLiteral("MKART"));
+    IniFile(tnm).writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"),
+                             QStringLiteral("0"));
     QStringList listed;
     ui.answerDialog([&](QDialog& d) {
         auto& sec = dynamic_cast<TFRPFSec&>(d);
@@ -277,7 +287,8 @@ TEST_F(OutputDialogs, RecordFormChoice) {
     QFile arg(seen);
     ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arg.readAll()), tnm);
-    EXPECT_TRUE(ui.messages(MsgIcon::Information).contains(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+    EXPECT_TRUE(
+        ui.messages(MsgIcon::Information).contains(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
 }
 
 } // namespace

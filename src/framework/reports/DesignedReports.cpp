@@ -149,7 +149,6 @@ DetailLink openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
     return link;
 }
 
-
 DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* dataset) {
     RunEnd end{dataset};
     if (FSDM->ReadConfig(QStringLiteral("Raporlar"),

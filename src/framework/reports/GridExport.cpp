@@ -44,8 +44,8 @@ QString ExportRowsAsHtml(const TDDSet& ds, const QList<ListColumn>& columns, con
                          const QString& path) {
     const std::vector<const TField*> fields = fieldsOf(ds, columns);
     QString html;
-    html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title.toHtmlEscaped() +
-            QStringLiteral("</title></head>\n<body>\n<h3>") + title.toHtmlEscaped() +
+    html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+            title.toHtmlEscaped() + QStringLiteral("</title></head>\n<body>\n<h3>") + title.toHtmlEscaped() +
             QStringLiteral("</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
     for (const ListColumn& c : columns)
         html += QStringLiteral("<th>") + c.title.toHtmlEscaped() + QStringLiteral("</th>");

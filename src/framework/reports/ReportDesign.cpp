@@ -15,7 +15,7 @@ namespace {
 constexpr const char* RootName = "TavioReport";
 constexpr int FormatVersion = 1;
 
-const char* const BandNames[] = {"ReportTitle", "PageHeader", "Header",  "GroupHeader", "MasterData",
+const char* const BandNames[] = {"ReportTitle", "PageHeader",  "Header", "GroupHeader", "MasterData",
                                  "DetailData",  "GroupFooter", "Footer", "Summary",     "PageFooter"};
 const char* const ObjectNames[] = {"Text", "Picture", "Line", "Rect", "CheckBox"};
 

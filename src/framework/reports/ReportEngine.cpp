@@ -110,9 +110,9 @@ QString RenderedPage::plainText() const {
 
 struct ReportEngine::Impl {
     struct Ctx {
-        int row = -1;           // master row of a master band
-        int begin = 0, end = 0; // rows an aggregate covers
-        int detailRow = -1;     // detail row of the detail band
+        int row = -1;                                 // master row of a master band
+        int begin = 0, end = 0;                       // rows an aggregate covers
+        int detailRow = -1;                           // detail row of the detail band
         const std::vector<int>* detailRows = nullptr; // the master row's details
     };
 

@@ -97,9 +97,9 @@ bool PrintStdFormRecord(TFStdAdo& form) {
             RunOldDesignedRecordReport(choice.stem + QStringLiteral(".FRF"),
                                        {&master, detail1.dataSet(), detail2.dataSet(), nullptr}, false);
         else
-            RunDesignedRecordReport(choice.stem + QStringLiteral(".FR3"),
-                                    {&master, detail1.dataSet(), detail2.dataSet(), nullptr, nullptr, nullptr},
-                                    false);
+            RunDesignedRecordReport(
+                choice.stem + QStringLiteral(".FR3"),
+                {&master, detail1.dataSet(), detail2.dataSet(), nullptr, nullptr, nullptr}, false);
         return true;
     }
     TDDSet* lines = detail2.dataSet() ? detail2.dataSet() : detail1.dataSet() ? detail1.dataSet() : &master;

@@ -47,7 +47,8 @@ std::function<void(const QString&)> TFRaporSec::designNewReport = [](const QStri
 };
 
 QString copyReportFile(const QString& path) {
-    const QString target = freeName([&path](int n) { return path + QStringLiteral(" Kopya ") + QString::number(n); });
+    const QString target =
+        freeName([&path](int n) { return path + QStringLiteral(" Kopya ") + QString::number(n); });
     if (!QFile::copy(path, target)) throw Error(path + QStringLiteral(" kopyalanamadı."));
     return target;
 }
@@ -56,9 +57,8 @@ QString moveReportToBin(const QString& path) {
     const QFileInfo info(path);
     const QString bin = info.absolutePath() + QStringLiteral("/SIL");
     ensureFolder(bin);
-    const QString target = freeName([&](int n) {
-        return bin + u'/' + info.fileName() + QStringLiteral(" Sil-") + QString::number(n);
-    });
+    const QString target = freeName(
+        [&](int n) { return bin + u'/' + info.fileName() + QStringLiteral(" Sil-") + QString::number(n); });
     if (!QFile::rename(path, target)) throw Error(path + QStringLiteral(" silinemedi."));
     return target;
 }
@@ -101,7 +101,8 @@ TFRaporSec::TFRaporSec(TFStdAdo& form, QWidget* parent)
 
     auto* right = new QVBoxLayout;
     layout->addLayout(right);
-    const auto button = [this](QVBoxLayout* box, const QString& text, const char* name, void (TFRaporSec::*slot)()) {
+    const auto button = [this](QVBoxLayout* box, const QString& text, const char* name,
+                               void (TFRaporSec::*slot)()) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -120,7 +121,8 @@ TFRaporSec::TFRaporSec(TFStdAdo& form, QWidget* parent)
     BtnAdDegistir = button(files, QStringLiteral("Ad Değiştir"), "BtnAdDegistir", &TFRaporSec::RenameReport);
     BtnTasarla = button(files, QStringLiteral("Tasarla"), "BtnTasarla", &TFRaporSec::DesignReport);
     BtnYeni = button(files, QStringLiteral("Yeni Rapor"), "BtnYeni", &TFRaporSec::NewReport);
-    BtnSabitle = button(files, QStringLiteral("Seçilen Yazıcıyı Sabitle"), "BtnSabitle", &TFRaporSec::FixPrinter);
+    BtnSabitle =
+        button(files, QStringLiteral("Seçilen Yazıcıyı Sabitle"), "BtnSabitle", &TFRaporSec::FixPrinter);
     right->addWidget(PDosya);
     right->addStretch();
     BtnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
@@ -183,7 +185,8 @@ void TFRaporSec::ShowOnScreen() {
 
 void TFRaporSec::PrintReports() {
     const QString printer = CBYazici->currentText();
-    forEachRecord([&printer](const RenderedReport& r) { printReportWithDialog(r, printer.isEmpty(), printer); });
+    forEachRecord(
+        [&printer](const RenderedReport& r) { printReportWithDialog(r, printer.isEmpty(), printer); });
 }
 
 void TFRaporSec::CopyReport() {
@@ -203,8 +206,8 @@ void TFRaporSec::DeleteReport() {
 void TFRaporSec::RenameReport() {
     const QString file = currentFile();
     if (file.isEmpty()) return;
-    const std::optional<QString> name =
-        interaction().inputText(QStringLiteral("Kestrom"), QStringLiteral("Yeni adı"), QFileInfo(file).fileName());
+    const std::optional<QString> name = interaction().inputText(
+        QStringLiteral("Kestrom"), QStringLiteral("Yeni adı"), QFileInfo(file).fileName());
     if (!name || name->trimmed().isEmpty()) return;
     refill(renameReportFile(file, *name));
 }

@@ -33,9 +33,9 @@ public:
     explicit TFRaporSec(TFStdAdo& form, QWidget* parent = nullptr);
     ~TFRaporSec() override;
 
-    QListWidget* LB = nullptr;    // the design files of the folder
+    QListWidget* LB = nullptr;     // the design files of the folder
     QComboBox* CBYazici = nullptr; // the printers
-    QWidget* PDosya = nullptr;    // the file commands (levels 5 and up)
+    QWidget* PDosya = nullptr;     // the file commands (levels 5 and up)
     QPushButton *BtnEkran = nullptr, *BtnYazici = nullptr, *BtnKopyala = nullptr, *BtnSil = nullptr,
                 *BtnAdDegistir = nullptr, *BtnTasarla = nullptr, *BtnYeni = nullptr, *BtnSabitle = nullptr,
                 *BtnKapat = nullptr;
@@ -44,14 +44,14 @@ public:
     QString currentFile() const;
     void refill(const QString& select = {});
 
-    void ShowOnScreen();    // "&Ekran"
-    void PrintReports();    // "&Yazıcı"
-    void CopyReport();      // "Kopyala"
-    void DeleteReport();    // "Rapor Sil"
-    void RenameReport();    // "Ad Değiştir"
-    void DesignReport();    // "Tasarla"
-    void NewReport();       // "Yeni Rapor"
-    void FixPrinter();      // "Seçilen Yazıcıyı Sabitle"
+    void ShowOnScreen(); // "&Ekran"
+    void PrintReports(); // "&Yazıcı"
+    void CopyReport();   // "Kopyala"
+    void DeleteReport(); // "Rapor Sil"
+    void RenameReport(); // "Ad Değiştir"
+    void DesignReport(); // "Tasarla"
+    void NewReport();    // "Yeni Rapor"
+    void FixPrinter();   // "Seçilen Yazıcıyı Sabitle"
 
     // Opens the designer on a new design saved first into folder (the desktop's designer unless
     // replaced).

@@ -148,7 +148,8 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1) guarded([this] { FillWizardTables(); });
     });
-    connect(cbTablo, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { fillWizardFields(); }); });
+    connect(cbTablo, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { fillWizardFields(); }); });
     LStatus = new QLabel(this);
     LStatus->setObjectName(QStringLiteral("LStatus"));
     layout->addWidget(LStatus);

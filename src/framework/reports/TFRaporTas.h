@@ -43,18 +43,18 @@ public:
     // Opens the filter screen on a text report (the desktop sets it).
     static std::function<void(const QString& reportFile, const QString& caption)> openFilterScreen;
 
-    void RunSql();         // F2
-    void BuildTemplate();  // F3
-    void ShowReport();     // F4
-    void LoadReport();     // F1
-    void SaveReport();     // F5
-    void SaveDesign();     // "Tasarımı Kaydet"
-    void OpenDesign();     // "Tasarımı Aç"
-    void ExportList();     // "Listeyi Excel e Gonder"
-    void TableStructure(); // "Tablo Yapısı "
-    void ExportHtml();     // "Listeyi HTML Gönder"
-    void ExportText();     // "Listeyi Text Olarak Gönder"
-    void SaveXml();        // "XML Olarak Kaydet"
+    void RunSql();             // F2
+    void BuildTemplate();      // F3
+    void ShowReport();         // F4
+    void LoadReport();         // F1
+    void SaveReport();         // F5
+    void SaveDesign();         // "Tasarımı Kaydet"
+    void OpenDesign();         // "Tasarımı Aç"
+    void ExportList();         // "Listeyi Excel e Gonder"
+    void TableStructure();     // "Tablo Yapısı "
+    void ExportHtml();         // "Listeyi HTML Gönder"
+    void ExportText();         // "Listeyi Text Olarak Gönder"
+    void SaveXml();            // "XML Olarak Kaydet"
     void FillWizardTables();   // the tables of the connection, once
     void PrepareWizardSql();   // "Sql Hazırla"
     void SendWizardToDesign(); // "Tasarıma Gönder"

@@ -39,10 +39,9 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, 
     return b;
 }
 
-const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı",
-                                    "Grup Başlığı",  "Veri",          "Detay Veri",
-                                    "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",
-                                    "Sayfa Sonu"};
+const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı",
+                                    "Veri",          "Detay Veri",    "Grup Sonu",     "Liste Sonu",
+                                    "Rapor Sonu",    "Sayfa Sonu"};
 
 } // namespace
 

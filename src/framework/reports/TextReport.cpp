@@ -208,7 +208,9 @@ void EditTemplateFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString SaveDatasetAsXml(TDDSet& ds) { return SaveDatasetAsXml(ds, homePath(QStringLiteral("XMLDosya.XML"))); }
+QString SaveDatasetAsXml(TDDSet& ds) {
+    return SaveDatasetAsXml(ds, homePath(QStringLiteral("XMLDosya.XML")));
+}
 
 QString SaveDatasetAsXml(TDDSet& ds, const QString& path) {
     QByteArray xml;

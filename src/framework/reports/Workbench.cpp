@@ -78,10 +78,12 @@ QString wizardStatement(const QString& table, const QStringList& fields, const Q
     QStringList columns;
     for (const QString& f : fields)
         columns << SqlDialect::bracketed(f);
-    QString sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("SELECT ") +
+                  (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")));
     sql += QStringLiteral("\nFROM ") + SqlDialect::bracketed(table);
     if (!condition.trimmed().isEmpty()) sql += QStringLiteral("\nWHERE ") + condition.trimmed();
-    if (!orderField.trimmed().isEmpty()) sql += QStringLiteral("\nORDER BY ") + SqlDialect::bracketed(orderField.trimmed());
+    if (!orderField.trimmed().isEmpty())
+        sql += QStringLiteral("\nORDER BY ") + SqlDialect::bracketed(orderField.trimmed());
     return sql;
 }
 

@@ -431,7 +431,8 @@ TEST_F(DesignedSession, DetailStatementFollowsTheMasterRowAndBranchTableIsBound)
         const char* message;
     } cases[] = {
         {"GRUP", "DGRUP", "Sahil\nAli 4\n a1\n a2\nCan 4\n a1\n a2\nEce 2\n b1", nullptr},
-        {"", "DGRUP", "Sahil\nAli 10\n a1\n b1\n a2\n c1\nCan 10\n a1\n b1\n a2\n c1\nEce 10\n a1\n b1\n a2\n c1",
+        {"", "DGRUP",
+         "Sahil\nAli 10\n a1\n b1\n a2\n c1\nCan 10\n a1\n b1\n a2\n c1\nEce 10\n a1\n b1\n a2\n c1",
          "Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"},
         {"GRUP", "", nullptr, "Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?"},
     };
@@ -441,7 +442,8 @@ TEST_F(DesignedSession, DetailStatementFollowsTheMasterRowAndBranchTableIsBound)
         d.variables.insert(QStringLiteral("MFIELD"), QString::fromUtf8(c.mfield));
         d.variables.insert(QStringLiteral("DFIELD"), QString::fromUtf8(c.dfield));
         d.pages.front().bands = {
-            bandOf(BandKind::ReportTitle, QStringLiteral("ReportTitle1"), QStringLiteral("[frDB6.\"SUBEADI\"]")),
+            bandOf(BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
+                   QStringLiteral("[frDB6.\"SUBEADI\"]")),
             bandOf(BandKind::MasterData, QStringLiteral("MasterData1"),
                    QStringLiteral("[frDB.\"AD\"] [SUM(<frDB2.\"TUTAR\">,DetailData1)]")),
             bandOf(BandKind::DetailData, QStringLiteral("DetailData1"), QStringLiteral(" [frDB2.\"DAD\"]"))};

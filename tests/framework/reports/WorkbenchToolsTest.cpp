@@ -6,10 +6,10 @@
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/forms/TFStdDev.h"
-#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/reports/GridExport.h"
 #include "framework/reports/ReportDesign.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFCikti.h"
 #include "framework/reports/TFRaporSec.h"
 #include "framework/reports/TFRaporTas.h"
@@ -19,13 +19,13 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavio;
@@ -33,12 +33,15 @@ using namespace tavio;
 namespace {
 
 TEST(WorkbenchWizard, StatementFirstRowsAndDesignLine) {
-    const QString sql = wizardStatement(QStringLiteral("MISAFIR"), {QStringLiteral("ADI"), QStringLiteral("SOYADI")},
-                                        QStringLiteral(" UYRUK = 'TC' "), QStringLiteral("SOYADI"));
-    EXPECT_EQ(sql, QStringLiteral("SELECT [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
+    const QString sql =
+        wizardStatement(QStringLiteral("MISAFIR"), {QStringLiteral("ADI"), QStringLiteral("SOYADI")},
+                        QStringLiteral(" UYRUK = 'TC' "), QStringLiteral("SOYADI"));
+    EXPECT_EQ(
+        sql, QStringLiteral("SELECT [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
     EXPECT_EQ(wizardStatement(QStringLiteral("T"), {}, {}, {}), QStringLiteral("SELECT *\nFROM [T]"));
     EXPECT_EQ(wizardFirstRows(sql, true),
-              QStringLiteral("SELECT TOP 100 [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
+              QStringLiteral(
+                  "SELECT TOP 100 [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
     EXPECT_EQ(wizardFirstRows(sql, false), sql + QStringLiteral(" LIMIT 100"));
     EXPECT_EQ(wizardDesignLine(QStringLiteral("SELECT *\r\nFROM [T]\nWHERE A=1")),
               QStringLiteral("SELECT * FROM [T] WHERE A=1"));
@@ -82,8 +85,9 @@ TEST_F(WorkbenchTools, WizardBuildsTheStatementAndSendsItToTheDesign) {
               QStringLiteral("SELECT [ADI], [ADET]\nFROM [TW]\nWHERE ADET > 1\nORDER BY [ADI] LIMIT 100"));
     form.findChild<QPushButton*>(QStringLiteral("BtnTasarimaGonder"))->click();
     EXPECT_EQ(form.PC->currentIndex(), 0);
-    EXPECT_EQ(form.MM->toPlainText(),
-              QStringLiteral("SELECT [ADI], [ADET] FROM [TW] WHERE ADET > 1 ORDER BY [ADI] LIMIT 100\neski satır"));
+    EXPECT_EQ(
+        form.MM->toPlainText(),
+        QStringLiteral("SELECT [ADI], [ADET] FROM [TW] WHERE ADET > 1 ORDER BY [ADI] LIMIT 100\neski satır"));
     // The sent statement runs as typed.
     form.RunSql();
     ASSERT_EQ(form.qRapor->recordCount(), 1);
@@ -205,16 +209,17 @@ TEST_F(Picker, ShowsEachSelectedRecordAndKeepsThePrinter) {
         form.DBG->selectAll();
         picker.BtnEkran->click(); // both
     }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Bir <b> 1\nDeneme Otel"), QStringLiteral("Bir <b> 1\nDeneme Otel"),
-                                  QStringLiteral("İki\tsekme 2\nDeneme Otel")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Bir <b> 1\nDeneme Otel"), QStringLiteral("Bir <b> 1\nDeneme Otel"),
+                           QStringLiteral("İki\tsekme 2\nDeneme Otel")}));
     sdm->UserLevel = 5;
     TFRaporSec picker(form);
     EXPECT_FALSE(picker.PDosya->isHidden());
     picker.CBYazici->setEditable(true);
     picker.CBYazici->setCurrentText(QStringLiteral("Kat2"));
     picker.BtnSabitle->click();
-    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("StdPrinter"), sdm->ComputerName + QStringLiteral(" Std Yazıcı"),
-                                     QString()),
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("StdPrinter"),
+                                     sdm->ComputerName + QStringLiteral(" Std Yazıcı"), QString()),
               QStringLiteral("Kat2"));
     picker.BtnTasarla->click();
     EXPECT_EQ(designed, QStringList{path(QStringLiteral("RPRTSR/FTWDev/Tek.FR3"))});
