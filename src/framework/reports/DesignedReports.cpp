@@ -5,6 +5,7 @@
 #include "framework/forms/TFStdDev.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/ExcelExport.h"
+#include "framework/reports/GridExport.h"
 #include "framework/reports/ListDesign.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
@@ -378,6 +379,7 @@ void installDesignedOutputs() {
         interaction().execDialog(workbench);
     };
     stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
     // The DevExpress-grid form prints through the picker of its "RPRTSR/" designs.
     stdFormServices().printRecord = [](TFStdAdo& form) {
         if (qobject_cast<TFStdDev*>(&form))

@@ -1,8 +1,13 @@
 #include "framework/reports/GridExport.h"
 
+#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/TFStdAdo.h"
+#include "framework/reports/ExcelExport.h"
 #include "framework/reports/TextReport.h"
+#include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 
 #include <QDesktopServices>
 #include <QSaveFile>
@@ -39,6 +44,37 @@ QString plainCell(QString s) {
 }
 
 } // namespace
+
+QList<ListColumn> ShownGridColumns(const TDBGrid& grid) {
+    QList<ListColumn> shown;
+    const QList<ListColumn> all = GridColumns(grid);
+    for (int c = 0; c < all.size(); ++c)
+        if (!grid.isColumnHidden(c)) shown << all[c];
+    return shown;
+}
+
+void ExportStdFormList(TFStdAdo& form, const QString& kind) {
+    TDDSet& list = *form.tDBG;
+    if (!list.active() || list.isEmpty())
+        throw Error(FSDM->Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+    QString title = form.caption().trimmed();
+    title.replace(u'/', u'_');
+    title.replace(u'\\', u'_');
+    if (kind == QLatin1String("AExceleGonder")) {
+        ExportGridToExcel(&list, form.caption());
+    } else if (kind == QLatin1String("AHTMLGonder")) {
+        openExportedFile(ExportRowsAsHtml(list, ShownGridColumns(*form.DBG), form.caption(),
+                                          homePath(title + QStringLiteral(".html"))));
+    } else if (kind == QLatin1String("ATextGonder")) {
+        openExportedFile(
+            ExportRowsAsText(list, ShownGridColumns(*form.DBG), homePath(title + QStringLiteral(".txt"))));
+    } else if (kind == QLatin1String("AXMLGonder")) {
+        const QString path = homePath(title + QStringLiteral(".XML"));
+        if (SaveDatasetAsXml(list, path).isEmpty())
+            throw Error(path + QStringLiteral(" dosyası yazılamadı."));
+        openExportedFile(path);
+    }
+}
 
 QString ExportRowsAsHtml(const TDDSet& ds, const QList<ListColumn>& columns, const QString& title,
                          const QString& path) {

@@ -43,15 +43,6 @@ QString designFile(const QString& title) {
     return homePath(QStringLiteral("RprX/") + title);
 }
 
-// The columns the grid shows.
-QList<ListColumn> shownColumns(const TDBGrid& grid) {
-    QList<ListColumn> shown;
-    const QList<ListColumn> all = GridColumns(grid);
-    for (int c = 0; c < all.size(); ++c)
-        if (!grid.isColumnHidden(c)) shown << all[c];
-    return shown;
-}
-
 } // namespace
 
 TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique<TDDSet>()) {
@@ -286,13 +277,13 @@ QString TFRaporTas::exportPath(const QString& extension) const {
 
 void TFRaporTas::ExportHtml() {
     if (!qRapor->active()) return;
-    openExportedFile(ExportRowsAsHtml(*qRapor, shownColumns(*DBG), edBaslik->text().trimmed(),
+    openExportedFile(ExportRowsAsHtml(*qRapor, ShownGridColumns(*DBG), edBaslik->text().trimmed(),
                                       exportPath(QStringLiteral(".html"))));
 }
 
 void TFRaporTas::ExportText() {
     if (!qRapor->active()) return;
-    openExportedFile(ExportRowsAsText(*qRapor, shownColumns(*DBG), exportPath(QStringLiteral(".txt"))));
+    openExportedFile(ExportRowsAsText(*qRapor, ShownGridColumns(*DBG), exportPath(QStringLiteral(".txt"))));
 }
 
 void TFRaporTas::SaveXml() {

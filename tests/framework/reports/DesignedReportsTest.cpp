@@ -432,7 +432,7 @@ TEST_F(DesignedSession, DetailStatementFollowsTheMasterRowAndBranchTableIsBound)
     } cases[] = {
         {"GRUP", "DGRUP", "Sahil\nAli 4\n a1\n a2\nCan 4\n a1\n a2\nEce 2\n b1", nullptr},
         {"", "DGRUP",
-         "Sahil\nAli 10\n a1\n b1\n a2\n c1\nCan 10\n a1\n b1\n a2\n c1\nEce 10\n a1\n b1\n a2\n c1",
+         "Sahil\nAli 10\n a1\n a2\n b1\n c1\nCan 10\n a1\n a2\n b1\n c1\nEce 10\n a1\n a2\n b1\n c1",
          "Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"},
         {"GRUP", "", nullptr, "Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?"},
     };

@@ -289,6 +289,24 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     EXPECT_EQ(shown.size(), 1);
 }
 
+// The DevExpress-grid form's "Listeyi ... Gönder" commands write the shown columns beside the
+// program under the form's caption.
+TEST_F(WorkbenchTools, DevGridListGoesToFiles) {
+    const InstalledOutputs installed;
+    TFStdDev form;
+    form.setObjectName(QStringLiteral("FTWDev"));
+    form.setCaption(QStringLiteral("Sayımlar"));
+    form.tDBG->eTableName = QStringLiteral("TW");
+    form.tDBG->eOrder = QStringLiteral("ADET");
+    form.show();
+    form.ATextGonder->trigger();
+    form.AXMLGonder->trigger();
+    EXPECT_EQ(opened,
+              (QStringList{path(QStringLiteral("Sayımlar.txt")), path(QStringLiteral("Sayımlar.XML"))}));
+    EXPECT_TRUE(read(opened.value(0)).startsWith(QStringLiteral("ADI\tADET\tTUTAR\r\nBir <b>\t1\t")));
+    EXPECT_TRUE(ui.unexpected().isEmpty());
+}
+
 TEST(ReportPickerFiles, CopyDeleteAndRenameFindFreeNames) {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/Fatura.FR3");
@@ -304,6 +322,38 @@ TEST(ReportPickerFiles, CopyDeleteAndRenameFindFreeNames) {
     EXPECT_THROW(renameReportFile(file, QStringLiteral("../Dışarı.FR3")), Error);
     EXPECT_THROW(renameReportFile(file, QStringLiteral("Makbuz.FR3")), Error); // taken
     EXPECT_TRUE(QFile::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the workbench's wizard and of the report picker, for looking at them: written only
+// when TAVIO_SHOT_DIR names a folder.
+TEST_F(Picker, Screenshots) {
+    const QString folder = qEnvironmentVariable("TAVIO_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVIO_SHOT_DIR is not set";
+    TFRaporTas bench;
+    bench.MM->setPlainText(QStringLiteral("SELECT * FROM TW"));
+    bench.RunSql();
+    bench.PC->setCurrentIndex(1);
+    bench.cbTablo->setCurrentText(QStringLiteral("TW"));
+    bench.lbAlanlar->item(0)->setCheckState(Qt::Checked);
+    bench.edKosul->setText(QStringLiteral("ADET > 0"));
+    bench.PrepareWizardSql();
+    bench.show();
+    bench.grab().save(folder + QStringLiteral("/workbench-wizard.png"));
+    QDir().mkpath(path(QStringLiteral("RPRTSR/FTWDev")));
+    for (const char* name : {"Fatura.FR3", "Giriş Kartı.FR3", "Makbuz.FR3"})
+        ReportDesign().save(path(QStringLiteral("RPRTSR/FTWDev/")) + QString::fromUtf8(name));
+    TFStdDev form;
+    form.setObjectName(QStringLiteral("FTWDev"));
+    form.tDBG->eTableName = QStringLiteral("TW");
+    form.show();
+    sdm->UserLevel = 9;
+    TFRaporSec picker(form);
+    picker.show();
+    picker.grab().save(folder + QStringLiteral("/report-picker.png"));
 }
 
 } // namespace
