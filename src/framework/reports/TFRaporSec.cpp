@@ -48,7 +48,7 @@ std::function<void(const QString&)> TFRaporSec::designNewReport = [](const QStri
 
 QString copyReportFile(const QString& path) {
     const QString target =
-        freeName([&path](int n) { return path + QStringLiteral(" Kopya ") + QString::number(n); });
+        freeName([&path](int n) -> QString { return path + QStringLiteral(" Kopya ") + QString::number(n); });
     if (!QFile::copy(path, target)) throw Error(path + QStringLiteral(" kopyalanamadı."));
     return target;
 }
@@ -57,8 +57,9 @@ QString moveReportToBin(const QString& path) {
     const QFileInfo info(path);
     const QString bin = info.absolutePath() + QStringLiteral("/SIL");
     ensureFolder(bin);
-    const QString target = freeName(
-        [&](int n) { return bin + u'/' + info.fileName() + QStringLiteral(" Sil-") + QString::number(n); });
+    const QString target = freeName([&](int n) -> QString {
+        return bin + u'/' + info.fileName() + QStringLiteral(" Sil-") + QString::number(n);
+    });
     if (!QFile::rename(path, target)) throw Error(path + QStringLiteral(" silinemedi."));
     return target;
 }

@@ -407,6 +407,7 @@ ReportBand bandOf(BandKind kind, const QString& name, const QString& text) {
     b.kind = kind;
     b.name = name;
     b.height = 18;
+    if (kind == BandKind::DetailData) b.dataSet = QStringLiteral("frDB2");
     b.objects.push_back(textObject(text));
     return b;
 }
@@ -453,13 +454,15 @@ TEST_F(DesignedSession, DetailStatementFollowsTheMasterRowAndBranchTableIsBound)
         ui.clear();
         RunDesignedReport(QStringLiteral("Detay.FR3"), &list);
         ASSERT_EQ(shown.size(), 1u);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(shown[0].pages[0].plainText(), QString::fromUtf8(c.expected)) << c.mfield << c.dfield;
+        }
         const QStringList infos = ui.messages(MsgIcon::Information);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(infos, QStringList{QString::fromUtf8(c.message)});
-        else
+        } else {
             EXPECT_TRUE(infos.isEmpty());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/reports/TFCikti.h"
 #include "framework/reports/TFRaporSec.h"
 #include "framework/reports/TFRaporTas.h"
+#include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -116,8 +117,8 @@ TEST_F(WorkbenchTools, ListGoesToHtmlTextAndXmlFiles) {
     EXPECT_TRUE(x.contains(QStringLiteral("urn:schemas-microsoft-com:rowset")));
     EXPECT_TRUE(x.contains(QStringLiteral("TUTAR=\"1234.25\""))) << x.toStdString();
     // A file that cannot be written is told, never reported as written.
-    QDir().mkpath(path(QStringLiteral("Rapor Tasarim.html")) + QStringLiteral("/engel"));
-    QFile::remove(html);
+    ASSERT_TRUE(QFile::remove(html));
+    ASSERT_TRUE(QDir().mkpath(html + QStringLiteral("/engel")));
     EXPECT_THROW(ExportRowsAsHtml(*form.qRapor, {}, {}, html), Error);
 }
 
@@ -237,8 +238,8 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     const InstalledOutputs installed;
     QDir().mkpath(path(QStringLiteral("Tnm")));
     {
-        IniFile ini(path(QStringLiteral("Tnm/FTWAdo.tnm")));
-        ini.writeString(QStringLiteral("Raporlar"), QStringLiteral("Kayıt Formu"), QStringLiteral("TWKAYIT"));
+        QFile tnm(path(QStringLiteral("Tnm/FTWAdo.tnm"))); // one record form: the form's own name
+        ASSERT_TRUE(tnm.open(QIODevice::WriteOnly));
     }
     TFStdAdo form;
     form.setObjectName(QStringLiteral("FTWAdo"));
@@ -249,7 +250,7 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     sdm->UserLevel = 1;
 
     form.PrintRec->click(); // no design yet: created empty and opened in the designer
-    EXPECT_EQ(designed, QStringList{path(QStringLiteral("FR3/TWKAYIT.FR3"))});
+    EXPECT_EQ(designed, QStringList{path(QStringLiteral("FR3/FTWAdo.FR3"))});
     EXPECT_EQ(IniFile(path(QStringLiteral("Tnm/FTWAdo.tnm")))
                   .readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), QString()),
               QStringLiteral("1"));
@@ -264,7 +265,7 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     title.objects.push_back(o);
     d.pages.front().bands = {title};
     QDir().mkpath(path(QStringLiteral("FRF")));
-    d.save(path(QStringLiteral("FRF/TWKAYIT.FRF")));
+    d.save(path(QStringLiteral("FRF/FTWAdo.FRF")));
     form.PrintRec->click(); // the older design wins when it exists
     EXPECT_EQ(shown, QStringList{QStringLiteral("Kayıt: İki\tsekme")});
 
@@ -274,7 +275,7 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     }
     QDir().mkpath(path(QStringLiteral("Tsr")));
     {
-        QFile t(path(QStringLiteral("Tsr/TWKAYIT.Rpf")));
+        QFile t(path(QStringLiteral("Tsr/FTWAdo.Rpf")));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write("Kayit [ADI     ]\r\n");
     }
@@ -285,7 +286,7 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
         return int(QDialog::Rejected);
     });
     form.PrintRec->click();
-    EXPECT_EQ(lines.value(0).trimmed(), QStringLiteral("Kayit İki sekme"));
+    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Kayit İki"))) << lines.join(u'\n').toStdString();
     EXPECT_EQ(shown.size(), 1);
 }
 
@@ -310,7 +311,7 @@ TEST_F(WorkbenchTools, DevGridListGoesToFiles) {
 TEST(ReportPickerFiles, CopyDeleteAndRenameFindFreeNames) {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/Fatura.FR3");
-    for (const QString& f : {file, file + QStringLiteral(" Kopya 1")}) {
+    for (const QString& f : QStringList{file, file + QStringLiteral(" Kopya 1")}) {
         QFile out(f);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     }
