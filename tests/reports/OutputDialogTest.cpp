@@ -143,20 +143,21 @@ TEST_F(OutputDialogs, PrinterSettingsAreSavedAndReachTheOpenOutputDialog) {
 TEST_F(OutputDialogs, F2ChangesTheFontAndF3OpensAFile) {
     TFCikti out;
     out.setLines({QStringLiteral("eski")});
-    const QString before = out.M->font().family();
+    const int before = out.M->font().pointSize();
     // F2: the font dialog starts from the text's font; the choice is applied and kept per computer.
-    QString startFamily;
+    int startSize = 0;
     ui.answerDialog([&](QDialog& d) {
         auto& fonts = dynamic_cast<QFontDialog&>(d);
-        startFamily = fonts.currentFont().family();
+        startSize = fonts.currentFont().pointSize();
         QFont f(QStringLiteral("DejaVu Sans Mono"));
         f.setPointSize(13);
         fonts.setCurrentFont(f);
+        fonts.accept();
         return int(QDialog::Accepted);
     });
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(&out, &f2);
-    EXPECT_EQ(startFamily, before);
+    EXPECT_EQ(startSize, before);
     EXPECT_EQ(out.M->font().pointSize(), 13);
     EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Büyüklüğü"),
                                      QString()),
