@@ -303,6 +303,11 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
     edCondition = new QLineEdit(side);
     edCondition->setObjectName(QStringLiteral("edCondition"));
     form->addRow(QStringLiteral("Grup Koşulu"), edCondition);
+    cbDataSet = new QComboBox(side);
+    cbDataSet->setObjectName(QStringLiteral("cbDataSet"));
+    for (int i = 1; i <= 6; ++i)
+        cbDataSet->addItem(i == 1 ? QStringLiteral("frDB") : QStringLiteral("frDB") + QString::number(i));
+    form->addRow(QStringLiteral("Veri Kümesi"), cbDataSet);
     auto* help =
         new QLabel(QStringLiteral("Oklar: taşı  Shift+Oklar: boyutlandır\nDel: sil  Ctrl+Z: geri al\n"
                                   "[frDB.\"ALAN\"]  [Page#]  [Date]\n[SUM(<frDB.\"ALAN\">,MasterData1)]"),
@@ -385,6 +390,13 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
         b->condition = edCondition->text();
         m_canvas->update();
     });
+    connect(cbDataSet, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        ReportBand* b = editor.selectedBand();
+        if (m_loading || !b || b->dataSet == name) return;
+        editor.checkpoint();
+        b->dataSet = name;
+        m_canvas->update();
+    });
     refresh();
 }
 
@@ -412,6 +424,9 @@ void TFReportDesigner::refresh() {
     seBandHeight->setValue(b ? b->height : 0);
     edCondition->setEnabled(b && b->kind == BandKind::GroupHeader);
     edCondition->setText(b ? b->condition : QString());
+    const bool dataBand = b && (b->kind == BandKind::MasterData || b->kind == BandKind::DetailData);
+    cbDataSet->setEnabled(dataBand);
+    cbDataSet->setCurrentText(dataBand ? b->dataSet : QString());
     const QString file =
         editor.path.isEmpty() ? QStringLiteral("Yeni Rapor") : QFileInfo(editor.path).fileName();
     setCaption(QStringLiteral("Rapor Tasarımı - ") + file);

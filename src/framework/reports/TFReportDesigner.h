@@ -51,6 +51,7 @@ public:
     QCheckBox* chFrame = nullptr;
     QDoubleSpinBox* seBandHeight = nullptr;
     QLineEdit* edCondition = nullptr;
+    QComboBox* cbDataSet = nullptr; // dataset of a master or detail band
 
 protected:
     void closeEvent(QCloseEvent* event) override;
