@@ -63,7 +63,12 @@ public:
         if (!m_ds) return;
         m_wasOpen = m_ds->active();
         m_ds->disableControls();
-        if (!m_wasOpen) m_ds->open();
+        try {
+            if (!m_wasOpen) m_ds->open();
+        } catch (...) {
+            m_ds->enableControls();
+            throw;
+        }
     }
     ~PrintDetail() {
         if (!m_ds) return;
