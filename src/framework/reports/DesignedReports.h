@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavio {
 
@@ -49,6 +51,12 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
 // Fills "Picture1", "Unvan1", "Unvan2", "Kosullar", "Baslik" and, for the newer designer,
 // "YetkiliAdi" from the session, each only when the design has it.
 void FillNamedObjects(ReportDesign& design, bool newer);
+
+// Lays a design out over datasets bound by name ("frDB" ... "frDB6"); closed ones stay unbound.
+RenderedReport LayOutDesign(ReportDesign design, const std::vector<std::pair<QString, TDDSet*>>& datasets);
+// The branch table as reports find it in frDB6: every branch, standing on the session's own;
+// left closed when the database has no such table.
+void OpenBranchTable(TDDSet& branches);
 
 // "FR3/Sablon.FR3", created from the built-in base design when missing.
 ReportDesign LoadBaseDesign();

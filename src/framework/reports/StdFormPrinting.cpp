@@ -2,14 +2,19 @@
 
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/TFStdAdo.h"
+#include "framework/reports/DesignedReports.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFLCTuru.h"
+#include "framework/reports/TFRPFSec.h"
 #include "framework/reports/TextReport.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/session/TFSDM.h"
+#include "platform/Paths.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -46,6 +51,64 @@ bool PrintStdFormList(TFStdAdo& form) {
         }
     } restore{list};
     return RunTextReport(templateName, &list, &list);
+}
+
+namespace {
+
+// A detail dataset opened for a print with its controls disabled; closed again afterwards when
+// it was not open before, so a detail the user is looking at stays as it is.
+class PrintDetail {
+public:
+    explicit PrintDetail(TDataSource* source) : m_ds(source ? source->dataSet() : nullptr) {
+        if (!m_ds) return;
+        m_wasOpen = m_ds->active();
+        m_ds->disableControls();
+        try {
+            if (!m_wasOpen) m_ds->open();
+        } catch (...) {
+            m_ds->enableControls();
+            throw;
+        }
+    }
+    ~PrintDetail() {
+        if (!m_ds) return;
+        if (!m_wasOpen) m_ds->close();
+        m_ds->enableControls();
+    }
+    PrintDetail(const PrintDetail&) = delete;
+    PrintDetail& operator=(const PrintDetail&) = delete;
+    TDDSet* dataSet() const { return m_ds; }
+
+private:
+    TDDSet* m_ds;
+    bool m_wasOpen = false;
+};
+
+} // namespace
+
+bool PrintStdFormRecord(TFStdAdo& form) {
+    const RecordFormChoice choice = ChooseRecordForm(form.objectName());
+    if (!choice.chosen) return false;
+    TDDSet& master = *form.tDBG;
+    master.disableControls();
+    struct Restore {
+        TDDSet& master;
+        ~Restore() { master.enableControls(); }
+    } restore{master};
+    const PrintDetail detail1(form.dsRDBD);
+    const PrintDetail detail2(form.dsDBD);
+    if (choice.useDesign == QLatin1String("1")) {
+        if (QFileInfo::exists(homePath(QStringLiteral("FRF/") + choice.stem + QStringLiteral(".FRF"))))
+            RunOldDesignedRecordReport(choice.stem + QStringLiteral(".FRF"),
+                                       {&master, detail1.dataSet(), detail2.dataSet(), nullptr}, false);
+        else
+            RunDesignedRecordReport(
+                choice.stem + QStringLiteral(".FR3"),
+                {&master, detail1.dataSet(), detail2.dataSet(), nullptr, nullptr, nullptr}, false);
+        return true;
+    }
+    TDDSet* lines = detail2.dataSet() ? detail2.dataSet() : detail1.dataSet() ? detail1.dataSet() : &master;
+    return RunTextReport(choice.stem + QStringLiteral(".Rpf"), &master, lines);
 }
 
 } // namespace tavio

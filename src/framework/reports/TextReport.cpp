@@ -209,7 +209,10 @@ void EditTemplateFile(const QString& path) {
 }
 
 QString SaveDatasetAsXml(TDDSet& ds) {
-    const QString path = homePath(QStringLiteral("XMLDosya.XML"));
+    return SaveDatasetAsXml(ds, homePath(QStringLiteral("XMLDosya.XML")));
+}
+
+QString SaveDatasetAsXml(TDDSet& ds, const QString& path) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);

@@ -57,5 +57,7 @@ void WriteListTemplate(const QList<ListColumn>& columns, const QString& template
 void EditTemplateFile(const QString& path);
 // Writes the dataset as XML into the home folder ("XMLDosya.XML"); the path written, empty on failure.
 QString SaveDatasetAsXml(TDDSet& dataset);
+// The same into the given file.
+QString SaveDatasetAsXml(TDDSet& dataset, const QString& path);
 
 } // namespace tavio
