@@ -156,7 +156,9 @@ void TFFilitre::buildLayout() {
     ESS->setMaximumWidth(60);
     GruplaE = new QComboBox(GroupBox5);
     GruplaE->setObjectName(QStringLiteral("GruplaE"));
-    g5->addWidget(label("Label4", QStringLiteral("Göre &Sırala"), GroupBox5), 0, 0);
+    QLabel* sortLabel = label("Label4", QStringLiteral("Göre &Sırala"), GroupBox5);
+    sortLabel->setBuddy(OrderByEdit); // Alt+S goes to the sort box
+    g5->addWidget(sortLabel, 0, 0);
     g5->addWidget(OrderByEdit, 0, 1);
     g5->addWidget(label("Label5", QStringLiteral("Sayfadaki Satır Sayısı"), GroupBox5), 1, 0);
     g5->addWidget(ESS, 1, 1);
