@@ -508,11 +508,20 @@ void TFFilitre::BDizaynClick() {
         FSDM->ShowInfo(
             QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
     }
+    // The designer previews the design over the working statement, on the designed-report query,
+    // with the conditions and the title in its heading.
     FSDM->q.close();
     FSDM->q.commandText = st.sql;
-    if (DesignedReportHooks::openDesigner) DesignedReportHooks::openDesigner(path);
-    reportSession().ReportConditions.clear();
-    reportSession().ReportTitle.clear();
+    reportSession().ReportConditions = st.description;
+    reportSession().ReportTitle = m_report.title.trimmed();
+    struct End {
+        ~End() {
+            FSDM->q.close();
+            reportSession().ReportConditions.clear();
+            reportSession().ReportTitle.clear();
+        }
+    } end;
+    DesignListReport(path, &FSDM->q);
 }
 
 void TFFilitre::SpeedButton1Click() {

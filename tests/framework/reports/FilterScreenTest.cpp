@@ -344,8 +344,9 @@ protected:
         FilterScreen::TearDown();
     }
     // A design listing the codes of the rows, as the designer would save it.
-    void writeDesign(const QString& relative) {
+    void writeDesign(const QString& relative, const QMap<QString, QString>& variables = {}) {
         ReportDesign d;
+        d.variables = variables;
         ReportBand data;
         data.kind = BandKind::MasterData;
         data.name = QStringLiteral("MasterData1");
@@ -468,7 +469,10 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
     QString text = QString::fromUtf8(kReport);
     text.insert(text.indexOf(u'\n') + 1, QStringLiteral("7\n"));
     writeReport(QStringLiteral("SATIS.RPR"), text);
-    writeDesign(QStringLiteral("FR3/SATIS.FR3"));
+    // A detail statement without its index fields is prepared all the same, and the user told.
+    writeDesign(QStringLiteral("FR3/SATIS.FR3"),
+                {{QStringLiteral("SQLD"), QStringLiteral("SELECT * FROM ULKELER")},
+                 {QStringLiteral("MFIELD"), QStringLiteral("ULKE")}});
     QStringList opened;
     QString statement;
     DesignedReportHooks::openDesigner = [&](const QString& file) {
@@ -483,7 +487,8 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
         ASSERT_EQ(opened, QStringList{path(QStringLiteral("FR3/SATIS.FR3"))});
         EXPECT_TRUE(statement.contains(QStringLiteral("WHERE ULKE   BETWEEN 'DE' AND 'DE'   AND 1=1")))
             << statement.toStdString();
-        EXPECT_TRUE(ui.messages(MsgIcon::Information).isEmpty());
+        EXPECT_EQ(ui.messages(MsgIcon::Information),
+                  QStringList{QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?")});
         // Another kind hides the button for a user above level 5, choosing kind 8 shows it again.
         form->CiktiTuru->button(2)->click();
         EXPECT_TRUE(form->BDizayn->isHidden());
@@ -495,14 +500,29 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
     // opens on it.
     QFile::remove(path(QStringLiteral("FR3/SATIS.FR3")));
     DesignedReportHooks::openDesigner = m_designer;
+    ui.clear();
     const auto form = germanRows();
     EXPECT_EQ(form->outputKind(), 2); // kind 7 without its design
     EXPECT_TRUE(form->BDizayn->isHidden());
     form->CiktiTuru->button(7)->click();
     ASSERT_FALSE(form->BDizayn->isHidden());
-    QString designerTitle;
+    // The designer's preview lays the design out over the filtered rows, conditions in the heading.
+    QString designerTitle, designerPreview;
     ui.answerDialog([&](QDialog& d) {
         designerTitle = d.windowTitle();
+        auto& designer = dynamic_cast<TFReportDesigner&>(d);
+        if (!designer.previewSource) return int(QDialog::Rejected);
+        // The user puts the code on the master band and looks at the preview.
+        ReportDesign design = designer.editor.design;
+        ReportBand* data = design.findBand(BandKind::MasterData);
+        if (!data) return int(QDialog::Rejected);
+        ReportObject cell;
+        cell.text = QStringLiteral("[frDB.\"KODU\"]");
+        cell.rect = QRectF(0, 0, 100, 16);
+        data->objects.push_back(cell);
+        const RenderedReport r = designer.previewSource(design);
+        for (const RenderedPage& page : r.pages)
+            designerPreview += page.plainText();
         return int(QDialog::Accepted);
     });
     form->BDizayn->click();
@@ -513,6 +533,11 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
         ui.messages(MsgIcon::Information),
         QStringList{QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")});
     EXPECT_TRUE(designerTitle.contains(QStringLiteral("SATIS.FR3"))) << designerTitle.toStdString();
+    EXPECT_TRUE(designerPreview.contains(QStringLiteral("Koşullar : ULKE: DE .. DE")))
+        << designerPreview.toStdString();
+    EXPECT_TRUE(designerPreview.contains(QStringLiteral("A2\nC2"))) << designerPreview.toStdString();
+    EXPECT_FALSE(designerPreview.contains(QStringLiteral("A1"))) << designerPreview.toStdString();
+    EXPECT_FALSE(sdm->q.active());
     EXPECT_TRUE(reportSession().ReportConditions.isEmpty());
 }
 
