@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -331,8 +332,7 @@ void TFFilitre::LoadReport() {
     }
 
     Panel1->setText(m_report.title.trimmed());
-    QFile file(m_report.path);
-    MMTasarim->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+    MMTasarim->setPlainText(m_report.text);
     NRaporAdi->setText(caption(QStringLiteral("Dosya Adi :")) + m_report.path);
     PC->setCurrentIndex(0);
     Raporla->setText(caption(QStringLiteral("&Raporla")));
@@ -541,10 +541,11 @@ void TFFilitre::closeEvent(QCloseEvent* e) {
 }
 
 bool TFFilitre::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == GroupBox7 && e->type() == QEvent::MouseButtonDblClick) {
+    // A click on the box (not in the condition's line) opens the report workbench on the file.
+    if (watched == GroupBox7 && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         guarded([this] {
-            if (stdFormServices().openReportDesigner)
-                stdFormServices().openReportDesigner(m_report.statement);
+            if (stdFormServices().openReportDesigner) stdFormServices().openReportDesigner(m_report.text);
         });
         return true;
     }

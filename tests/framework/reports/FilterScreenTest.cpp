@@ -20,6 +20,7 @@
 #include "framework/reports/TFRaporTas.h"
 #include "framework/reports/TFReportDesigner.h"
 #include "framework/reports/TextReport.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -602,6 +603,35 @@ TEST_F(FilterScreen, DesignPageEditsAndSavesTheReportFile) {
     EXPECT_TRUE(form.cb1->isHidden());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Sorgu"));
     EXPECT_EQ(ReadTemplate(QStringLiteral("SATIS.RPR")).first(), QStringLiteral("          SATIS RAPORU"));
+
+    // A click on the extra-condition box opens the report workbench on the whole file.
+    QString workbench;
+    const auto saved = stdFormServices().openReportDesigner;
+    stdFormServices().openReportDesigner = [&](const QString& file) { workbench = file; };
+    QTest::mouseClick(form.GroupBox7, Qt::LeftButton, {}, QPoint(4, 4));
+    stdFormServices().openReportDesigner = saved;
+    EXPECT_EQ(workbench, form.MMTasarim->toPlainText());
+    EXPECT_TRUE(workbench.contains(QStringLiteral("SATIS RAPORU")));
+}
+
+TEST_F(FilterScreen, DesignPageShowsAWindowsTurkishFileAsItReads) {
+    QDir().mkpath(path(QStringLiteral("Rpr")));
+    QFile f(path(QStringLiteral("Rpr/SUBE.RPR")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(toCp1254(
+        QStringLiteral("SELECT * FROM SATIS WHERE 1=1\r\n   ŞUBE SATIŞ LİSTESİ\r\n{[KODU] [ADI]}\r\n")));
+    f.close();
+    TFFilitre form(QStringLiteral("SUBE.RPR"));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("ŞUBE SATIŞ LİSTESİ"));
+    EXPECT_TRUE(form.MMTasarim->toPlainText().contains(QStringLiteral("ŞUBE SATIŞ LİSTESİ")))
+        << form.MMTasarim->toPlainText().toStdString();
+    // Saved back, it reads the same.
+    form.PC->setCurrentIndex(1);
+    ui.answerYes();
+    form.Raporla->click();
+    EXPECT_EQ(LoadReportFile(QStringLiteral("SUBE.RPR"), false).title, QStringLiteral("ŞUBE SATIŞ LİSTESİ"));
 }
 
 TEST_F(FilterScreen, CaptionsOfAnotherLanguageComeFromTheCaptionTable) {
