@@ -9,6 +9,7 @@
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
+#include "framework/rights/FormOpening.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -420,11 +421,12 @@ void TFFilitre::RunReport(const ReportStatement& st) {
     const int kind = outputKind();
     const QString stem = stemOf(m_report.templateName);
     switch (kind) {
-    case 4: {
-        TFGrafik chart(qRapor, this);
-        interaction().execDialog(chart);
+    case 4:
+        // The chart window on the report's rows, through the guarded opening (the user's right).
+        detail::openModal({TFGrafik::staticMetaObject.className(), [qRapor] { return new TFGrafik(qRapor); },
+                           [](TForm*) {}},
+                          0);
         return;
-    }
     case 6:
         Panel1->setText(rs.ReportTitle);
         RunOldDesignedReport(stem + QStringLiteral(".FRF"), qRapor);

@@ -465,6 +465,19 @@ TEST_F(FilterOutputs, EveryOutputKindGetsTheFilteredRows) {
     }
 }
 
+TEST_F(FilterOutputs, ChartWindowNeedsTheRightToIt) {
+    sdm->SecurityOn = true;
+    sdm->RightsCode = QStringLiteral("MUH");
+    exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('MUH', 'Grafik', 0)"));
+    const auto form = germanRows();
+    form->setOutputKind(4);
+    form->Raporla->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Information),
+        QStringList{QStringLiteral("MUH Kodlu Grup veya Kullanicinin Grafik Formunu Acma Yetkisi Yok")});
+}
+
 TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
     // Line 2 asks for the newer designed report; its design is there, so "&Dizayn" shows.
     QString text = QString::fromUtf8(kReport);
