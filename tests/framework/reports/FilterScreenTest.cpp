@@ -735,6 +735,22 @@ TEST_F(FilterScreen, PictureWithTwoConditions) {
     // What the picture shows runs as it reads.
     const ReportStatement st = form.BuildStatement();
     EXPECT_EQ(codes(st.sql), QStringList{"A2"});
+
+    // The same screen for an English user with some captions translated.
+    exec(QStringLiteral(
+        "INSERT INTO LANGCAPT (FORMNAME, COMPNAME, CAPTION, LANG1) VALUES "
+        "('FFilitre','Raporla','&Raporla','&Report'),('FFilitre','Vazgec','&Kapat','&Close'),"
+        "('FFilitre','Rapor','Rapor','Report'),('FFilitre','Tasarim','&Tasarım','&Design'),"
+        "('FFilitre','Label1','Alan','Field'),('FFilitre','Label2','İlk Değer','From'),"
+        "('FFilitre','Label3','Son Değer','To'),('FFilitre','RGCiktiTuru','Çıktı Şekli','Output'),"
+        "('FFilitre','RGCiktiTuru0','&1 Ekran I','Screen I'),"
+        "('FFilitre','RGCiktiTuru2','&3 Excele Gönder','To Excel'),"
+        "('FFilitre','RGCiktiTuru3','&4 Dosyaya Ekle','To File')"));
+    sdm->Language = QStringLiteral("ENGLISH");
+    TFFilitre english(QStringLiteral("SATIS.RPR"));
+    english.show();
+    QTest::qWait(300);
+    ASSERT_TRUE(english.grab().save(QDir(folder).filePath(QStringLiteral("filter-screen-english.png"))));
 }
 
 } // namespace
