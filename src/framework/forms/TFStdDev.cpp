@@ -424,13 +424,8 @@ void TFStdDev::FormShow() {
     updateStateText();
     updateRecordInfo();
     syncActionsFromButtons();
-    const QString language = FSDM->Language.toUpper();
-    if (language == QLatin1String("ENGLISH"))
-        FSDM->TranslateCaptions(this, QStringLiteral("1"));
-    else if (language == QLatin1String("GERMAN"))
-        FSDM->TranslateCaptions(this, QStringLiteral("2"));
-    else if (language == QLatin1String("RUSSIAN"))
-        FSDM->TranslateCaptions(this, QStringLiteral("3"));
+    const QString digit = FSDM->CaptionLanguageDigit();
+    if (!digit.isEmpty()) FSDM->TranslateCaptions(this, digit);
 }
 
 void TFStdDev::readWindowDefaults() {

@@ -33,8 +33,10 @@
 namespace tavio {
 
 std::function<bool()> DesignedReportHooks::filterScreenOpen = [] { return false; };
+std::function<RenderedReport(const ReportDesign&)> DesignedReportHooks::designerPreview;
 std::function<void(const QString&)> DesignedReportHooks::openDesigner = [](const QString& path) {
     TFReportDesigner designer;
+    designer.previewSource = DesignedReportHooks::designerPreview;
     if (designer.openFile(path)) interaction().execDialog(designer);
 };
 std::function<void(const RenderedReport&, const QString&)> DesignedReportHooks::preview =
@@ -333,6 +335,20 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
         }
     }
     return report;
+}
+
+void DesignListReport(const QString& path, TDDSet* rows) {
+    TDDSet qFRD;
+    openDetailQuery(ReportDesign::load(path), qFRD);
+    DesignedReportHooks::designerPreview = [rows, &qFRD](const ReportDesign& design) {
+        if (rows && !rows->active()) rows->open();
+        return prepare(design, Newer, {{QStringLiteral("frDB"), rows}, {QStringLiteral("frDB2"), &qFRD}},
+                       false);
+    };
+    struct Reset {
+        ~Reset() { DesignedReportHooks::designerPreview = nullptr; }
+    } reset;
+    openDesigner(path);
 }
 
 DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dataset) {

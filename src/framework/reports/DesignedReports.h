@@ -32,6 +32,8 @@ struct DesignedReportHooks {
     static std::function<void(const RenderedReport&, const QString& caption)> preview;
     // Prints with the print dialog, or at once on the default printer.
     static std::function<void(const RenderedReport&, bool withDialog)> print;
+    // While set, the designer opened by openDesigner previews its design laid out by it.
+    static std::function<RenderedReport(const ReportDesign&)> designerPreview;
 };
 
 // Results of the question dialog TFRSor.
@@ -43,6 +45,10 @@ DesignedRun RunDesignedRecordReport(const QString& reportName, const std::array<
                                     bool printDirect);
 DesignedRun RunOldDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 4>& datasets,
                                        bool printDirect);
+// The designer on a list design (the filter screen's "&Dizayn"): its preview lays the design out
+// over rows (frDB, opened when closed) and the detail query of the design's "SQLD" variable
+// (frDB2), prepared before the designer opens.
+void DesignListReport(const QString& path, TDDSet* rows);
 // Output kind "Ekran II": the list template "Tsr/<templateName>" as a designed report.
 DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dataset);
 // The same without showing it (batch mode): the laid-out report of the list.
