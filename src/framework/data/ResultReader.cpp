@@ -6,6 +6,7 @@
 #include "framework/data/TKestromDB.h"
 #include "platform/Errors.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -36,19 +37,23 @@ FieldType typeOfQtField(const QSqlField& f, int* size) {
     return FieldType::String;
 }
 
-// Appends a column; a name the result already has (in any case) gets "_1", "_2"... so every
-// field of a dataset can be found by its name.
-void addColumn(QList<ResultColumn>& columns, const QString& name, FieldType type, int size) {
-    QString unique = name;
-    const auto taken = [&](const QString& n) {
-        for (const ResultColumn& c : columns)
-            if (c.name.compare(n, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
-    for (int k = 1; taken(unique); ++k)
-        unique = name + u'_' + QString::number(k);
-    columns.append({unique, type, size});
-}
+// The columns of a result: a name the result already has (in any case) gets "_1", "_2"... so
+// every field of a dataset can be found by its name.
+class Columns {
+public:
+    void add(const QString& name, FieldType type, int size) {
+        QString unique = name;
+        for (int k = 1; m_taken.contains(unique.toCaseFolded()); ++k)
+            unique = name + u'_' + QString::number(k);
+        m_taken.insert(unique.toCaseFolded());
+        m_list.append({unique, type, size});
+    }
+    QList<ResultColumn> take() { return std::move(m_list); }
+
+private:
+    QList<ResultColumn> m_list;
+    QSet<QString> m_taken;
+};
 
 QString sqliteError(sqlite3* h) {
     return TKestromDB::sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
@@ -110,13 +115,13 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
 
     const int n = sqlite3_column_count(st);
     if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
-    QList<ResultColumn> columns;
+    Columns columns;
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const char* decl = sqlite3_column_decltype(st, c);
         const FieldType type =
             decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown;
-        addColumn(columns, QString::fromUtf8(sqlite3_column_name(st, c)), type, size);
+        columns.add(QString::fromUtf8(sqlite3_column_name(st, c)), type, size);
     }
 
     store.reset(n);
@@ -153,7 +158,7 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
         store.reset(0);
         throw Error(msg);
     }
-    return columns;
+    return columns.take();
 }
 
 QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHash<QString, QVariant>& params,
@@ -168,11 +173,11 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
-    QList<ResultColumn> columns;
+    Columns columns;
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const FieldType type = typeOfQtField(rec.field(c), &size);
-        addColumn(columns, rec.fieldName(c), type, size);
+        columns.add(rec.fieldName(c), type, size);
     }
     store.reset(n);
     QVector<QVariant> values(n);
@@ -181,7 +186,7 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
             values[c] = q.value(c);
         store.appendRow(store.encode(values));
     }
-    return columns;
+    return columns.take();
 }
 
 } // namespace

@@ -78,24 +78,10 @@ void RowStore::growRow(size_t need) {
 
 void RowStore::beginRow() { startRow(true); }
 
-void RowStore::putCell(Tag t, std::uint32_t len, qint64 payload) {
-    const Cell c{t, len, payload};
-    std::memcpy(m_row + size_t(m_putCol) * sizeof(Cell), &c, sizeof c);
-    ++m_putCol;
-}
-
 void RowStore::putDouble(double v) {
     qint64 bits;
     std::memcpy(&bits, &v, sizeof bits);
     putCell(Float, 0, bits);
-}
-
-void RowStore::putBytes(Tag t, const char* data, int len) {
-    const size_t offset = m_rowLen;
-    if (offset + size_t(len) > m_rowRoom) growRow(offset + size_t(len));
-    if (len > 0) std::memcpy(m_row + offset, data, size_t(len));
-    m_rowLen += size_t(len);
-    putCell(t, std::uint32_t(len), qint64(offset));
 }
 
 void RowStore::endRow() {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,18 @@ private:
     const Cell& cell(int row, int col) const {
         return reinterpret_cast<const Cell*>(m_rows[size_t(row)].constData())[col];
     }
-    void putCell(Tag t, std::uint32_t len, qint64 payload);
-    void putBytes(Tag t, const char* data, int len);
+    void putCell(Tag t, std::uint32_t len, qint64 payload) {
+        const Cell c{t, len, payload};
+        std::memcpy(m_row + size_t(m_putCol) * sizeof(Cell), &c, sizeof c);
+        ++m_putCol;
+    }
+    void putBytes(Tag t, const char* data, int len) {
+        const size_t offset = m_rowLen;
+        if (offset + size_t(len) > m_rowRoom) growRow(offset + size_t(len));
+        if (len > 0) std::memcpy(m_row + offset, data, size_t(len));
+        m_rowLen += size_t(len);
+        putCell(t, std::uint32_t(len), qint64(offset));
+    }
 
     // Rows read from a result live in large blocks (the row's QByteArray only points there), so
     // reading costs no allocation per row; the first blocks are kept for the next result.
