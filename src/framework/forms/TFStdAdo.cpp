@@ -6,6 +6,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/ListStatement.h"
+#include "framework/forms/LookupColumns.h"
 #include "framework/forms/StdFormRules.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFAlanSec.h"
@@ -23,6 +24,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +341,24 @@ void TFStdAdo::buildLayout() {
     PC->addTab(TSD, QStringLiteral("Detay"));
 
     // --- wiring ---
+    for (TDBGrid* grid : {DBG, RDBD, DBD})
+        installLookupEditors(*grid);
+    // Entering a looked-up column opens its list where a choice is expected: the record-page
+    // grid's "Otomatik Acilacak Kolon" while empty, any looked-up column of a list being edited.
+    connect(RDBD->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() || current.column() == previous.column() || AutoOpenColumn.isEmpty())
+                    return;
+                const TField* f = RDBD->dataModel()->fieldAt(current.column());
+                if (f && f->fieldName().compare(AutoOpenColumn, Qt::CaseInsensitive) == 0 &&
+                    current.data(Qt::DisplayRole).toString().isEmpty())
+                    guarded([&] { openLookupList(*RDBD, current); });
+            });
+    connect(DBG->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current.column() != previous.column() && tDBG->editing())
+                    guarded([&] { openLookupList(*DBG, current); });
+            });
     connect(DBG, &TDBGrid::titleClicked, this,
             [this](int column, TField*) { guarded([&] { DBGTitleClick(column); }); });
     connect(DBG, &TDBGrid::rowActivated, this, [this](int) { guarded([&] { EditRecClick(); }); });
@@ -443,16 +463,20 @@ void TFStdAdo::buildLayout() {
         });
     });
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().printDetail)
-            stdFormServices().printDetail(*this);
-        else
-            notAvailable(QStringLiteral("Detay yazdırma"));
+        guarded([&] {
+            if (stdFormServices().printDetail)
+                stdFormServices().printDetail(*this);
+            else
+                notAvailable(QStringLiteral("Detay yazdırma"));
+        });
     });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().exportDetail)
-            stdFormServices().exportDetail(*this);
-        else
-            notAvailable(QStringLiteral("Excel'e aktarma"));
+        guarded([&] {
+            if (stdFormServices().exportDetail)
+                stdFormServices().exportDetail(*this);
+            else
+                notAvailable(QStringLiteral("Excel'e aktarma"));
+        });
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
     connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
@@ -686,6 +710,8 @@ void TFStdAdo::AlanlariOku() {
     }
     if (dsRDBD && dsRDBD->dataSet()) {
         RDBD->setDataSet(dsRDBD->dataSet());
+        // Detail rows of the record are typed into the grid itself.
+        RDBD->setEditable(true);
         readDetailColumns(def, RDBD, *dsRDBD->dataSet(), QStringLiteral("Record Form Detay Alanlar"),
                           QStringLiteral("blue"));
         const RecordDetailParams p = def.recordDetailParams();
@@ -837,8 +863,7 @@ void TFStdAdo::FormShow() {
             Filitrele();
         } catch (const Error& err) {
             const QString text = err.message();
-            if (text.contains(QStringLiteral("Bağlantı ")) ||
-                text.toUpper().contains(QStringLiteral("CONNECTION"))) {
+            if (isConnectionFailure(text)) {
                 FSDM->DB.close();
                 FSDM->DB.open();
                 FSDM->ShowStatus(QStringLiteral("Bağlantı Açılıp Kapatıldı"));
@@ -913,6 +938,11 @@ void TFStdAdo::removeEmptyPages() {
         PC->removeTab(PC->indexOf(TSR));
         m_recordPageRemoved = true;
     }
+}
+
+bool TFStdAdo::isConnectionFailure(const QString& message) {
+    return message.contains(QStringLiteral("Bağlantı ")) ||
+           message.toUpper().contains(QStringLiteral("CONNECTION"));
 }
 
 bool TFStdAdo::hasRecordPage() const { return PC->indexOf(TSR) >= 0; }

@@ -159,6 +159,8 @@ protected:
     // Posts the list's pending change; a failure says "Kayıt yapılamadı : ...".
     void postList();
     bool hasRecordPage() const;
+    // A failure that comes from the connection, not from the table ("Bağlantı ", "Connection").
+    static bool isConnectionFailure(const QString& message);
     QString firstFieldText() const;
     void notAvailable(const QString& command);
     // Commands whose part lies elsewhere, each through its hook.

@@ -328,6 +328,9 @@ void installDesignedOutputs() {
         interaction().execDialog(workbench);
     };
     stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
+    stdFormServices().printDetail = [](TFStdAdo& form) { PrintStdFormDetail(form); };
+    stdFormServices().exportDetail = [](TFStdAdo& form) { ExportStdFormDetail(form); };
     // The workbench's "F4 Raporu Göster" and the reports menu run reports on the filter screen.
     TFRaporTas::openFilterScreen = [](const QString& report, const QString&) { OpenFilterScreen(report); };
     DesignedReportHooks::filterScreenOpen = [] { return TFFilitre::isOpen(); };

@@ -208,8 +208,8 @@ void EditTemplateFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString SaveDatasetAsXml(TDDSet& ds) {
-    const QString path = homePath(QStringLiteral("XMLDosya.XML"));
+QString SaveDatasetAsXml(TDDSet& ds, const QString& file) {
+    const QString path = file.isEmpty() ? homePath(QStringLiteral("XMLDosya.XML")) : file;
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);

@@ -1,0 +1,176 @@
+// The standard form's list and detail sent to files, on a real embedded database, shown offscreen.
+#include "ReportFiles.h"
+#include "common/SessionFixture.h"
+#include "framework/data/TDDSet.h"
+#include "framework/data/TDataSource.h"
+#include "framework/forms/StdFormServices.h"
+#include "framework/forms/TFStdDev.h"
+#include "framework/reports/DesignedReports.h"
+#include "framework/reports/ExcelExport.h"
+#include "framework/reports/ReportOutputs.h"
+#include "framework/reports/TFCikti.h"
+#include "framework/reports/TextReport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tavio;
+using namespace tavio::test;
+
+namespace {
+
+// Rooms with their stays on the detail page.
+class TFOda : public TFStdDev {
+public:
+    TFOda() {
+        setObjectName(QStringLiteral("FOdaListe"));
+        setCaption(QStringLiteral("Odalar"));
+        tDBG->eTableName = QStringLiteral("TODA");
+        tDBG->eOrder = QStringLiteral("OID");
+        stays.eTableName = QStringLiteral("TKONAK");
+        stays.eOrder = QStringLiteral("KID");
+        dsDBD = new TDataSource(&stays, this);
+    }
+    TDDSet stays;
+};
+
+class ListExport : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        installDesignedOutputs();
+        savedOpen = openSpreadsheet;
+        openSpreadsheet = [this](const QString& p) { opened << p; };
+        exec(QStringLiteral("CREATE TABLE TODA (OID INTEGER PRIMARY KEY, ADI NVARCHAR(30), FIYAT FLOAT)"));
+        exec(QStringLiteral(
+            "CREATE TABLE TKONAK (KID INTEGER PRIMARY KEY, OID INTEGER, MISAFIR NVARCHAR(30))"));
+        exec(QStringLiteral("INSERT INTO TODA VALUES (1,'Deniz <Manzaralı>',1250.5),(2,'Şömine\tOdası',900),"
+                            "(3,'Bahçe & Havuz',NULL)"));
+        exec(QStringLiteral("INSERT INTO TKONAK VALUES (1,1,'Ayşe Işık'),(2,1,'Ömer Çelik')"));
+    }
+    void TearDown() override {
+        form.reset();
+        openSpreadsheet = savedOpen;
+        SessionFixture::TearDown();
+    }
+    TFOda& show() {
+        form = std::make_unique<TFOda>();
+        form->show();
+        QApplication::processEvents();
+        return *form;
+    }
+    QString read(const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+
+    std::unique_ptr<TFOda> form;
+    std::function<void(const QString&)> savedOpen;
+    QStringList opened;
+};
+
+TEST_F(ListExport, EachListCommandWritesItsFileAndOpensIt) {
+    TFOda& f = show();
+    ASSERT_EQ(f.tDBG->recordCount(), 3);
+    struct Case {
+        QAction* action;
+        const char* file;
+        QStringList expected; // pieces the file holds
+    };
+    const Case cases[] = {
+        {f.ATextGonder,
+         "Odalar.txt",
+         {QStringLiteral("OID\tADI\tFIYAT\r\n"), QStringLiteral("1\tDeniz <Manzaralı>\t1250.5\r\n"),
+          QStringLiteral("2\tŞömine Odası\t900\r\n"), QStringLiteral("3\tBahçe & Havuz\t\r\n")}},
+        {f.AHTMLGonder,
+         "Odalar.html",
+         {QStringLiteral("<title>Odalar</title>"), QStringLiteral("<th>ADI</th>"),
+          QStringLiteral("<td>Deniz &lt;Manzaralı&gt;</td><td class=\"n\">1250.5</td>"),
+          QStringLiteral("<td>Bahçe &amp; Havuz</td>")}},
+        {f.AXMLGonder,
+         "Odalar.xml",
+         {QStringLiteral("rs:data"), QStringLiteral("ADI=\"Şömine"), QStringLiteral("FIYAT=\"1250.5\"")}},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        c.action->trigger();
+        EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty())
+            << ui.messages(MsgIcon::Error).join(u'|').toStdString();
+        const QString file = path(QString::fromLatin1(c.file));
+        EXPECT_EQ(opened, QStringList{file});
+        const QString text = read(file);
+        for (const QString& piece : c.expected)
+            EXPECT_TRUE(text.contains(piece)) << c.file << ": " << piece.toStdString();
+    }
+    EXPECT_EQ(read(path(QStringLiteral("Odalar.xml"))).count(QStringLiteral("<z:row")), 3);
+
+    // The spreadsheet holds the rows under the title.
+    opened.clear();
+    f.AExceleGonder->trigger();
+    const QString xlsx = path(QStringLiteral("Excel/Odalar.xlsx"));
+    ASSERT_EQ(opened, QStringList{xlsx});
+    const QString cells =
+        runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                                 "print(ws['A3'].value, ws['B6'].value, ws['C6'].value)"),
+                  xlsx);
+    EXPECT_EQ(cells.trimmed(), QStringLiteral("Odalar Deniz <Manzaralı> 1250.5"));
+
+    // An empty list writes nothing and says so.
+    f.filterBox(QStringLiteral("ADI"))->setText(QStringLiteral("YOK"));
+    f.Filitrele();
+    QFile::remove(path(QStringLiteral("Odalar.txt")));
+    opened.clear();
+    f.ATextGonder->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Odalar.txt"))));
+    ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
+    EXPECT_EQ(ui.messages(MsgIcon::Error).last(), QStringLiteral("Gönderilecek Kayıt Yok ! "));
+}
+
+TEST_F(ListExport, DetailPageExcelAndPrint) {
+    TFOda& f = show();
+    f.BtnDetayClick();
+    ASSERT_TRUE(f.stays.active());
+    ASSERT_EQ(f.stays.recordCount(), 2);
+
+    // "&Excel": a spreadsheet of the detail list.
+    f.BitBtn8->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(opened.first()));
+
+    // With the spreadsheet turned off the detail list is printed from its own list layout.
+    FSDM->WriteConfig(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"),
+                      QStringLiteral("0"));
+    FSDM->DefaultOutputKind = okTextFile;
+    const QString listed = path(QStringLiteral("detay.txt"));
+    ui.answerYes();
+    ui.answerFile(listed);
+    f.BitBtn8->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_TRUE(ui.questions().last().endsWith(QStringLiteral(" Raporu Yazdırılacaktır. Emin misiniz ? ")));
+    EXPECT_FALSE(ReadTemplate(QStringLiteral("DFOdaLis.Lst")).isEmpty());
+    EXPECT_TRUE(ReadCp1254Lines(listed).join(u'\n').contains(QStringLiteral("Ayşe Işık")));
+
+    // "Ya&zdır": the detail's record layout is written from its fields, then shown.
+    QStringList shown;
+    ui.answerYes();
+    ui.answerDialog([&](QDialog& d) {
+        shown = dynamic_cast<TFCikti&>(d).lines();
+        return int(QDialog::Rejected);
+    });
+    f.BitBtn7->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(ui.questions().last(), QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? "));
+    const QStringList layout = ReadTemplate(QStringLiteral("DFOdaLis.Rpf"));
+    ASSERT_EQ(layout.size(), 3);
+    EXPECT_EQ(layout[2], QStringLiteral("MISAFIR              : [MISAFIR]"));
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Ayşe Işık"))) << shown.join(u'\n').toStdString();
+}
+
+} // namespace
