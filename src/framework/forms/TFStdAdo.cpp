@@ -592,8 +592,12 @@ void TFStdAdo::buildPopupMenu() {
          [openDesignFile] { openDesignFile(DesignFile::DetailListLayout); });
     item(QStringLiteral("Detay Listesi Kayıt Yaz Formu "),
          [openDesignFile] { openDesignFile(DesignFile::DetailRecordLayout); });
-    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"),
-         [this] { notAvailable(QStringLiteral("Liste çıktısı dizaynı")); });
+    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"), [this] {
+        if (stdFormServices().redesignListLayout)
+            stdFormServices().redesignListLayout(*this);
+        else
+            notAvailable(QStringLiteral("Liste çıktısı dizaynı"));
+    });
     connect(GuvenlikImage, &QToolButton::clicked, this, [this, rights] { guarded(rights); });
     connect(RapImg, &QToolButton::clicked, this, [this, designer] { guarded(designer); });
 }
@@ -737,22 +741,25 @@ void TFStdAdo::readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds,
         if (!wasOpen) ds.close();
         if (!designed.isEmpty()) def.fillSection(section, designed);
     }
-    QList<TDDSetModel::Column> columns;
-    QList<int> widths;
-    for (const DefinitionColumn& c : def.columns(section)) {
-        TDDSetModel::Column col;
-        col.field = c.field;
-        col.title = c.title;
-        columns << col;
-        widths << c.width;
-    }
-    if (columns.isEmpty()) return;
-    grid->setColumns(columns);
-    for (int i = 0; i < widths.size() && i < grid->horizontalHeader()->count(); ++i)
-        grid->horizontalHeader()->resizeSection(i, widths[i]);
+    if (!showColumns(*grid, def.columns(section))) return;
     grid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:%1;color:white;font-family:Arial;font-size:9pt;}")
             .arg(titleColour));
+}
+
+bool TFStdAdo::showColumns(TDBGrid& grid, const QList<DefinitionColumn>& columns) {
+    QList<TDDSetModel::Column> shown;
+    for (const DefinitionColumn& c : columns) {
+        TDDSetModel::Column col;
+        col.field = c.field;
+        col.title = c.title;
+        shown << col;
+    }
+    if (shown.isEmpty()) return false;
+    grid.setColumns(shown);
+    for (int i = 0; i < columns.size() && i < grid.horizontalHeader()->count(); ++i)
+        grid.horizontalHeader()->resizeSection(i, columns[i].width);
+    return true;
 }
 
 void TFStdAdo::applyColumnWidths() {

@@ -29,6 +29,7 @@ class TField;
 class ListStatement;
 class FormDefinition;
 struct FormSettings;
+struct DefinitionColumn;
 struct DesignedColumn;
 
 class TFStdAdo : public TForm {
@@ -159,6 +160,8 @@ protected:
     // Posts the list's pending change; a failure says "Kayıt yapılamadı : ...".
     void postList();
     bool hasRecordPage() const;
+    // Shows the columns on a detail grid with their titles and widths; false when there are none.
+    static bool showColumns(TDBGrid& grid, const QList<DefinitionColumn>& columns);
     // A failure that comes from the connection, not from the table ("Bağlantı ", "Connection").
     static bool isConnectionFailure(const QString& message);
     QString firstFieldText() const;

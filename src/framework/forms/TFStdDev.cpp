@@ -957,21 +957,14 @@ void TFStdDev::SaveColumnLayout() {
 
 void TFStdDev::showGridLayout(TDBGrid& grid, const QList<std::pair<QString, QString>>& entries) {
     const TDDSet* ds = grid.dataSet();
-    QList<TDDSetModel::Column> columns;
+    QList<DefinitionColumn> columns;
     QList<int> widths;
     for (const auto& [field, value] : entries) {
         if (ds && ds->fieldCount() > 0 && !ds->findField(field)) continue;
-        const DefinitionColumn c = parseColumn(field, value);
-        TDDSetModel::Column col;
-        col.field = c.field;
-        col.title = c.title;
-        columns << col;
-        widths << c.width;
+        columns << parseColumn(field, value);
+        widths << columns.last().width;
     }
-    if (columns.isEmpty()) return;
-    (&grid == RDBD ? m_recordGridWidths : m_detailGridWidths) = widths;
-    grid.setColumns(columns);
-    resizeColumns(grid, widths);
+    if (showColumns(grid, columns)) (&grid == RDBD ? m_recordGridWidths : m_detailGridWidths) = widths;
 }
 
 void TFStdDev::applyGridLayouts() {

@@ -328,6 +328,7 @@ void installDesignedOutputs() {
         interaction().execDialog(workbench);
     };
     stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    stdFormServices().redesignListLayout = [](TFStdAdo& form) { RedesignStdFormListLayout(form); };
     stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
     stdFormServices().printDetail = [](TFStdAdo& form) { PrintStdFormDetail(form); };
     stdFormServices().exportDetail = [](TFStdAdo& form) { ExportStdFormDetail(form); };

@@ -17,11 +17,30 @@
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
 namespace tavio {
+
+namespace {
+
+QString listLayout(const TFStdAdo& form) { return form.objectName().left(8) + QStringLiteral(".Lst"); }
+
+} // namespace
+
+void RedesignStdFormListLayout(TFStdAdo& form) {
+    if (!FSDM->AskYesNo(
+            FSDM->Translate(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"))))
+        return;
+    const QString layout = listLayout(form);
+    const QString path = homePath(QStringLiteral("Tsr/") + layout);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw Error(QStringLiteral("Rapor şablonu silinemedi: ") + path);
+    WriteListTemplate(GridColumns(*form.DBG), layout, form.Panel1Caption->text());
+    FSDM->ShowInfo(FSDM->Translate(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı")));
+}
 
 bool PrintStdFormList(TFStdAdo& form) {
     TFSDM& s = *FSDM;
@@ -30,7 +49,7 @@ bool PrintStdFormList(TFStdAdo& form) {
     TDDSet& list = *form.tDBG;
     if (!list.active() || list.isEmpty())
         throw Error(s.Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
-    const QString templateName = form.objectName().left(8) + QStringLiteral(".Lst");
+    const QString templateName = listLayout(form);
     const QString title = form.Panel1Caption->text();
     try {
         ReadTemplate(templateName);

@@ -13,6 +13,10 @@ class TFStdAdo;
 // False when cancelled; throws Error "Yazdırılacak Kayıt Yok ! " for an empty list.
 bool PrintStdFormList(TFStdAdo& form);
 
+// "Liste Çıktısını Otomaik Dizayn Et": after the question the list layout is written again from
+// the grid's columns.
+void RedesignStdFormListLayout(TFStdAdo& form);
+
 // The list by the command that sends it: "AExceleGonder" a spreadsheet, "ATextGonder" a text
 // table, "AHTMLGonder" an HTML page, "AXMLGonder" the dataset as XML. Text and HTML hold the
 // list's columns under their titles. Without a path the file is named after the page's title

@@ -10,12 +10,15 @@
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFCikti.h"
 #include "framework/reports/TextReport.h"
+#include "platform/Paths.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 using namespace tavio;
@@ -171,6 +174,30 @@ TEST_F(ListExport, DetailPageExcelAndPrint) {
     ASSERT_EQ(layout.size(), 3);
     EXPECT_EQ(layout[2], QStringLiteral("MISAFIR              : [MISAFIR]"));
     EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Ayşe Işık"))) << shown.join(u'\n').toStdString();
+}
+
+TEST_F(ListExport, ListLayoutIsDesignedAgainFromTheGrid) {
+    TFStdAdo plain;
+    plain.setObjectName(QStringLiteral("FOdaDuzen"));
+    plain.setCaption(QStringLiteral("Oda Düzeni"));
+    plain.tDBG->eTableName = QStringLiteral("TODA");
+    plain.show();
+    QApplication::processEvents();
+    QDir().mkpath(path(QStringLiteral("Tsr")));
+    ASSERT_TRUE(WriteCp1254Lines(homePath(QStringLiteral("Tsr/FOdaDuze.Lst")), {QStringLiteral("eski")}));
+    QAction* redesign = nullptr;
+    for (QAction* a : plain.PupM->actions())
+        if (a->text() == QStringLiteral("Liste Çıktısını Otomaik Dizayn Et")) redesign = a;
+    ASSERT_NE(redesign, nullptr);
+    for (bool yes : {false, true}) {
+        ui.clear();
+        yes ? ui.answerYes() : ui.answerNo();
+        redesign->trigger();
+        const QStringList layout = ReadTemplate(QStringLiteral("FOdaDuze.Lst"));
+        EXPECT_EQ(layout.first() == QStringLiteral("eski"), !yes);
+        EXPECT_EQ(layout.join(u'\n').contains(QStringLiteral("[ADI")), yes);
+    }
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı"));
 }
 
 } // namespace
