@@ -11,9 +11,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace tavio;
 using namespace tavio::test;
@@ -95,6 +99,8 @@ TEST_F(LookupColumns, RecordGridOpensTheAutomaticColumnWhileItIsEmpty) {
     ASSERT_TRUE(f.people.active());
     ASSERT_EQ(f.people.recordCount(), 2);
     EXPECT_TRUE(f.RDBD->isEditable());
+    // The widths of the definition file outlast the opening of the grid's dataset.
+    EXPECT_EQ(f.RDBD->horizontalHeader()->sectionSize(0), 120);
     const int ulke = f.RDBD->dataModel()->columnOfField(u"ULKE");
     ASSERT_EQ(ulke, 1);
 
@@ -141,6 +147,26 @@ TEST_F(LookupColumns, ListGridOpensALookedUpColumnOnlyWhileTheListIsEdited) {
     Q_EMIT box->activated(0);
     QApplication::processEvents();
     EXPECT_EQ(f.tDBG->fieldByName(u"UYRUK").asString(), QStringLiteral("DE"));
+}
+
+// A picture of the record page with the automatic column's list open, for looking at it: written
+// only when TAVIO_SHOT_DIR names a folder (run under Xvfb with QT_QPA_PLATFORM=xcb).
+TEST_F(LookupColumns, ScreenshotOfTheOpenList) {
+    const QString folder = qEnvironmentVariable("TAVIO_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVIO_SHOT_DIR is not set";
+    TFKafile& f = show();
+    f.move(0, 0);
+    f.EditRec->click();
+    QTest::qWait(200);
+    const int ulke = f.RDBD->dataModel()->columnOfField(u"ULKE");
+    f.RDBD->setFocus();
+    f.RDBD->setCurrentIndex(f.RDBD->dataModel()->index(1, 0));
+    f.RDBD->setCurrentIndex(f.RDBD->dataModel()->index(1, ulke));
+    QTest::qWait(400);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, 0, 0, 900, 700)
+                    .save(QDir(folder).filePath(QStringLiteral("lookup-list.png"))));
 }
 
 } // namespace

@@ -54,6 +54,12 @@ const QColor kCalcColour(0x80, 0xFF, 0xFF);
 const QColor kEvenRow(0xE6, 0xE6, 0xE6);
 constexpr int kDateBoxTag = 99;
 
+// Widths in pixels for a grid's first columns.
+void resizeSections(TDBGrid& grid, const QList<int>& widths) {
+    for (int i = 0; i < widths.size() && i < grid.horizontalHeader()->count(); ++i)
+        grid.horizontalHeader()->resizeSection(i, widths[i]);
+}
+
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -366,8 +372,12 @@ void TFStdAdo::buildLayout() {
             [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
-    // Reopening the list keeps the widths of the definition file.
+    // Reopening the list keeps the widths of the definition file; so do the detail grids.
     connect(DBG->dataModel(), &TDDSetModel::columnsChanged, this, [this] { applyColumnWidths(); });
+    connect(RDBD->dataModel(), &TDDSetModel::columnsChanged, this,
+            [this] { resizeSections(*RDBD, m_recordGridWidths); });
+    connect(DBD->dataModel(), &TDDSetModel::columnsChanged, this,
+            [this] { resizeSections(*DBD, m_detailGridWidths); });
     // The row indicator widens with the row count: the boxes follow it.
     connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
@@ -749,23 +759,23 @@ void TFStdAdo::readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds,
 
 bool TFStdAdo::showColumns(TDBGrid& grid, const QList<DefinitionColumn>& columns) {
     QList<TDDSetModel::Column> shown;
+    QList<int> widths;
     for (const DefinitionColumn& c : columns) {
         TDDSetModel::Column col;
         col.field = c.field;
         col.title = c.title;
         shown << col;
+        widths << c.width;
     }
     if (shown.isEmpty()) return false;
+    if (&grid == RDBD) m_recordGridWidths = widths;
+    if (&grid == DBD) m_detailGridWidths = widths;
     grid.setColumns(shown);
-    for (int i = 0; i < columns.size() && i < grid.horizontalHeader()->count(); ++i)
-        grid.horizontalHeader()->resizeSection(i, columns[i].width);
+    resizeSections(grid, widths);
     return true;
 }
 
-void TFStdAdo::applyColumnWidths() {
-    for (int i = 0; i < m_columnWidths.size() && i < DBG->horizontalHeader()->count(); ++i)
-        DBG->horizontalHeader()->resizeSection(i, m_columnWidths[i]);
-}
+void TFStdAdo::applyColumnWidths() { resizeSections(*DBG, m_columnWidths); }
 
 void TFStdAdo::rebuildTabs(const QStringList& captions, int width) {
     const QSignalBlocker block(TabG);

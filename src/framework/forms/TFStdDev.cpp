@@ -81,11 +81,6 @@ QList<std::pair<QString, QString>> gridEntries(const TDBGrid& grid) {
     return entries;
 }
 
-void resizeColumns(TDBGrid& grid, const QList<int>& widths) {
-    for (int i = 0; i < widths.size() && i < grid.horizontalHeader()->count(); ++i)
-        grid.horizontalHeader()->resizeSection(i, widths[i]);
-}
-
 } // namespace
 
 TFStdDev::TFStdDev(QWidget* parent) : TFStdAdo(parent) {
@@ -110,11 +105,6 @@ TFStdDev::TFStdDev(QWidget* parent) : TFStdAdo(parent) {
     PupM->clear();
     for (QAction* a : StdActList)
         if (a != AKaydetYeni && a != AFormKapat && a != ATarihFilitre) PupM->addAction(a);
-    // Reopening a grid's dataset keeps the widths of its stored layout.
-    connect(RDBD->dataModel(), &TDDSetModel::columnsChanged, this,
-            [this] { resizeColumns(*RDBD, m_recordGridWidths); });
-    connect(DBD->dataModel(), &TDDSetModel::columnsChanged, this,
-            [this] { resizeColumns(*DBD, m_detailGridWidths); });
     updateStateText();
 }
 
@@ -958,13 +948,9 @@ void TFStdDev::SaveColumnLayout() {
 void TFStdDev::showGridLayout(TDBGrid& grid, const QList<std::pair<QString, QString>>& entries) {
     const TDDSet* ds = grid.dataSet();
     QList<DefinitionColumn> columns;
-    QList<int> widths;
-    for (const auto& [field, value] : entries) {
-        if (ds && ds->fieldCount() > 0 && !ds->findField(field)) continue;
-        columns << parseColumn(field, value);
-        widths << columns.last().width;
-    }
-    if (showColumns(grid, columns)) (&grid == RDBD ? m_recordGridWidths : m_detailGridWidths) = widths;
+    for (const auto& [field, value] : entries)
+        if (!ds || ds->fieldCount() == 0 || ds->findField(field)) columns << parseColumn(field, value);
+    showColumns(grid, columns);
 }
 
 void TFStdDev::applyGridLayouts() {

@@ -148,7 +148,6 @@ private:
     QAction* m_branchItem = nullptr; // the branch box on its bar
     bool m_navigationSave = false;
     bool m_defaultFields = false;
-    QList<int> m_recordGridWidths, m_detailGridWidths; // pixels, of the stored layouts
 };
 
 } // namespace tavio
