@@ -120,6 +120,35 @@ TEST_F(StdDevPages, ADetailTableThatFailsToOpenIsRepaired) {
         << ui.messages(MsgIcon::Error).join(u'|').toStdString();
 }
 
+// Accounts kept in a table that a newer version brings.
+class TFYeniHesap : public TFStdDev {
+public:
+    TFYeniHesap() {
+        setObjectName(QStringLiteral("FYeniHesap"));
+        setCaption(QStringLiteral("Yeni Hesaplar"));
+        tDBG->eTableName = QStringLiteral("TYENIHESAP");
+        tDBG->defineField(QStringLiteral("ADI"), FieldType::String, 30);
+    }
+};
+
+TEST_F(StdDevPages, AListTableThatFailsToOpenIsRepairedAfterTheQuestion) {
+    for (bool yes : {false, true}) {
+        ui.clear();
+        yes ? ui.answerYes() : ui.answerNo();
+        TFYeniHesap& f = show<TFYeniHesap>();
+        ASSERT_FALSE(ui.questions().isEmpty());
+        EXPECT_TRUE(ui.questions().first().endsWith(
+            QStringLiteral(" :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi ?")));
+        EXPECT_EQ(f.tDBG->active(), yes);
+        // Repaired, the list shows the table's columns.
+        EXPECT_EQ(f.DBG->dataModel()->columnOfField(u"ADI") >= 0, yes);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='TYENIHESAP'")).toInt(),
+            yes ? 1 : 0);
+        form.reset();
+    }
+}
+
 TEST_F(StdDevPages, RecordPrintOffersTheFormsReportFolder) {
     TFHesap& f = show();
     // Without the chooser the command says so.

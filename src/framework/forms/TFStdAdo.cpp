@@ -647,7 +647,12 @@ void TFStdAdo::AlanlariOku() {
     if (opened) {
         tDBG->eFilter = QStringLiteral("1=0");
         if (!tDBG->eNotClrCT) tDBG->commandText.clear();
-        tDBG->open();
+        try {
+            tDBG->open();
+        } catch (const Error& err) {
+            // A missing or broken table: opening the list asks whether to repair it.
+            if (FSDM) FSDM->ShowStatus(err.message());
+        }
     }
     struct Restore {
         TFStdAdo* f;
@@ -891,6 +896,7 @@ void TFStdAdo::FormShow() {
                            QStringLiteral(
                                " :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi ?"))) {
                 FSDM->EnsureTableFields(*tDBG);
+                AlanlariOku();
                 Filitrele();
             }
         }
