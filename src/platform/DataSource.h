@@ -83,6 +83,7 @@ Q_SIGNALS:
     // The current record moved, was reloaded, posted or cancelled: controls show it again.
     void recordChanged();
     void stateChanged();
+    // The dataset opened or closed; recordChanged follows.
     void activeChanged();
     // One field of the current record took a new value (only this signal is sent for it).
     void fieldChanged(const QString& field);

@@ -1,18 +1,16 @@
-// The database-defined form's record and detail grids, its designed record prints, its rights when
-// it is edited in the list, and the form list's designed fields, on a real embedded database,
-// shown offscreen.
+// The database-defined form's record and detail grids, its list table repaired, its captions in
+// the session's language, its rights when it is edited in the list, and the form list's designed
+// fields, on a real embedded database, shown offscreen.
 #include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
-#include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFFormList.h"
 #include "framework/forms/TFStdDev.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -56,7 +54,6 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        stdFormServices().chooseFormReport = nullptr;
         SessionFixture::TearDown();
     }
     template <typename Form = TFHesap, typename... Args> Form& show(Args&&... args) {
@@ -147,30 +144,6 @@ TEST_F(StdDevPages, AListTableThatFailsToOpenIsRepairedAfterTheQuestion) {
             yes ? 1 : 0);
         form.reset();
     }
-}
-
-TEST_F(StdDevPages, RecordPrintOffersTheFormsReportFolder) {
-    TFHesap& f = show();
-    // Without the chooser the command says so.
-    f.AYazdir->trigger();
-    EXPECT_EQ(ui.texts().size(), 1);
-
-    FormReportSource got;
-    stdFormServices().chooseFormReport = [&](const FormReportSource& s) { got = s; };
-    f.tDBG->setRecNo(1);
-    f.AYazdir->trigger();
-    EXPECT_EQ(got.formName, QStringLiteral("FHesapDev"));
-    EXPECT_TRUE(got.folder.endsWith(QStringLiteral("RPRTSR/FHesapDev"))) << got.folder.toStdString();
-    EXPECT_TRUE(QDir(got.folder).exists());
-    EXPECT_EQ(got.datasets[0], f.tDBG);
-    EXPECT_EQ(got.datasets[1], &f.notes);
-    EXPECT_EQ(got.datasets[2], &f.moves);
-    EXPECT_EQ(got.datasets[3], nullptr);
-    EXPECT_EQ(got.rows, QList<int>{1});
-    // Several rows chosen: one report each.
-    f.DBG->selectRows(0, 2);
-    f.AYazdir->trigger();
-    EXPECT_EQ(got.rows, (QList<int>{0, 1, 2}));
 }
 
 TEST_F(StdDevPages, CaptionsFollowTheSessionLanguageOnShowing) {

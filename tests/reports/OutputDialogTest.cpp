@@ -3,15 +3,21 @@
 #include "framework/reports/TFCikti.h"
 #include "framework/reports/TFLCTuru.h"
 #include "framework/reports/TFPrnSetup.h"
+#include "framework/reports/TFRPFSec.h"
 #include "framework/reports/TextReport.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 #include "reports/ReportFixture.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -132,6 +138,158 @@ TEST_F(OutputDialogs, PrinterSettingsAreSavedAndReachTheOpenOutputDialog) {
     EXPECT_EQ(sdm->DefaultOutputKind, 3);
     EXPECT_EQ(out.ESS->text(), QStringLiteral("60"));
     EXPECT_EQ(out.EFB->text(), QStringLiteral("11"));
+}
+
+TEST_F(OutputDialogs, F2ChangesTheFontAndF3OpensAFile) {
+    TFCikti out;
+    out.setLines({QStringLiteral("eski")});
+    const int before = out.M->font().pointSize();
+    // F2: the font dialog starts from the text's font; the choice is applied and kept per computer.
+    int startSize = 0;
+    ui.answerDialog([&](QDialog& d) {
+        auto& fonts = dynamic_cast<QFontDialog&>(d);
+        startSize = fonts.currentFont().pointSize();
+        QFont f(QStringLiteral("DejaVu Sans Mono"));
+        f.setPointSize(13);
+        fonts.setCurrentFont(f);
+        fonts.accept();
+        return int(QDialog::Accepted);
+    });
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&out, &f2);
+    EXPECT_EQ(startSize, before);
+    EXPECT_EQ(out.M->font().pointSize(), 13);
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Büyüklüğü"),
+                                     QString()),
+              QStringLiteral("13"));
+    EXPECT_EQ(
+        sdm->ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Adı"), QString()),
+        out.M->font().family());
+    // A cancelled font dialog changes nothing.
+    ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    QApplication::sendEvent(&out, &f2);
+    EXPECT_EQ(out.M->font().pointSize(), 13);
+
+    // F3: the chosen file (Windows-1254) replaces the text; a cancelled choice keeps it.
+    QFile f(path(QStringLiteral("Text/eski.txt")));
+    QDir().mkpath(path(QStringLiteral("Text")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(toCp1254(QStringLiteral("Şubat raporu\r\nİkinci satır\r\n")));
+    f.close();
+    ui.answerFile(f.fileName());
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(&out, &f3);
+    EXPECT_EQ(out.lines().mid(0, 2),
+              (QStringList{QStringLiteral("Şubat raporu"), QStringLiteral("İkinci satır")}));
+    ui.answerFile(QString());
+    QApplication::sendEvent(&out, &f3);
+    EXPECT_EQ(out.lines().value(0), QStringLiteral("Şubat raporu"));
+    // With Alt held the keys do nothing.
+    QKeyEvent altF3(QEvent::KeyPress, Qt::Key_F3, Qt::AltModifier);
+    QApplication::sendEvent(&out, &altF3);
+    EXPECT_EQ(ui.pendingAnswers(), 0);
+    EXPECT_TRUE(ui.unexpected().isEmpty());
+}
+
+// An editor named in the per-computer setting gets the template's path; here a script that
+// writes its argument into a file.
+TEST_F(OutputDialogs, TemplateOpensInTheEditorOfTheSetting) {
+    const QString script = path(QStringLiteral("editor.sh"));
+    const QString seen = path(QStringLiteral("editor-arg.txt"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(seen).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    sdm->WriteStationConfig(QStringLiteral("Rapor Tasarim"), QStringLiteral("Şablon Düzenleyici"), script);
+    const QString templ = path(QStringLiteral("Tsr/Ad Soyad.Lst"));
+    EditTemplateFile(templ);
+    for (int i = 0; i < 100 && !QFile::exists(seen); ++i)
+        QTest::qWait(50);
+    QFile arg(seen);
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arg.readAll()), templ); // one argument, blanks and all
+}
+
+// The record form choice: one entry prints at once, several are offered in "Formu Seçiniz";
+// cancelling prints nothing; "+" opens the definition file after the system password.
+TEST_F(OutputDialogs, RecordFormChoice) {
+    QDir().mkpath(path(QStringLiteral("Tnm")));
+    const QString tnm = path(QStringLiteral("Tnm/FMisafir.tnm"));
+    RecordFormChoice c = ChooseRecordForm(QStringLiteral("FMisafir"));
+    EXPECT_FALSE(c.chosen); // no definition file
+    {
+        QFile touch(tnm);
+        ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+    }
+    c = ChooseRecordForm(QStringLiteral("FMisafir"));
+    EXPECT_TRUE(c.chosen);
+    EXPECT_EQ(c.stem, QStringLiteral("FMisafir"));
+    EXPECT_EQ(c.useDesign, QStringLiteral("1"));
+    EXPECT_EQ(
+        IniFile(tnm).readString(QStringLiteral("Raporlar"), QStringLiteral("FMisafir Formu"), QString()),
+        QStringLiteral("FMisafir"));
+    EXPECT_TRUE(ui.records().empty()); // one entry: no dialog
+
+    IniFile(tnm).writeString(QStringLiteral("Raporlar"), QStringLiteral("Giriş Kartı"),
+                             QStringLiteral("MKART"));
+    IniFile(tnm).writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"),
+                             QStringLiteral("0"));
+    QStringList listed;
+    ui.answerDialog([&](QDialog& d) {
+        auto& sec = dynamic_cast<TFRPFSec&>(d);
+        EXPECT_EQ(sec.caption(), QStringLiteral("Formu Seçiniz"));
+        EXPECT_EQ(sec.LB->currentRow(), 0);
+        EXPECT_EQ(sec.LDosya->text(), tnm);
+        for (int i = 0; i < sec.LB->count(); ++i)
+            listed << sec.LB->item(i)->text();
+        sec.LB->setCurrentRow(1);
+        sec.BtnHazirla->click();
+        return sec.result();
+    });
+    c = ChooseRecordForm(QStringLiteral("FMisafir"));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("FMisafir Formu"), QStringLiteral("Giriş Kartı")}));
+    EXPECT_TRUE(c.chosen);
+    EXPECT_EQ(c.stem, QStringLiteral("MKART"));
+    EXPECT_EQ(c.useDesign, QStringLiteral("0"));
+
+    ui.answerDialog([](QDialog& d) {
+        dynamic_cast<TFRPFSec&>(d).BtnVazgec->click();
+        return d.result();
+    });
+    EXPECT_FALSE(ChooseRecordForm(QStringLiteral("FMisafir")).chosen);
+
+    // "+": a wrong system password opens nothing.
+    sdm->WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("gizli"));
+    const QString script = path(QStringLiteral("editor.sh"));
+    const QString seen = path(QStringLiteral("editor-arg.txt"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(seen).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    sdm->WriteStationConfig(QStringLiteral("Rapor Tasarim"), QStringLiteral("Şablon Düzenleyici"), script);
+    for (const char* typed : {"yanlış", "gizli"}) {
+        ui.answerDialog([typed, this](QDialog& d) {
+            auto& sec = dynamic_cast<TFRPFSec&>(d);
+            ui.answerDialog([typed](QDialog& pw) {
+                for (auto* e : pw.findChildren<QLineEdit*>())
+                    e->setText(QString::fromUtf8(typed));
+                return int(QDialog::Accepted);
+            });
+            sec.BtnEkle->click();
+            return int(QDialog::Rejected);
+        });
+        ChooseRecordForm(QStringLiteral("FMisafir"));
+    }
+    for (int i = 0; i < 100 && !QFile::exists(seen); ++i)
+        QTest::qWait(50);
+    QFile arg(seen);
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arg.readAll()), tnm);
+    EXPECT_TRUE(
+        ui.messages(MsgIcon::Information).contains(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
 }
 
 } // namespace

@@ -20,7 +20,6 @@ constexpr size_t kKeptBlocks = 16; // up to 4 MB stay for the next result
 void RowStore::reset(int columns) {
     m_columns = columns;
     clear();
-    m_scratch.clear();
 }
 
 void RowStore::clear() {
@@ -34,30 +33,54 @@ void RowStore::releaseBlocks() {
     m_used = 0;
 }
 
-char* RowStore::rowSpace(size_t bytes) {
-    bytes = (bytes + 7) & ~size_t(7); // cells hold 8-byte numbers
+char* RowStore::blockSpace(size_t bytes, size_t* room) {
     while (m_block < m_blocks.size() && m_used + bytes > m_blocks[m_block].size) {
         ++m_block;
         m_used = 0;
     }
     if (m_block == m_blocks.size()) {
         const size_t size = std::max(kBlockSize, bytes);
-        m_blocks.push_back({std::make_unique<char[]>(size), size});
+        m_blocks.push_back({std::unique_ptr<char[]>(new char[size]), size});
         m_used = 0;
     }
-    char* p = m_blocks[m_block].data.get() + m_used;
-    m_used += bytes;
-    return p;
+    *room = m_blocks[m_block].size - m_used;
+    return m_blocks[m_block].data.get() + m_used;
 }
 
-void RowStore::beginRow() {
-    m_scratch.assign(size_t(m_columns) * sizeof(Cell), 0);
+// A row is built where it will stay: in the current block, or for encode() in the scratch
+// buffer. Text that does not fit moves the row begun so far to a larger place.
+void RowStore::startRow(bool inBlock) {
+    m_inBlock = inBlock;
+    m_rowLen = size_t(m_columns) * sizeof(Cell);
     m_putCol = 0;
+    if (inBlock) {
+        m_row = blockSpace(m_rowLen, &m_rowRoom);
+    } else {
+        if (m_scratch.size() < m_rowLen) m_scratch.resize(m_rowLen);
+        m_row = m_scratch.data();
+        m_rowRoom = m_scratch.size();
+    }
 }
+
+void RowStore::growRow(size_t need) {
+    if (m_inBlock) {
+        ++m_block; // the partial row is left behind in a block no row will point into
+        m_used = 0;
+        char* p = blockSpace(need, &m_rowRoom);
+        std::memcpy(p, m_row, m_rowLen);
+        m_row = p;
+    } else {
+        m_scratch.resize(std::max(need, m_scratch.size() * 2));
+        m_row = m_scratch.data();
+        m_rowRoom = m_scratch.size();
+    }
+}
+
+void RowStore::beginRow() { startRow(true); }
 
 void RowStore::putCell(Tag t, std::uint32_t len, qint64 payload) {
-    Cell c{t, len, payload};
-    std::memcpy(m_scratch.data() + size_t(m_putCol) * sizeof(Cell), &c, sizeof c);
+    const Cell c{t, len, payload};
+    std::memcpy(m_row + size_t(m_putCol) * sizeof(Cell), &c, sizeof c);
     ++m_putCol;
 }
 
@@ -68,15 +91,18 @@ void RowStore::putDouble(double v) {
 }
 
 void RowStore::putBytes(Tag t, const char* data, int len) {
-    const qint64 offset = qint64(m_scratch.size());
-    m_scratch.insert(m_scratch.end(), data, data + len);
-    putCell(t, std::uint32_t(len), offset);
+    const size_t offset = m_rowLen;
+    if (offset + size_t(len) > m_rowRoom) growRow(offset + size_t(len));
+    if (len > 0) std::memcpy(m_row + offset, data, size_t(len));
+    m_rowLen += size_t(len);
+    putCell(t, std::uint32_t(len), qint64(offset));
 }
 
 void RowStore::endRow() {
-    char* p = rowSpace(m_scratch.size());
-    std::memcpy(p, m_scratch.data(), m_scratch.size());
-    m_rows.push_back(QByteArray::fromRawData(p, qsizetype(m_scratch.size())));
+    for (; m_putCol < m_columns; ++m_putCol) // columns not put are NULL
+        std::memset(m_row + size_t(m_putCol) * sizeof(Cell), 0, sizeof(Cell));
+    m_used += (m_rowLen + 7) & ~size_t(7); // cells hold 8-byte numbers
+    m_rows.push_back(QByteArray::fromRawData(m_row, qsizetype(m_rowLen)));
 }
 
 double RowStore::doubleAt(int row, int col) const {
@@ -94,15 +120,13 @@ QByteArrayView RowStore::bytesAt(int row, int col) const {
 }
 
 QByteArray RowStore::encode(const QVector<QVariant>& values) const {
+    // Built in the scratch buffer; a row being read is never in progress meanwhile.
     RowStore& self = const_cast<RowStore&>(*this);
-    std::vector<char> saved;
-    saved.swap(self.m_scratch);
-    const int savedCol = self.m_putCol;
     const auto putString = [&self](const QString& text) {
         const QByteArray t = text.toUtf8();
         self.putText(t.constData(), int(t.size()));
     };
-    self.beginRow();
+    self.startRow(false);
     for (int i = 0; i < m_columns; ++i) {
         const QVariant& v = i < values.size() ? values[i] : QVariant();
         if (v.isNull() || !v.isValid()) {
@@ -146,10 +170,7 @@ QByteArray RowStore::encode(const QVector<QVariant>& values) const {
             putString(v.toString());
         }
     }
-    QByteArray row(self.m_scratch.data(), qsizetype(self.m_scratch.size()));
-    self.m_scratch.swap(saved);
-    self.m_putCol = savedCol;
-    return row;
+    return QByteArray(self.m_row, qsizetype(self.m_rowLen));
 }
 
 namespace {

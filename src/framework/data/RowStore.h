@@ -74,10 +74,11 @@ private:
     void putCell(Tag t, std::uint32_t len, qint64 payload);
     void putBytes(Tag t, const char* data, int len);
 
-    // Room for the next row read: rows read from a result live in large blocks (the row's
-    // QByteArray only points there), so reading costs no allocation per row; the first blocks are
-    // kept for the next result.
-    char* rowSpace(size_t bytes);
+    // Rows read from a result live in large blocks (the row's QByteArray only points there), so
+    // reading costs no allocation per row; the first blocks are kept for the next result.
+    char* blockSpace(size_t bytes, size_t* room);
+    void startRow(bool inBlock);
+    void growRow(size_t need);
     void releaseBlocks();
 
     int m_columns = 0;
@@ -89,8 +90,12 @@ private:
     std::vector<Block> m_blocks;
     size_t m_block = 0; // block being filled
     size_t m_used = 0;  // bytes used in it
-    // Row under construction.
+    // Row under construction: at m_row, m_rowLen bytes written, m_rowRoom available.
     std::vector<char> m_scratch;
+    char* m_row = nullptr;
+    size_t m_rowLen = 0;
+    size_t m_rowRoom = 0;
+    bool m_inBlock = false;
     int m_putCol = 0;
 };
 

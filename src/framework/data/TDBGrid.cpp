@@ -1,5 +1,6 @@
 #include "framework/data/TDBGrid.h"
 
+#include "framework/data/GlyphRunText.h"
 #include "framework/data/TDDSet.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -21,12 +23,28 @@ namespace {
 
 // Paints plain text cells straight from the dataset: background, then the text elided at the
 // right, placed as the style places item text. Selected, focused, hovered and check-box cells
-// take the style's full drawing, so they look exactly as before.
+// take the style's full drawing, so they look exactly as before. The grid lines are drawn here
+// too, as the right and bottom pixel of each cell: the view's own grid strokes each line
+// through the general path, which costs more than the text.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QWidget* w = option.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const QRect& all = option.rect;
+        const QRect cell = all.adjusted(0, 0, -1, -1);
+        paintCell(p, option, index, cell, style);
+        const QColor line =
+            QColor::fromRgba(uint(style->styleHint(QStyle::SH_Table_GridLineColor, &option, w)));
+        p->fillRect(QRect(all.right(), all.top(), 1, all.height()), line);
+        p->fillRect(QRect(all.left(), all.bottom(), all.width() - 1, 1), line);
+    }
+
+private:
+    void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   const QRect& cell, const QStyle* style) const {
         const auto* model = qobject_cast<const TDDSetModel*>(index.model());
         constexpr auto full = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
         QString text;
@@ -34,33 +52,78 @@ public:
         QColor background;
         if (!model || (option.state & full) ||
             !model->plainCell(index.row(), index.column(), &text, &alignment, &background)) {
-            QStyledItemDelegate::paint(p, option, index);
+            QStyleOptionViewItem inCell = option;
+            inCell.rect = cell;
+            QStyledItemDelegate::paint(p, inCell, index);
             return;
         }
-        if (background.isValid()) p->fillRect(option.rect, background);
+        if (background.isValid()) p->fillRect(cell, background);
         if (text.isEmpty()) return;
-        const QWidget* w = option.widget;
-        const QStyle* style = w ? w->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect r = option.rect.adjusted(margin, 0, -margin, 0);
-        const QFontMetrics& fm = option.fontMetrics;
-        // The width is measured only when the text may not fit.
-        if (text.size() * fm.maxWidth() > r.width() && fm.horizontalAdvance(text) > r.width())
-            text = fm.elidedText(text, Qt::ElideRight, r.width());
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect r = cell.adjusted(margin, 0, -margin, 0);
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                    : QPalette::Inactive;
         p->setPen(option.palette.color(group, QPalette::Text));
         p->setFont(option.font);
+        if (m_glyphs.draw(p, option.font, r, alignment, text)) return;
+        const QFontMetrics& fm = option.fontMetrics;
+        if (fm.horizontalAdvance(text) > r.width()) text = fm.elidedText(text, Qt::ElideRight, r.width());
         p->drawText(r, alignment | Qt::TextSingleLine, text);
     }
+
+    mutable GlyphRunText m_glyphs;
+};
+
+// A grid header whose size hint survives a new list. Qt measures up to 200 section titles for
+// it after every model reset, which costs more than reading a thousand rows; here the titles'
+// height (or the row indicator's width) is measured once on one section and kept until the
+// font or the style changes. Titles are single lines in the header's one font.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent) {}
+
+    QSize sizeHint() const override {
+        if (m_hint.isValid()) return m_hint;
+        int sample = -1;
+        for (int i = 0; i < count() && sample < 0; ++i)
+            if (!isSectionHidden(i)) sample = i;
+        if (sample < 0) return QHeaderView::sizeHint();
+        QSize s = sectionSizeFromContents(sample);
+        if (orientation() == Qt::Vertical) {
+            // Room for each glyph of the current-record indicator.
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            for (const char16_t glyph : {u'\u25B6', u'\u270E', u'\u2731'}) {
+                opt.text = QString(QChar(glyph));
+                s = s.expandedTo(style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this));
+            }
+        }
+        m_hint = s;
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) m_hint = QSize();
+        QHeaderView::changeEvent(e);
+    }
+
+private:
+    mutable QSize m_hint;
 };
 
 } // namespace
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
+    setShowGrid(false);   // the delegate draws the lines
+    QFont plain = font(); // no kerning, as in the classic grids; lets cells skip text shaping
+    plain.setKerning(false);
+    setFont(plain);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

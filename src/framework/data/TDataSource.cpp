@@ -47,14 +47,25 @@ void TDataSource::setDataSet(TDDSet* ds) {
             checkActive();
             Q_EMIT rowsChanged();
             Q_EMIT recordChanged();
+            m_resetRow = m_ds ? m_ds->recNo() : -2;
         });
         connect(ds, &TDDSet::stateChanged, this, [this] {
-            checkActive();
+            if (checkActive()) Q_EMIT recordChanged();
             Q_EMIT stateChanged();
         });
-        connect(ds, &TDDSet::currentChanged, this, [this] { Q_EMIT recordChanged(); });
-        connect(ds, &TDDSet::rowInserted, this, [this] { Q_EMIT rowsChanged(); });
-        connect(ds, &TDDSet::rowRemoved, this, [this] { Q_EMIT rowsChanged(); });
+        connect(ds, &TDDSet::currentChanged, this, [this](int row) {
+            const bool announced = row == m_resetRow && m_ds && m_ds->recNo() == row;
+            m_resetRow = -2;
+            if (!announced) Q_EMIT recordChanged();
+        });
+        connect(ds, &TDDSet::rowInserted, this, [this] {
+            m_resetRow = -2;
+            Q_EMIT rowsChanged();
+        });
+        connect(ds, &TDDSet::rowRemoved, this, [this] {
+            m_resetRow = -2;
+            Q_EMIT rowsChanged();
+        });
         connect(ds, &TDDSet::rowChanged, this, &TDataSource::onRowChanged);
         connect(ds, &TDDSet::fieldChanged, this, &TDataSource::onFieldChanged);
         connect(ds, &QObject::destroyed, this, [this] {
@@ -77,14 +88,16 @@ void TDataSource::setAutoEdit(bool on) {
     Q_EMIT stateChanged();
 }
 
-void TDataSource::checkActive() {
+bool TDataSource::checkActive() {
     const bool a = isActive();
-    if (a == m_wasActive) return;
+    if (a == m_wasActive) return false;
     m_wasActive = a;
     Q_EMIT activeChanged();
+    return true;
 }
 
 void TDataSource::onFieldChanged(TField* field) {
+    m_resetRow = -2;
     // The dataset follows every field change with rowChanged for the same record; that one is
     // not a new record for the controls.
     ++m_fieldChanging;
@@ -92,6 +105,7 @@ void TDataSource::onFieldChanged(TField* field) {
 }
 
 void TDataSource::onRowChanged(int row) {
+    m_resetRow = -2;
     if (m_fieldChanging > 0) {
         --m_fieldChanging;
         return;

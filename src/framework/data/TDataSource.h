@@ -58,7 +58,8 @@ public:
 private:
     TDDSet& requireDataSet() const;
     TField* findField(const QString& name) const;
-    void checkActive();
+    // Sends activeChanged when the dataset opened or closed since the last call; true then.
+    bool checkActive();
     void onRowChanged(int row);
     void onFieldChanged(TField* field);
 
@@ -66,6 +67,9 @@ private:
     bool m_autoEdit = true;
     bool m_wasActive = false;
     int m_fieldChanging = 0; // rowChanged signals still to come that follow a fieldChanged
+    // A reset announced this record; the current-record signal that the dataset sends right
+    // after it (opening, controls enabled) is then not a new record for the controls.
+    int m_resetRow = -2;
 };
 
 } // namespace tavio

@@ -3,25 +3,12 @@
 // phone book, rights forms, report designer). Each is one hook that its part
 // fills in when it starts; while a hook is empty the form says in Turkish that the command is
 // not available yet.
-#include <QList>
 #include <QString>
-#include <array>
 #include <functional>
 
 namespace tavio {
 
-class TDDSet;
 class TFStdAdo;
-
-// What the designed reports of a data form print: the folder of its designs, its datasets (the
-// list, the record page's grid, the detail page's grid and the balance query "QBAKIYE"; those
-// it lacks are null) and the list's rows to print, one report each.
-struct FormReportSource {
-    QString formName;
-    QString folder; // RPRTSR/<form name>, present
-    std::array<TDDSet*, 4> datasets{};
-    QList<int> rows;
-};
 
 struct StdFormServices {
     // "Ya&z": the record print of the current row; layout from "Raporlar", designed report or text.
@@ -39,8 +26,6 @@ struct StdFormServices {
     std::function<void(const QString& filter)> openRights;
     // The list sent to a file: kind "AExceleGonder", "ATextGonder", "AHTMLGonder" or "AXMLGonder".
     std::function<void(TFStdAdo& form, const QString& kind)> exportList;
-    // "Ya&zdır" of the database-defined form: the report chooser ("Rapor Seç") over its designs.
-    std::function<void(const FormReportSource& source)> chooseFormReport;
     // Report designer with the list's statement added to its statement memo.
     std::function<void(const QString& sql)> openReportDesigner;
 };

@@ -445,13 +445,8 @@ void TFStdDev::FormShow() {
     updateStateText();
     updateRecordInfo();
     syncActionsFromButtons();
-    const QString language = FSDM->Language.toUpper();
-    if (language == QLatin1String("ENGLISH"))
-        FSDM->TranslateCaptions(this, QStringLiteral("1"));
-    else if (language == QLatin1String("GERMAN"))
-        FSDM->TranslateCaptions(this, QStringLiteral("2"));
-    else if (language == QLatin1String("RUSSIAN"))
-        FSDM->TranslateCaptions(this, QStringLiteral("3"));
+    const QString digit = FSDM->CaptionLanguageDigit();
+    if (!digit.isEmpty()) FSDM->TranslateCaptions(this, digit);
 }
 
 void TFStdDev::readWindowDefaults() {
@@ -1019,31 +1014,6 @@ void TFStdDev::ShowDefinitionRecord() {
 }
 
 void TFStdDev::OpenLanguageTable() { tavio::OpenLanguageTable(*this); }
-
-FormReportSource TFStdDev::ReportSource() const {
-    FormReportSource source;
-    source.formName = objectName();
-    QString stem = objectName();
-    stem.remove(u'/').remove(u'\\');
-    source.folder = homePath(QStringLiteral("RPRTSR/") + stem);
-    ensureFolder(source.folder);
-    source.datasets = {tDBG, dsRDBD ? dsRDBD->dataSet() : nullptr, dsDBD ? dsDBD->dataSet() : nullptr,
-                       findChild<TDDSet*>(QStringLiteral("QBAKIYE"))};
-    if (tDBG->active() && !tDBG->isEmpty()) {
-        source.rows = DBG->selectedRows();
-        // At most one row chosen: the current one.
-        if (source.rows.size() <= 1) source.rows = {tDBG->recNo()};
-    }
-    return source;
-}
-
-void TFStdDev::PrintRecClick() {
-    if (!stdFormServices().chooseFormReport) {
-        notAvailable(QStringLiteral("Rapor seçimi"));
-        return;
-    }
-    stdFormServices().chooseFormReport(ReportSource());
-}
 
 void TFStdDev::exportList(const QString& what) {
     if (stdFormServices().exportList)

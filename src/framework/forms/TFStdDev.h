@@ -18,7 +18,6 @@ class QToolBar;
 namespace tavio {
 
 class DesignSurface;
-struct FormReportSource;
 
 class TFStdDev : public TFStdAdo {
     Q_OBJECT
@@ -75,10 +74,6 @@ public:
     // Asks before changes are dropped.
     void BtnVazgecClick() override;
     void ApplyRights() override;
-    // Offers the designs of RPRTSR/<form name> through the report chooser.
-    void PrintRecClick() override;
-    // The folder (created when missing), datasets and rows a designed report of the form prints.
-    FormReportSource ReportSource() const;
     void DBGTitleClick(int column) override;
     // Shows the current record without editing.
     void SelectRecord();

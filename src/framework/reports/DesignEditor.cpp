@@ -62,6 +62,7 @@ void DesignEditor::addBand(BandKind kind) {
     b.height = kind == BandKind::ReportTitle ? 60 : 20;
     b.reprintOnNewPage = kind == BandKind::Header;
     if (kind == BandKind::GroupHeader) b.condition = QStringLiteral("frDB.\"\"");
+    if (kind == BandKind::DetailData) b.dataSet = QStringLiteral("frDB2");
     auto& list = bands();
     // Bands keep the order in which they print: after the last band of the same or an earlier
     // kind (group footers go after the data, group headers before it).
@@ -69,7 +70,7 @@ void DesignEditor::addBand(BandKind kind) {
                             [kind](const ReportBand& x) { return int(x.kind) > int(kind); });
     if (kind == BandKind::GroupFooter)
         pos = std::find_if(list.begin(), list.end(),
-                           [](const ReportBand& x) { return int(x.kind) > int(BandKind::MasterData); });
+                           [](const ReportBand& x) { return int(x.kind) > int(BandKind::DetailData); });
     band = int(pos - list.begin());
     list.insert(pos, std::move(b));
     object = -1;

@@ -2,8 +2,10 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/StdFormServices.h"
+#include "framework/forms/TFStdDev.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/ExcelExport.h"
+#include "framework/reports/GridExport.h"
 #include "framework/reports/ListDesign.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportOutput.h"
@@ -11,6 +13,7 @@
 #include "framework/reports/StdFormPrinting.h"
 #include "framework/reports/TFFilitre.h"
 #include "framework/reports/TFRSor.h"
+#include "framework/reports/TFRaporSec.h"
 #include "framework/reports/TFRaporTas.h"
 #include "framework/reports/TFReportDesigner.h"
 #include "framework/reports/TextReport.h"
@@ -30,8 +33,10 @@
 namespace tavio {
 
 std::function<bool()> DesignedReportHooks::filterScreenOpen = [] { return false; };
+std::function<RenderedReport(const ReportDesign&)> DesignedReportHooks::designerPreview;
 std::function<void(const QString&)> DesignedReportHooks::openDesigner = [](const QString& path) {
     TFReportDesigner designer;
+    designer.previewSource = DesignedReportHooks::designerPreview;
     if (designer.openFile(path)) interaction().execDialog(designer);
 };
 std::function<void(const RenderedReport&, const QString&)> DesignedReportHooks::preview =
@@ -91,38 +96,60 @@ int askQuestion(const QString& path, DesignedRun& run) {
     return answer;
 }
 
-RenderedReport layOut(ReportDesign design, const std::vector<std::pair<QString, TDDSet*>>& datasets) {
+using Bound = std::vector<std::pair<QString, TDDSet*>>;
+
+// Link fields of a detail query: names separated by ";".
+struct DetailLink {
+    QStringList masterFields, detailFields;
+};
+
+QStringList linkFieldNames(const QString& value) {
+    QStringList names;
+    for (const QString& n : value.split(u';', Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty()) names << n.trimmed();
+    return names;
+}
+
+RenderedReport layOut(ReportDesign design, const Bound& datasets, const DetailLink& link) {
     ReportEngine engine(std::move(design));
     engine.setPictureFolder(homeFolder());
     Binding binding;
     for (const auto& [name, ds] : datasets)
         binding.bind(engine, name, ds);
+    engine.linkDetail(link.masterFields, link.detailFields);
     return engine.run();
 }
 
 // The named objects are filled and the report laid out; the record runners ignore failures of
 // the filling.
-RenderedReport prepare(ReportDesign design, const Designer& d,
-                       const std::vector<std::pair<QString, TDDSet*>>& datasets, bool ignoreFillErrors) {
+RenderedReport prepare(ReportDesign design, const Designer& d, const Bound& datasets, bool ignoreFillErrors,
+                       const DetailLink& link = {}) {
     try {
         FillNamedObjects(design, d.newer);
     } catch (const Error&) {
         if (!ignoreFillErrors) throw;
     }
-    return layOut(std::move(design), datasets);
+    return layOut(std::move(design), datasets, link);
 }
 
-// The "SQLD" detail query of a list design, bound as frDB2.
-void openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
+// The "SQLD" detail query of a list design, bound as frDB2 and followed by the master band: the
+// detail band prints the rows whose "DFIELD" fields hold the master row's "MFIELD" values. A
+// missing link field is told and the query runs unlinked.
+DetailLink openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
+    DetailLink link;
     const QString sql = design.variables.value(QStringLiteral("SQLD")).trimmed();
-    if (sql.isEmpty()) return;
+    if (sql.isEmpty()) return link;
     qFRD.close();
     qFRD.commandText = sql;
-    if (design.variables.value(QStringLiteral("MFIELD")).trimmed().isEmpty())
+    link.masterFields = linkFieldNames(design.variables.value(QStringLiteral("MFIELD")));
+    link.detailFields = linkFieldNames(design.variables.value(QStringLiteral("DFIELD")));
+    if (link.masterFields.isEmpty())
         FSDM->ShowInfo(QStringLiteral("Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"));
-    if (design.variables.value(QStringLiteral("DFIELD")).trimmed().isEmpty())
+    if (link.detailFields.isEmpty())
         FSDM->ShowInfo(QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?"));
+    if (link.masterFields.isEmpty() || link.detailFields.isEmpty()) link = {};
     qFRD.open();
+    return link;
 }
 
 DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* dataset) {
@@ -152,15 +179,20 @@ DesignedRun runList(const Designer& d, const QString& reportName, TDDSet* datase
     }
     const ReportDesign design = ReportDesign::load(path);
     TDDSet qFRD;
-    openDetailQuery(design, qFRD);
+    const DetailLink link = openDetailQuery(design, qFRD);
     const bool ask =
         d.newer ? !DesignedReportHooks::filterScreenOpen() && FSDM->UserLevel >= 6 : FSDM->UserLevel >= 6;
     if (ask) {
         const int answer = askQuestion(path, run);
         if (answer == RSorCancel || answer == RSorDesign) return run;
     }
-    run.report =
-        prepare(design, d, {{QStringLiteral("frDB"), dataset}, {QStringLiteral("frDB2"), &qFRD}}, false);
+    TDDSet branches;
+    Bound bound{{QStringLiteral("frDB"), dataset}, {QStringLiteral("frDB2"), &qFRD}};
+    if (d.newer) {
+        OpenBranchTable(branches);
+        bound.emplace_back(QStringLiteral("frDB6"), &branches);
+    }
+    run.report = prepare(design, d, bound, false, link);
     DesignedReportHooks::preview(run.report, reportName);
     run.outcome = DesignedOutcome::Previewed;
     return run;
@@ -185,10 +217,16 @@ DesignedRun runRecord(const Designer& d, const QString& reportName, const std::v
         if (answer == RSorCancel || answer == RSorDesign) return run;
         print = answer == RSorPrint;
     }
-    std::vector<std::pair<QString, TDDSet*>> bound;
+    Bound bound;
     for (size_t i = 0; i < datasets.size(); ++i)
         bound.emplace_back(i == 0 ? QStringLiteral("frDB") : QStringLiteral("frDB") + QString::number(i + 1),
                            datasets[i]);
+    // The newer designer finds the branch table as frDB6 unless the caller gave one.
+    TDDSet branches;
+    if (d.newer && (datasets.size() < 6 || !datasets[5])) {
+        OpenBranchTable(branches);
+        bound.emplace_back(QStringLiteral("frDB6"), &branches);
+    }
     run.report = prepare(design, d, bound, true);
     if (print) {
         DesignedReportHooks::print(run.report, d.newer);
@@ -214,6 +252,21 @@ ReportDesign listDesign(const QString& templateName, const ReportCursor* cursor,
 }
 
 } // namespace
+
+void OpenBranchTable(TDDSet& branches) {
+    try {
+        branches.commandText = QStringLiteral("SELECT * FROM SUBELER ORDER BY SUBEID");
+        branches.open();
+        const int id = FSDM->DB.eSUBEID.toInt();
+        if (id) branches.locate(QStringLiteral("SUBEID"), {id});
+    } catch (const Error&) {
+        branches.close();
+    }
+}
+
+RenderedReport LayOutDesign(ReportDesign design, const Bound& datasets) {
+    return layOut(std::move(design), datasets, {});
+}
 
 void FillNamedObjects(ReportDesign& design, bool newer) {
     if (ReportObject* o = design.findObject(u"Picture1")) {
@@ -284,6 +337,20 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
     return report;
 }
 
+void DesignListReport(const QString& path, TDDSet* rows) {
+    TDDSet qFRD;
+    openDetailQuery(ReportDesign::load(path), qFRD);
+    DesignedReportHooks::designerPreview = [rows, &qFRD](const ReportDesign& design) {
+        if (rows && !rows->active()) rows->open();
+        return prepare(design, Newer, {{QStringLiteral("frDB"), rows}, {QStringLiteral("frDB2"), &qFRD}},
+                       false);
+    };
+    struct Reset {
+        ~Reset() { DesignedReportHooks::designerPreview = nullptr; }
+    } reset;
+    openDesigner(path);
+}
+
 DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dataset) {
     DesignedRun run;
     run.report = LayOutListAsDesignedReport(templateName, dataset);
@@ -329,9 +396,16 @@ void installDesignedOutputs() {
     };
     stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
     stdFormServices().redesignListLayout = [](TFStdAdo& form) { RedesignStdFormListLayout(form); };
-    stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
     stdFormServices().printDetail = [](TFStdAdo& form) { PrintStdFormDetail(form); };
     stdFormServices().exportDetail = [](TFStdAdo& form) { ExportStdFormDetail(form); };
+    stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
+    // The DevExpress-grid form prints through the picker of its "RPRTSR/" designs.
+    stdFormServices().printRecord = [](TFStdAdo& form) {
+        if (qobject_cast<TFStdDev*>(&form))
+            PickDesignedReport(form);
+        else
+            PrintStdFormRecord(form);
+    };
     // The workbench's "F4 Raporu Göster" and the reports menu run reports on the filter screen.
     TFRaporTas::openFilterScreen = [](const QString& report, const QString&) { OpenFilterScreen(report); };
     DesignedReportHooks::filterScreenOpen = [] { return TFFilitre::isOpen(); };

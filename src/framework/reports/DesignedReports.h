@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tavio {
 
@@ -30,6 +32,8 @@ struct DesignedReportHooks {
     static std::function<void(const RenderedReport&, const QString& caption)> preview;
     // Prints with the print dialog, or at once on the default printer.
     static std::function<void(const RenderedReport&, bool withDialog)> print;
+    // While set, the designer opened by openDesigner previews its design laid out by it.
+    static std::function<RenderedReport(const ReportDesign&)> designerPreview;
 };
 
 // Results of the question dialog TFRSor.
@@ -41,6 +45,10 @@ DesignedRun RunDesignedRecordReport(const QString& reportName, const std::array<
                                     bool printDirect);
 DesignedRun RunOldDesignedRecordReport(const QString& reportName, const std::array<TDDSet*, 4>& datasets,
                                        bool printDirect);
+// The designer on a list design (the filter screen's "&Dizayn"): its preview lays the design out
+// over rows (frDB, opened when closed) and the detail query of the design's "SQLD" variable
+// (frDB2), prepared before the designer opens.
+void DesignListReport(const QString& path, TDDSet* rows);
 // Output kind "Ekran II": the list template "Tsr/<templateName>" as a designed report.
 DesignedRun PreviewListAsDesignedReport(const QString& templateName, TDDSet* dataset);
 // The same without showing it (batch mode): the laid-out report of the list.
@@ -49,6 +57,12 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
 // Fills "Picture1", "Unvan1", "Unvan2", "Kosullar", "Baslik" and, for the newer designer,
 // "YetkiliAdi" from the session, each only when the design has it.
 void FillNamedObjects(ReportDesign& design, bool newer);
+
+// Lays a design out over datasets bound by name ("frDB" ... "frDB6"); closed ones stay unbound.
+RenderedReport LayOutDesign(ReportDesign design, const std::vector<std::pair<QString, TDDSet*>>& datasets);
+// The branch table as reports find it in frDB6: every branch, standing on the session's own;
+// left closed when the database has no such table.
+void OpenBranchTable(TDDSet& branches);
 
 // "FR3/Sablon.FR3", created from the built-in base design when missing.
 ReportDesign LoadBaseDesign();

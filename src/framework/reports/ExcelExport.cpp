@@ -202,18 +202,13 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     }
 }
 
-QString safeFileStem(const QString& name) {
-    QString stem = name.trimmed();
-    for (QChar& c : stem)
-        if (c == u'/' || c == u'\\' || c == u':') c = u'_';
-    if (stem.isEmpty()) stem = QStringLiteral("Kestrom");
-    return stem;
-}
-
 namespace {
 
 QString defaultPath(const QString& name) {
-    const QString stem = safeFileStem(QFileInfo(name).completeBaseName());
+    QString stem = QFileInfo(name).completeBaseName();
+    for (QChar& c : stem)
+        if (c == u'/' || c == u'\\' || c == u':') c = u'_';
+    if (stem.trimmed().isEmpty()) stem = QStringLiteral("Kestrom");
     const QString folder = homePath(QStringLiteral("Excel"));
     ensureFolder(folder);
     return folder + u'/' + stem + QStringLiteral(".xlsx");

@@ -39,9 +39,6 @@ QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const 
 // The "&Excel" button of the standard form: the dataset with the form's title.
 QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& path = {});
 
-// A title made fit for a file name ("/", "\\" and ":" become "_"; "Kestrom" when empty).
-QString safeFileStem(const QString& name);
-
 // Opens a written file; the desktop's handler unless replaced (tests).
 extern std::function<void(const QString& path)> openSpreadsheet;
 

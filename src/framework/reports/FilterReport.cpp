@@ -117,6 +117,7 @@ QString ReportFilePath(const QString& name, bool sqlServer) {
 ReportFile ParseReportText(const QString& name, const QString& text) {
     ReportFile r;
     r.name = name;
+    r.text = text;
     r.templateName = QFileInfo(QString(name).replace(u'\\', u'/')).fileName();
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -22,6 +22,7 @@ struct ReportFile {
     QString title;        // the layout's title line, trimmed; empty when none
     QStringList fields;   // the layout's field names, in order, once each
     QString templateName; // name of the layout under Tsr/ (the report name without folders)
+    QString text;         // the whole file as read (the design page edits it)
 
     bool isTemplate() const;                    // ".SBL" in the name: every line is scanned for fields
     bool isNumeric(const QString& field) const; // field + ":N" in the layout

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* RootName = "TavioReport";
 constexpr int FormatVersion = 1;
 
-const char* const BandNames[] = {"ReportTitle", "PageHeader", "Header",  "GroupHeader", "MasterData",
-                                 "GroupFooter", "Footer",     "Summary", "PageFooter"};
+const char* const BandNames[] = {"ReportTitle", "PageHeader",  "Header", "GroupHeader", "MasterData",
+                                 "DetailData",  "GroupFooter", "Footer", "Summary",     "PageFooter"};
 const char* const ObjectNames[] = {"Text", "Picture", "Line", "Rect", "CheckBox"};
 
 template <class E, size_t N> bool kindFromName(const char* const (&names)[N], QStringView name, E* kind) {
@@ -146,6 +146,7 @@ private:
             fail(QStringLiteral("bilinmeyen bant türü"));
         b.height = numAttr(QStringLiteral("height"), 20, true, 0, 5000);
         b.condition = attr(QStringLiteral("condition"));
+        if (b.kind == BandKind::DetailData) b.dataSet = QStringLiteral("frDB2");
         b.dataSet = attr(QStringLiteral("dataSet"), b.dataSet);
         b.reprintOnNewPage = boolAttr(QStringLiteral("reprint"), false);
         while (m_xml.readNextStartElement()) {
@@ -294,7 +295,8 @@ QByteArray ReportDesign::toXml() const {
             w.writeAttribute(QStringLiteral("kind"), QLatin1String(ReportBand::kindName(b.kind)));
             w.writeAttribute(QStringLiteral("height"), number(b.height));
             if (!b.condition.isEmpty()) w.writeAttribute(QStringLiteral("condition"), b.condition);
-            if (b.kind == BandKind::MasterData) w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
+            if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
+                w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
             if (b.reprintOnNewPage) w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("1"));
             for (const ReportObject& o : b.objects) {
                 w.writeStartElement(QStringLiteral("Object"));

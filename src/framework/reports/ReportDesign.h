@@ -16,6 +16,7 @@ enum class BandKind {
     Header,
     GroupHeader,
     MasterData,
+    DetailData,
     GroupFooter,
     Footer,
     Summary,
@@ -54,7 +55,7 @@ struct ReportBand {
     QString name;
     double height = 20;
     QString condition;                        // group header: the expression whose change starts a group
-    QString dataSet = QStringLiteral("frDB"); // master data
+    QString dataSet = QStringLiteral("frDB"); // master and detail data
     bool reprintOnNewPage = false;            // header, group header: again on each new page
     std::vector<ReportObject> objects;
 

@@ -1,6 +1,7 @@
 #include "framework/reports/ReportEngine.h"
 
 #include "framework/reports/ReportFormat.h"
+#include "platform/Errors.h"
 #include "platform/ReportCursor.h"
 
 #include <QFileInfo>
@@ -109,8 +110,10 @@ QString RenderedPage::plainText() const {
 
 struct ReportEngine::Impl {
     struct Ctx {
-        int row = -1;           // master row of a master band
-        int begin = 0, end = 0; // rows an aggregate covers
+        int row = -1;                                 // master row of a master band
+        int begin = 0, end = 0;                       // rows an aggregate covers
+        int detailRow = -1;                           // detail row of the detail band
+        const std::vector<int>* detailRows = nullptr; // the master row's details
     };
 
     ReportEngine& e;
@@ -122,9 +125,14 @@ struct ReportEngine::Impl {
 
     std::map<QString, Source> sources;
     Source* master = nullptr;
+    Source* detail = nullptr;
     int rows = 0;
+    // Detail rows by the text of their link fields; every detail row when unlinked.
+    std::vector<int> masterLink, detailLink;
+    std::unordered_map<QString, std::vector<int>> detailsByKey;
+    std::vector<int> allDetails;
     const ReportBand *title = nullptr, *pageHeader = nullptr, *header = nullptr, *masterBand = nullptr,
-                     *footer = nullptr, *summary = nullptr, *pageFooter = nullptr;
+                     *detailBand = nullptr, *footer = nullptr, *summary = nullptr, *pageFooter = nullptr;
     std::vector<const ReportBand*> groupHeaders, groupFooters;
     std::vector<Compiled> groupConditions;
 
@@ -241,7 +249,12 @@ struct ReportEngine::Impl {
 
     QVariant aggregate(const Expr& x, const Ctx& ctx) const {
         int begin = ctx.begin, end = ctx.end;
-        if (x.source && x.source != master) {
+        // Over a detail dataset: the current master row's details.
+        const std::vector<int>* picked = x.source && x.source == detail ? ctx.detailRows : nullptr;
+        if (picked) {
+            begin = 0;
+            end = int(picked->size());
+        } else if (x.source && x.source != master) {
             begin = 0;
             end = int(x.source->rows.size());
         }
@@ -249,7 +262,8 @@ struct ReportEngine::Impl {
         if (!x.source || x.column < 0) return QVariant();
         double total = 0, best = 0;
         int n = 0;
-        for (int r = begin; r < end; ++r) {
+        for (int i = begin; i < end; ++i) {
+            const int r = picked ? (*picked)[size_t(i)] : i;
             const QVariant& v = x.source->rows[size_t(r)][size_t(x.column)];
             if (v.isNull()) continue;
             const double d = v.toDouble();
@@ -271,6 +285,7 @@ struct ReportEngine::Impl {
         switch (x.kind) {
         case Expr::Field: {
             if (x.column < 0) return QVariant();
+            if (x.source == detail && ctx.detailRow >= 0) return x.source->value(ctx.detailRow, x.column);
             return x.source->value(x.source == master && ctx.row >= 0 ? ctx.row : 0, x.column);
         }
         case Expr::Aggregate:
@@ -386,6 +401,44 @@ struct ReportEngine::Impl {
         placeAtY(*b, ctx);
     }
 
+    // Columns of link fields; a field the dataset lacks stops the report.
+    static void linkFields(const QStringList& names, Source& src, std::vector<int>* columns) {
+        for (const QString& name : names) {
+            const int column = src.cursor->fieldIndex(name.trimmed());
+            if (column < 0)
+                throw Error(QStringLiteral("Detay bağlantı alanı bulunamadı : ") + name.trimmed());
+            src.need(column);
+            columns->push_back(column);
+        }
+    }
+
+    static QString linkKey(const Source& src, int row, const std::vector<int>& columns) {
+        QString key;
+        for (int c : columns)
+            key += src.value(row, c).toString() + QChar(0x1F);
+        return key;
+    }
+
+    void indexDetails() {
+        const int n = int(detail->rows.size());
+        const bool linked = !masterLink.empty() && masterLink.size() == detailLink.size();
+        for (int r = 0; r < n; ++r) {
+            if (linked)
+                detailsByKey[linkKey(*detail, r, detailLink)].push_back(r);
+            else
+                allDetails.push_back(r);
+        }
+        if (!linked) masterLink.clear();
+    }
+
+    const std::vector<int>* detailsOf(int masterRow) const {
+        if (!detail || !detailBand) return nullptr;
+        if (masterLink.empty()) return &allDetails;
+        static const std::vector<int> none;
+        const auto it = detailsByKey.find(linkKey(*master, masterRow, masterLink));
+        return it == detailsByKey.end() ? &none : &it->second;
+    }
+
     QString groupKey(size_t level, int row) const {
         Ctx ctx;
         ctx.row = row;
@@ -423,6 +476,9 @@ struct ReportEngine::Impl {
             case BandKind::MasterData:
                 masterBand = masterBand ? masterBand : &b;
                 break;
+            case BandKind::DetailData:
+                detailBand = detailBand ? detailBand : &b;
+                break;
             case BandKind::GroupFooter:
                 groupFooters.push_back(&b);
                 break;
@@ -441,6 +497,15 @@ struct ReportEngine::Impl {
             master = sourceOf(masterBand->dataSet);
             if (master) master->walk = true;
         }
+        if (master && detailBand) {
+            detail = sourceOf(detailBand->dataSet);
+            if (detail == master) detail = nullptr;
+            if (detail) {
+                detail->walk = true;
+                linkFields(e.m_masterLinkFields, *master, &masterLink);
+                linkFields(e.m_detailLinkFields, *detail, &detailLink);
+            }
+        }
         for (const ReportBand* g : groupHeaders) {
             QString cond = g->condition.trimmed();
             if (!cond.startsWith(u'[')) cond = u'[' + cond + u']';
@@ -453,6 +518,7 @@ struct ReportEngine::Impl {
         for (auto& [name, src] : sources)
             src.load();
         rows = master ? int(master->rows.size()) : 0;
+        if (detail) indexDetails();
         groupStart.assign(groupHeaders.size(), 0);
         left = page.leftMm * UnitsPerMm;
         top = page.topMm * UnitsPerMm;
@@ -492,7 +558,14 @@ struct ReportEngine::Impl {
             }
             if (pageFirstRow < 0) pageFirstRow = r;
             pageLastRow = r;
+            ctx.detailRows = detailsOf(r);
             if (masterBand) placeAtY(*masterBand, ctx);
+            if (ctx.detailRows)
+                for (int d : *ctx.detailRows) {
+                    Ctx dctx = ctx;
+                    dctx.detailRow = d;
+                    emitBand(detailBand, dctx);
+                }
         }
         if (rows > 0) closeGroups(0, rows);
         inData = false;
@@ -515,6 +588,11 @@ ReportEngine::ReportEngine(ReportDesign design)
 ReportEngine::~ReportEngine() = default;
 
 void ReportEngine::bind(const QString& name, ReportCursor* cursor) { m_cursors.insert(name, cursor); }
+
+void ReportEngine::linkDetail(const QStringList& masterFields, const QStringList& detailFields) {
+    m_masterLinkFields = masterFields;
+    m_detailLinkFields = detailFields;
+}
 
 void ReportEngine::setValue(const QString& name, const QString& value) { m_values.insert(name, value); }
 

@@ -5,16 +5,15 @@
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/TFStdAdo.h"
-#include "framework/reports/DataSetCursor.h"
+#include "framework/reports/DesignedReports.h"
 #include "framework/reports/ExcelExport.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFLCTuru.h"
-#include "framework/reports/TableFiles.h"
+#include "framework/reports/TFRPFSec.h"
 #include "framework/reports/TextReport.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
-#include "platform/Interaction.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -77,6 +76,64 @@ bool PrintStdFormList(TFStdAdo& form) {
 
 namespace {
 
+// A detail dataset opened for a print with its controls disabled; closed again afterwards when
+// it was not open before, so a detail the user is looking at stays as it is.
+class PrintDetail {
+public:
+    explicit PrintDetail(TDataSource* source) : m_ds(source ? source->dataSet() : nullptr) {
+        if (!m_ds) return;
+        m_wasOpen = m_ds->active();
+        m_ds->disableControls();
+        try {
+            if (!m_wasOpen) m_ds->open();
+        } catch (...) {
+            m_ds->enableControls();
+            throw;
+        }
+    }
+    ~PrintDetail() {
+        if (!m_ds) return;
+        if (!m_wasOpen) m_ds->close();
+        m_ds->enableControls();
+    }
+    PrintDetail(const PrintDetail&) = delete;
+    PrintDetail& operator=(const PrintDetail&) = delete;
+    TDDSet* dataSet() const { return m_ds; }
+
+private:
+    TDDSet* m_ds;
+    bool m_wasOpen = false;
+};
+
+} // namespace
+
+bool PrintStdFormRecord(TFStdAdo& form) {
+    const RecordFormChoice choice = ChooseRecordForm(form.objectName());
+    if (!choice.chosen) return false;
+    TDDSet& master = *form.tDBG;
+    master.disableControls();
+    struct Restore {
+        TDDSet& master;
+        ~Restore() { master.enableControls(); }
+    } restore{master};
+    const PrintDetail detail1(form.dsRDBD);
+    const PrintDetail detail2(form.dsDBD);
+    if (choice.useDesign == QLatin1String("1")) {
+        if (QFileInfo::exists(homePath(QStringLiteral("FRF/") + choice.stem + QStringLiteral(".FRF"))))
+            RunOldDesignedRecordReport(choice.stem + QStringLiteral(".FRF"),
+                                       {&master, detail1.dataSet(), detail2.dataSet(), nullptr}, false);
+        else
+            RunDesignedRecordReport(
+                choice.stem + QStringLiteral(".FR3"),
+                {&master, detail1.dataSet(), detail2.dataSet(), nullptr, nullptr, nullptr}, false);
+        return true;
+    }
+    TDDSet* lines = detail2.dataSet() ? detail2.dataSet() : detail1.dataSet() ? detail1.dataSet() : &master;
+    return RunTextReport(choice.stem + QStringLiteral(".Rpf"), &master, lines);
+}
+
+namespace {
+
 TDDSet* detailDataSet(TFStdAdo& form) { return form.dsDBD ? form.dsDBD->dataSet() : nullptr; }
 
 // Layout names of the detail page: "D" and the first 7 letters of the form name.
@@ -85,41 +142,6 @@ QString detailLayout(const TFStdAdo& form, const char* extension) {
 }
 
 } // namespace
-
-QString ExportStdFormList(TFStdAdo& form, const QString& kind, const QString& path) {
-    TDDSet& list = *form.tDBG;
-    if (!list.active() || list.isEmpty())
-        throw Error(FSDM->Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
-    const QString title =
-        form.Panel1Caption->text().trimmed().isEmpty() ? form.caption() : form.Panel1Caption->text();
-    if (kind == QLatin1String("AExceleGonder")) return ExportGridToExcel(&list, title, path);
-    const QString extension = kind == QLatin1String("ATextGonder")   ? QStringLiteral(".txt")
-                              : kind == QLatin1String("AHTMLGonder") ? QStringLiteral(".html")
-                              : kind == QLatin1String("AXMLGonder")  ? QStringLiteral(".xml")
-                                                                     : QString();
-    if (extension.isEmpty()) throw Error(QStringLiteral("Bilinmeyen aktarma türü: ") + kind);
-    BusyScope busy;
-    const QString file = path.isEmpty() ? homePath(safeFileStem(title) + extension) : path;
-    if (kind == QLatin1String("AXMLGonder")) {
-        if (SaveDatasetAsXml(list, file).isEmpty()) throw Error(file + QStringLiteral(" yazılamadı."));
-    } else {
-        DataSetCursor rows(list);
-        std::vector<int> fields;
-        QStringList titles;
-        for (const ListColumn& c : GridColumns(*form.DBG)) {
-            const int field = rows.fieldIndex(c.fieldName);
-            if (field < 0) continue;
-            fields.push_back(field);
-            titles << c.title;
-        }
-        if (kind == QLatin1String("ATextGonder"))
-            writeTextTable(file, rows, fields, titles);
-        else
-            writeHtmlTable(file, rows, fields, titles, title);
-    }
-    if (path.isEmpty()) openSpreadsheet(file);
-    return file;
-}
 
 void ExportStdFormDetail(TFStdAdo& form) {
     TDDSet* detail = detailDataSet(form);

@@ -9,6 +9,7 @@
 #include "framework/reports/TFGrafik.h"
 #include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
+#include "framework/rights/FormOpening.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,9 +103,14 @@ void TFFilitre::buildLayout() {
     // The condition rows.
     auto* page = new QVBoxLayout(Rapor);
     auto* rows = new QGridLayout;
-    rows->addWidget(new QLabel(QStringLiteral("Alan"), Rapor), 0, 0);
-    rows->addWidget(new QLabel(QStringLiteral("İlk Değer"), Rapor), 0, 1, 1, 2);
-    rows->addWidget(new QLabel(QStringLiteral("Son Değer"), Rapor), 0, 4, 1, 2);
+    const auto label = [](const char* name, const QString& text, QWidget* parent) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    rows->addWidget(label("Label1", QStringLiteral("Alan"), Rapor), 0, 0);
+    rows->addWidget(label("Label2", QStringLiteral("İlk Değer"), Rapor), 0, 1, 1, 2);
+    rows->addWidget(label("Label3", QStringLiteral("Son Değer"), Rapor), 0, 4, 1, 2);
     for (int i = 0; i < kRows; ++i) {
         const QString n = QString::number(i);
         TableCB[i] = new QComboBox(Rapor);
@@ -151,11 +158,13 @@ void TFFilitre::buildLayout() {
     ESS->setMaximumWidth(60);
     GruplaE = new QComboBox(GroupBox5);
     GruplaE->setObjectName(QStringLiteral("GruplaE"));
-    g5->addWidget(new QLabel(QStringLiteral("Göre &Sırala"), GroupBox5), 0, 0);
+    QLabel* sortLabel = label("Label4", QStringLiteral("Göre &Sırala"), GroupBox5);
+    sortLabel->setBuddy(OrderByEdit); // Alt+S goes to the sort box
+    g5->addWidget(sortLabel, 0, 0);
     g5->addWidget(OrderByEdit, 0, 1);
-    g5->addWidget(new QLabel(QStringLiteral("Sayfadaki Satır Sayısı"), GroupBox5), 1, 0);
+    g5->addWidget(label("Label5", QStringLiteral("Sayfadaki Satır Sayısı"), GroupBox5), 1, 0);
     g5->addWidget(ESS, 1, 1);
-    g5->addWidget(new QLabel(QStringLiteral("Göre Grupla"), GroupBox5), 2, 0);
+    g5->addWidget(label("Label6", QStringLiteral("Göre Grupla"), GroupBox5), 2, 0);
     g5->addWidget(GruplaE, 2, 1);
     middle->addWidget(GroupBox5, 1);
 
@@ -180,9 +189,7 @@ void TFFilitre::buildLayout() {
     EkWhere = new QLineEdit(GroupBox7);
     EkWhere->setObjectName(QStringLiteral("EkWhere"));
     g7->addWidget(EkWhere);
-    auto* hint = new QLabel(QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"), GroupBox7);
-    hint->setObjectName(QStringLiteral("Label8"));
-    g7->addWidget(hint);
+    g7->addWidget(label("Label8", QStringLiteral("Örnek : AND KODU LIKE 'AHMET*' AND YASI>21"), GroupBox7));
     GroupBox7->installEventFilter(this);
     page->addWidget(GroupBox7);
     page->addStretch();
@@ -242,10 +249,12 @@ void TFFilitre::showEvent(QShowEvent* e) {
 
 void TFFilitre::FormShow() {
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    if (FSDM)
+    if (FSDM) {
         ESS->setText(FSDM->ReadStationConfig(QStringLiteral("Printer"),
                                              QStringLiteral("Windows Çıktısında Satır Sayısı"),
                                              QStringLiteral("75")));
+        translateCaptions();
+    }
     LoadReport();
     for (int i = 0; i < 2; ++i)
         if (TableCB[i]->isEnabled()) {
@@ -253,6 +262,34 @@ void TFFilitre::FormShow() {
             break;
         }
     RGCiktiTuruClick();
+}
+
+void TFFilitre::translateCaptions() {
+    const QString digit = FSDM->CaptionLanguageDigit();
+    if (digit.isEmpty()) return;
+    m_captions = FSDM->CaptionTranslations(objectName(), digit);
+    if (m_captions.isEmpty()) return;
+    for (int i = 0; i < PC->count(); ++i)
+        PC->setTabText(i, caption(PC->tabText(i)));
+    for (QPushButton* b : {Raporla, Vazgec, BitBtn1, BDizayn})
+        b->setText(caption(b->text()));
+    SpeedButton1->setText(caption(SpeedButton1->text()));
+    cb1->setText(caption(cb1->text()));
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("Label"))) l->setText(caption(l->text()));
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        g->setTitle(caption(g->title()));
+    // The first six output kinds keep their "&1 " ... "&6 " prefixes; the designed-report engines'
+    // names stay as they are.
+    static const QRegularExpression prefix(QStringLiteral("^&\\d *-? *"));
+    for (int k = 0; k < 6; ++k) {
+        const QString turkish = QString::fromUtf8(kKinds[k]);
+        const QString bare = turkish.mid(3);
+        QString text = m_captions.value(turkish, m_captions.value(bare));
+        if (text.isEmpty()) continue;
+        text.remove(prefix);
+        CiktiTuru->button(k)->setText(turkish.left(3) + text.trimmed());
+    }
 }
 
 void TFFilitre::LoadReport() {
@@ -296,11 +333,10 @@ void TFFilitre::LoadReport() {
     }
 
     Panel1->setText(m_report.title.trimmed());
-    QFile file(m_report.path);
-    MMTasarim->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
-    NRaporAdi->setText(QStringLiteral("Dosya Adi :") + m_report.path);
+    MMTasarim->setPlainText(m_report.text);
+    NRaporAdi->setText(caption(QStringLiteral("Dosya Adi :")) + m_report.path);
     PC->setCurrentIndex(0);
-    Raporla->setText(QStringLiteral("&Raporla"));
+    Raporla->setText(caption(QStringLiteral("&Raporla")));
     setOutputKind(m_report.outputKind < 0 ? 0 : m_report.outputKind);
 }
 
@@ -374,24 +410,23 @@ void TFFilitre::RunReport(const ReportStatement& st) {
                       .trimmed()
                       .toInt(&ok);
     if (!ok) timeout = 300;
-    TDDSet* qRapor = &FSDM->qRapor;
-    qRapor->close();
-    qRapor->commandText = st.sql;
-    qRapor->commandTimeout = timeout;
-    qRapor->open();
-    struct Closer {
-        TDDSet& q;
-        ~Closer() { q.close(); }
-    } closer{*qRapor};
+    // The report runs on a query of its own, closed when the run ends: the rights checks and row
+    // tests the outputs make on the data module's shared queries cannot replace its rows.
+    TDDSet report;
+    report.commandText = st.sql;
+    report.commandTimeout = timeout;
+    report.open();
+    TDDSet* qRapor = &report;
 
     const int kind = outputKind();
     const QString stem = stemOf(m_report.templateName);
     switch (kind) {
-    case 4: {
-        TFGrafik chart(qRapor, this);
-        interaction().execDialog(chart);
+    case 4:
+        // The chart window on the report's rows, through the guarded opening (the user's right).
+        detail::openModal({TFGrafik::staticMetaObject.className(), [qRapor] { return new TFGrafik(qRapor); },
+                           [](TForm*) {}},
+                          0);
         return;
-    }
     case 6:
         Panel1->setText(rs.ReportTitle);
         RunOldDesignedReport(stem + QStringLiteral(".FRF"), qRapor);
@@ -429,7 +464,7 @@ void TFFilitre::SaveDesign() {
 
 void TFFilitre::PCChange() {
     const bool design = PC->currentIndex() == 1;
-    Raporla->setText(design ? QStringLiteral("Kayde&t") : QStringLiteral("&Raporla"));
+    Raporla->setText(caption(design ? QStringLiteral("Kayde&t") : QStringLiteral("&Raporla")));
     cb1->setVisible(design);
     setCaption(design ? m_name : QStringLiteral("Sorgu"));
     if (!isVisible()) return;
@@ -475,11 +510,20 @@ void TFFilitre::BDizaynClick() {
         FSDM->ShowInfo(
             QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
     }
+    // The designer previews the design over the working statement, on the designed-report query,
+    // with the conditions and the title in its heading.
     FSDM->q.close();
     FSDM->q.commandText = st.sql;
-    if (DesignedReportHooks::openDesigner) DesignedReportHooks::openDesigner(path);
-    reportSession().ReportConditions.clear();
-    reportSession().ReportTitle.clear();
+    reportSession().ReportConditions = st.description;
+    reportSession().ReportTitle = m_report.title.trimmed();
+    struct End {
+        ~End() {
+            FSDM->q.close();
+            reportSession().ReportConditions.clear();
+            reportSession().ReportTitle.clear();
+        }
+    } end;
+    DesignListReport(path, &FSDM->q);
 }
 
 void TFFilitre::SpeedButton1Click() {
@@ -499,10 +543,11 @@ void TFFilitre::closeEvent(QCloseEvent* e) {
 }
 
 bool TFFilitre::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == GroupBox7 && e->type() == QEvent::MouseButtonDblClick) {
+    // A click on the box (not in the condition's line) opens the report workbench on the file.
+    if (watched == GroupBox7 && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         guarded([this] {
-            if (stdFormServices().openReportDesigner)
-                stdFormServices().openReportDesigner(m_report.statement);
+            if (stdFormServices().openReportDesigner) stdFormServices().openReportDesigner(m_report.text);
         });
         return true;
     }
@@ -527,11 +572,10 @@ void TFFilitre::valueKey(int row, bool second, int key) {
     }
     if (field.isEmpty()) return;
     if (m_report.isDate(field)) {
-        QDate d = box->text().trimmed().isEmpty() ? QDate::currentDate() : ParseConditionDate(box->text());
-        if (!d.isValid())
-            d = QDate::currentDate();
-        else if (!box->text().trimmed().isEmpty())
-            d = d.addDays(key == Qt::Key_Up ? -1 : 1);
+        // An empty box starts from today; a text that is no date starts again from today.
+        const QDate typed =
+            box->text().trimmed().isEmpty() ? QDate::currentDate() : ParseConditionDate(box->text());
+        const QDate d = typed.isValid() ? typed.addDays(key == Qt::Key_Up ? -1 : 1) : QDate::currentDate();
         box->setText(d.toString(QStringLiteral("dd.MM.yyyy")));
         label->setText(WeekdayName(d));
         return;

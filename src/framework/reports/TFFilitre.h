@@ -7,6 +7,7 @@
 #include "framework/forms/TForm.h"
 #include "framework/reports/FilterReport.h"
 
+#include <QHash>
 #include <functional>
 
 class QButtonGroup;
@@ -89,11 +90,17 @@ protected:
 
 private:
     void buildLayout();
+    // For a user of another language: the captions of the pages, buttons, labels and the first
+    // six output kinds from the caption table.
+    void translateCaptions();
+    // The text shown for a Turkish caption.
+    QString caption(const QString& turkish) const { return m_captions.value(turkish, turkish); }
     void stepValue(int row, bool second, bool up);
     QString runStatementBase() const;
 
     QString m_name;
     ReportFile m_report;
+    QHash<QString, QString> m_captions; // Turkish caption -> the user's language
     bool m_shown = false;
     static int s_open;
 };

@@ -3,6 +3,8 @@
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ExcelExport.h"
+#include "framework/reports/GridExport.h"
+#include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
@@ -10,6 +12,7 @@
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -48,7 +53,7 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
     layout->addLayout(tools);
-    const auto add = [this, tools](const QString& text, const char* name, void (TFRaporTas::*slot)()) {
+    const auto add = [this, &tools](const QString& text, const char* name, void (TFRaporTas::*slot)()) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -62,9 +67,16 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     add(QStringLiteral("F5 Tasarımı Kaydet"), "BtnF5", &TFRaporTas::SaveReport);
     add(QStringLiteral("Tasarımı Kaydet"), "BtnTasarimKaydet", &TFRaporTas::SaveDesign);
     add(QStringLiteral("Tasarımı Aç"), "BtnTasarimAc", &TFRaporTas::OpenDesign);
-    add(QStringLiteral("Listeyi Excel e Gonder"), "BtnExcel", &TFRaporTas::ExportList);
     add(QStringLiteral("Tablo Yapısı "), "BtnTabloYapisi", &TFRaporTas::TableStructure);
     tools->addStretch();
+    auto* exports = new QHBoxLayout;
+    layout->addLayout(exports);
+    tools = exports;
+    add(QStringLiteral("Listeyi Excel e Gonder"), "BtnExcel", &TFRaporTas::ExportList);
+    add(QStringLiteral("Listeyi HTML Gönder"), "BtnHtml", &TFRaporTas::ExportHtml);
+    add(QStringLiteral("Listeyi Text Olarak Gönder"), "BtnText", &TFRaporTas::ExportText);
+    add(QStringLiteral("XML Olarak Kaydet"), "BtnXml", &TFRaporTas::SaveXml);
+    exports->addStretch();
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(QStringLiteral("Başlık"), this));
@@ -73,7 +85,11 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     titleRow->addWidget(edBaslik, 1);
     layout->addLayout(titleRow);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
+    PC = new QTabWidget(this);
+    PC->setObjectName(QStringLiteral("PC"));
+    auto* split = new QSplitter(Qt::Vertical, PC);
+    split->setObjectName(QStringLiteral("TSTasarim"));
+    PC->addTab(split, QStringLiteral("Tasarım"));
     MM = new QPlainTextEdit(split);
     MM->setObjectName(QStringLiteral("MM"));
     MM->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -84,7 +100,47 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     DBG = new TDBGrid(split);
     DBG->setObjectName(QStringLiteral("DBG"));
     DBG->setDataSet(qRapor.get());
-    layout->addWidget(split, 1);
+    layout->addWidget(PC, 1);
+
+    auto* wizard = new QWidget(PC);
+    wizard->setObjectName(QStringLiteral("TSSihirbaz"));
+    auto* wl = new QVBoxLayout(wizard);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(new QLabel(QStringLiteral("Tablo :"), wizard));
+    cbTablo = new QComboBox(wizard);
+    cbTablo->setObjectName(QStringLiteral("cbTablo"));
+    cbTablo->setMinimumWidth(240);
+    tableRow->addWidget(cbTablo);
+    tableRow->addWidget(new QLabel(QStringLiteral("Koşul :"), wizard));
+    edKosul = new QLineEdit(wizard);
+    edKosul->setObjectName(QStringLiteral("edKosul"));
+    tableRow->addWidget(edKosul, 1);
+    tableRow->addWidget(new QLabel(QStringLiteral("Sıralama :"), wizard));
+    cbSiralama = new QComboBox(wizard);
+    cbSiralama->setObjectName(QStringLiteral("cbSiralama"));
+    cbSiralama->setMinimumWidth(160);
+    tableRow->addWidget(cbSiralama);
+    wl->addLayout(tableRow);
+    auto* wsplit = new QSplitter(Qt::Horizontal, wizard);
+    lbAlanlar = new QListWidget(wsplit);
+    lbAlanlar->setObjectName(QStringLiteral("lbAlanlar"));
+    MSihirbaz = new QPlainTextEdit(wsplit);
+    MSihirbaz->setObjectName(QStringLiteral("MSihirbaz"));
+    MSihirbaz->setFont(mono);
+    wsplit->setStretchFactor(1, 2);
+    wl->addWidget(wsplit, 1);
+    auto* wizardButtons = new QHBoxLayout;
+    wl->addLayout(wizardButtons);
+    tools = wizardButtons;
+    add(QStringLiteral("Sql Hazırla"), "BtnSqlHazirla", &TFRaporTas::PrepareWizardSql);
+    add(QStringLiteral("Tasarıma Gönder"), "BtnTasarimaGonder", &TFRaporTas::SendWizardToDesign);
+    wizardButtons->addStretch();
+    PC->addTab(wizard, QStringLiteral("SQL Sihirbazı"));
+    connect(PC, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) guarded([this] { FillWizardTables(); });
+    });
+    connect(cbTablo, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { fillWizardFields(); }); });
     LStatus = new QLabel(this);
     LStatus->setObjectName(QStringLiteral("LStatus"));
     layout->addWidget(LStatus);
@@ -210,6 +266,77 @@ void TFRaporTas::OpenDesign() {
 void TFRaporTas::ExportList() {
     if (!qRapor->active()) return;
     ExportReportToExcel(qRapor.get(), windowTitle().trimmed());
+}
+
+QString TFRaporTas::exportPath(const QString& extension) const {
+    QString name = windowTitle().trimmed();
+    name.replace(u'/', u'_');
+    name.replace(u'\\', u'_');
+    return homePath(name + extension);
+}
+
+void TFRaporTas::ExportHtml() {
+    if (!qRapor->active()) return;
+    openExportedFile(ExportRowsAsHtml(*qRapor, ShownGridColumns(*DBG), edBaslik->text().trimmed(),
+                                      exportPath(QStringLiteral(".html"))));
+}
+
+void TFRaporTas::ExportText() {
+    if (!qRapor->active()) return;
+    openExportedFile(ExportRowsAsText(*qRapor, ShownGridColumns(*DBG), exportPath(QStringLiteral(".txt"))));
+}
+
+void TFRaporTas::SaveXml() {
+    if (!qRapor->active()) return;
+    const QString path = homePath(QStringLiteral("Rapor.XML"));
+    if (SaveDatasetAsXml(*qRapor, path).isEmpty()) throw Error(path + QStringLiteral(" dosyası yazılamadı."));
+}
+
+void TFRaporTas::FillWizardTables() {
+    if (cbTablo->count() > 0) return;
+    TDDSet tables;
+    tables.commandText = workbenchTableListStatement(FSDM->IsSqlServer);
+    tables.open();
+    QStringList names;
+    for (int row = 0; row < tables.recordCount(); ++row)
+        names << tables.valueAt(row, 0).toString();
+    cbTablo->addItems(names);
+}
+
+void TFRaporTas::fillWizardFields() {
+    lbAlanlar->clear();
+    cbSiralama->clear();
+    cbSiralama->addItem(QString());
+    const QString table = cbTablo->currentText();
+    if (table.isEmpty()) return;
+    for (const auto& [name, type] : FSDM->DB.tableColumns(table)) {
+        auto* item = new QListWidgetItem(name, lbAlanlar);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        cbSiralama->addItem(name);
+    }
+}
+
+void TFRaporTas::PrepareWizardSql() {
+    const QString table = cbTablo->currentText();
+    if (table.isEmpty()) return;
+    QStringList fields;
+    for (int i = 0; i < lbAlanlar->count(); ++i)
+        if (lbAlanlar->item(i)->checkState() == Qt::Checked) fields << lbAlanlar->item(i)->text();
+    MSihirbaz->setPlainText(wizardFirstRows(
+        wizardStatement(table, fields, edKosul->text(), cbSiralama->currentText()), FSDM->IsSqlServer));
+}
+
+void TFRaporTas::SendWizardToDesign() {
+    const QString line = wizardDesignLine(MSihirbaz->toPlainText());
+    if (line.isEmpty()) return;
+    QStringList lines = MM->toPlainText().split(u'\n');
+    if (lines.size() == 1 && lines.first().isEmpty())
+        lines.first() = line;
+    else
+        lines.prepend(line);
+    setMemoLines(lines);
+    PC->setCurrentIndex(0);
 }
 
 void TFRaporTas::TableStructure() {

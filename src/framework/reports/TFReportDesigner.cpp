@@ -39,8 +39,9 @@ QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, 
     return b;
 }
 
-const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı", "Veri",
-                                    "Grup Sonu",     "Liste Sonu",    "Rapor Sonu",    "Sayfa Sonu"};
+const char* const BandCaptions[] = {"Rapor Başlığı", "Sayfa Başlığı", "Sütun Başlığı", "Grup Başlığı",
+                                    "Veri",          "Detay Veri",    "Grup Sonu",     "Liste Sonu",
+                                    "Rapor Sonu",    "Sayfa Sonu"};
 
 } // namespace
 
@@ -78,6 +79,8 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
         p.setFont(f);
         QString text = b.name + QStringLiteral("  (") + QString::fromUtf8(BandCaptions[int(b.kind)]) + u')';
         if (!b.condition.isEmpty()) text += QStringLiteral("  ") + b.condition;
+        if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
+            text += QStringLiteral("  ") + b.dataSet;
         p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
         p.fillRect(QRectF(0, top, width, b.height), Qt::white);
         p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 1, Qt::DashLine));
@@ -300,6 +303,11 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
     edCondition = new QLineEdit(side);
     edCondition->setObjectName(QStringLiteral("edCondition"));
     form->addRow(QStringLiteral("Grup Koşulu"), edCondition);
+    cbDataSet = new QComboBox(side);
+    cbDataSet->setObjectName(QStringLiteral("cbDataSet"));
+    for (int i = 1; i <= 6; ++i)
+        cbDataSet->addItem(i == 1 ? QStringLiteral("frDB") : QStringLiteral("frDB") + QString::number(i));
+    form->addRow(QStringLiteral("Veri Kümesi"), cbDataSet);
     auto* help =
         new QLabel(QStringLiteral("Oklar: taşı  Shift+Oklar: boyutlandır\nDel: sil  Ctrl+Z: geri al\n"
                                   "[frDB.\"ALAN\"]  [Page#]  [Date]\n[SUM(<frDB.\"ALAN\">,MasterData1)]"),
@@ -382,6 +390,13 @@ TFReportDesigner::TFReportDesigner(QWidget* parent) : TForm(parent) {
         b->condition = edCondition->text();
         m_canvas->update();
     });
+    connect(cbDataSet, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        ReportBand* b = editor.selectedBand();
+        if (m_loading || !b || b->dataSet == name) return;
+        editor.checkpoint();
+        b->dataSet = name;
+        m_canvas->update();
+    });
     refresh();
 }
 
@@ -409,6 +424,9 @@ void TFReportDesigner::refresh() {
     seBandHeight->setValue(b ? b->height : 0);
     edCondition->setEnabled(b && b->kind == BandKind::GroupHeader);
     edCondition->setText(b ? b->condition : QString());
+    const bool dataBand = b && (b->kind == BandKind::MasterData || b->kind == BandKind::DetailData);
+    cbDataSet->setEnabled(dataBand);
+    cbDataSet->setCurrentText(dataBand ? b->dataSet : QString());
     const QString file =
         editor.path.isEmpty() ? QStringLiteral("Yeni Rapor") : QFileInfo(editor.path).fileName();
     setCaption(QStringLiteral("Rapor Tasarımı - ") + file);
@@ -452,7 +470,9 @@ bool TFReportDesigner::saveFile(const QString& path) {
 }
 
 void TFReportDesigner::open() {
-    const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
+    const QString start = !editor.path.isEmpty() ? editor.path
+                          : newFolder.isEmpty()  ? homePath(QStringLiteral("FR3/"))
+                                                 : newFolder;
     const QString file =
         interaction().openFileName(QStringLiteral("Rapor Aç"), start,
                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF *.fr3 *.frf);;Tümü (*)"));
@@ -460,7 +480,9 @@ void TFReportDesigner::open() {
 }
 
 void TFReportDesigner::saveAs() {
-    const QString start = editor.path.isEmpty() ? homePath(QStringLiteral("FR3/")) : editor.path;
+    const QString start = !editor.path.isEmpty() ? editor.path
+                          : newFolder.isEmpty()  ? homePath(QStringLiteral("FR3/"))
+                                                 : newFolder;
     const QString file =
         interaction().saveFileName(QStringLiteral("Rapor Kaydet"), start,
                                    QStringLiteral("Rapor Tasarımları (*.FR3 *.FRF)"), QStringLiteral("FR3"));

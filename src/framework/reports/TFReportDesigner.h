@@ -30,6 +30,8 @@ public:
     DesignEditor editor;
     // Lays the design out for the preview; without it the design is shown without data.
     std::function<RenderedReport(const ReportDesign&)> previewSource;
+    // Folder a new design is first saved into (empty: "FR3/").
+    QString newFolder;
 
     // Opens a design file; a foreign or damaged file is refused with a message.
     bool openFile(const QString& path);
@@ -49,6 +51,7 @@ public:
     QCheckBox* chFrame = nullptr;
     QDoubleSpinBox* seBandHeight = nullptr;
     QLineEdit* edCondition = nullptr;
+    QComboBox* cbDataSet = nullptr; // dataset of a master or detail band
 
 protected:
     void closeEvent(QCloseEvent* event) override;

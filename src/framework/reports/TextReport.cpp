@@ -208,8 +208,11 @@ void EditTemplateFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString SaveDatasetAsXml(TDDSet& ds, const QString& file) {
-    const QString path = file.isEmpty() ? homePath(QStringLiteral("XMLDosya.XML")) : file;
+QString SaveDatasetAsXml(TDDSet& ds) {
+    return SaveDatasetAsXml(ds, homePath(QStringLiteral("XMLDosya.XML")));
+}
+
+QString SaveDatasetAsXml(TDDSet& ds, const QString& path) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);

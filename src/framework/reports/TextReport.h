@@ -55,8 +55,9 @@ void WriteListTemplate(const QList<ListColumn>& columns, const QString& template
 
 // Opens a template in the editor of the per-computer setting, else the desktop's handler.
 void EditTemplateFile(const QString& path);
-// Writes the dataset as XML, by default into the home folder ("XMLDosya.XML"); the path written,
-// empty on failure.
-QString SaveDatasetAsXml(TDDSet& dataset, const QString& path = {});
+// Writes the dataset as XML into the home folder ("XMLDosya.XML"); the path written, empty on failure.
+QString SaveDatasetAsXml(TDDSet& dataset);
+// The same into the given file.
+QString SaveDatasetAsXml(TDDSet& dataset, const QString& path);
 
 } // namespace tavio

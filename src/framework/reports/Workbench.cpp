@@ -1,5 +1,6 @@
 #include "framework/reports/Workbench.h"
 
+#include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 
@@ -64,6 +65,41 @@ QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns) 
     }
     lines << u' ' + titles << u' ' + dashes << u'{' + tokens + u'}';
     return lines;
+}
+
+QString workbenchTableListStatement(bool sqlServer) {
+    return sqlServer ? QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_NAME")
+                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                      "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+}
+
+QString wizardStatement(const QString& table, const QStringList& fields, const QString& condition,
+                        const QString& orderField) {
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << SqlDialect::bracketed(f);
+    QString sql = QStringLiteral("SELECT ") +
+                  (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")));
+    sql += QStringLiteral("\nFROM ") + SqlDialect::bracketed(table);
+    if (!condition.trimmed().isEmpty()) sql += QStringLiteral("\nWHERE ") + condition.trimmed();
+    if (!orderField.trimmed().isEmpty())
+        sql += QStringLiteral("\nORDER BY ") + SqlDialect::bracketed(orderField.trimmed());
+    return sql;
+}
+
+QString wizardFirstRows(const QString& statement, bool sqlServer) {
+    const QString s = statement.trimmed();
+    if (!s.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive)) return s;
+    if (sqlServer) return QStringLiteral("SELECT TOP 100 ") + s.mid(7);
+    return s + QStringLiteral(" LIMIT 100");
+}
+
+QString wizardDesignLine(const QString& statement) {
+    QString line = statement;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(u'\n', u' ');
+    line.replace(u'\r', u' ');
+    return line.trimmed();
 }
 
 } // namespace tavio

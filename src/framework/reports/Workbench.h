@@ -28,4 +28,17 @@ struct WorkbenchColumn {
 // The lines "F3 Şablonu Oluştur" appends to the design memo.
 QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns);
 
+// --- the "SQL Sihirbazı" tab -------------------------------------------------------------------
+// The statement that lists the connection's tables and views by name.
+QString workbenchTableListStatement(bool sqlServer);
+// The statement the wizard builds: the chosen fields (all when none) of a table, the condition as
+// typed, the sort field; one clause per line.
+QString wizardStatement(const QString& table, const QStringList& fields, const QString& condition,
+                        const QString& orderField);
+// "Sql Hazırla": the statement limited to its first 100 rows ("SELECT TOP 100 " in place of its
+// "SELECT " on SQL Server, " LIMIT 100" at its end on SQLite).
+QString wizardFirstRows(const QString& statement, bool sqlServer);
+// "Tasarıma Gönder": the statement as one line, to stand first in the design memo.
+QString wizardDesignLine(const QString& statement);
+
 } // namespace tavio

@@ -105,4 +105,29 @@ void TFSDM::TranslateCaptions(QObject* form, const QString& digit) {
     }
 }
 
+QString TFSDM::CaptionLanguageDigit() const {
+    const QString language = Language.toUpper();
+    if (language == QLatin1String("ENGLISH")) return QStringLiteral("1");
+    if (language == QLatin1String("GERMAN")) return QStringLiteral("2");
+    if (language == QLatin1String("RUSSIAN")) return QStringLiteral("3");
+    return {};
+}
+
+QHash<QString, QString> TFSDM::CaptionTranslations(const QString& formName, const QString& digit) {
+    QHash<QString, QString> out;
+    if (digit.isEmpty() || digit == QLatin1String("0")) return out;
+    std::unique_ptr<TDDSet> rows;
+    OpenNewQuery(rows, QStringLiteral("SELECT * FROM LANGCAPT WHERE FORMNAME=") + QuoteSQL(formName));
+    if (!rows || !rows->active()) return out;
+    const TField* translated = rows->findField(QString(QStringLiteral("LANG") + digit));
+    const TField* turkish = rows->findField(u"CAPTION");
+    if (!translated || !turkish) return out;
+    for (int r = 0; r < rows->recordCount(); ++r) {
+        const QString from = rows->valueAt(r, *turkish).toString();
+        const QString to = rows->valueAt(r, *translated).toString();
+        if (!from.isEmpty() && !to.isEmpty()) out.insert(from, to);
+    }
+    return out;
+}
+
 } // namespace tavio

@@ -193,6 +193,12 @@ public:
     void BusyCursor();
     void NormalCursor();
     void TranslateCaptions(QObject* form, const QString& digit);
+    // The caption table's language column for Language: "1" English, "2" German, "3" Russian;
+    // empty for Turkish and for languages without a column.
+    QString CaptionLanguageDigit() const;
+    // A form's captions from the caption table: Turkish caption -> its text in column "LANG" +
+    // digit; rows without that text are left out. Empty when the table cannot be read.
+    QHash<QString, QString> CaptionTranslations(const QString& formName, const QString& digit);
 
     // Short date text of the program ("dd.MM.yyyy") and long time text ("HH:mm:ss").
     static QString shortDate(const QDate& d);

@@ -41,9 +41,6 @@ void FieldLink::attach() {
     connect(m_ds, &DataSource::recordChanged, this, [this] {
         if (!m_starting) reload();
     });
-    connect(m_ds, &DataSource::activeChanged, this, [this] {
-        if (!m_starting) reload();
-    });
     connect(m_ds, &DataSource::fieldChanged, this, [this](const QString& field) {
         // Another field's change may alter what this control shows (lookups, calculations),
         // but never overwrites input the user has not finished.

@@ -392,3 +392,101 @@ TEST_F(DesignedSession, RecordReportsPrintDirectlyOrCreateTheirDesign) {
 }
 
 } // namespace
+
+namespace {
+
+ReportObject textObject(const QString& text) {
+    ReportObject o;
+    o.text = text;
+    o.rect = QRectF(0, 0, 200, 16);
+    return o;
+}
+
+ReportBand bandOf(BandKind kind, const QString& name, const QString& text) {
+    ReportBand b;
+    b.kind = kind;
+    b.name = name;
+    b.height = 18;
+    if (kind == BandKind::DetailData) b.dataSet = QStringLiteral("frDB2");
+    b.objects.push_back(textObject(text));
+    return b;
+}
+
+} // namespace
+
+// A list design with a detail statement: each master row is followed by its own detail rows,
+// the detail sum covers them, and the branch table is there as frDB6.
+TEST_F(DesignedSession, DetailStatementFollowsTheMasterRowAndBranchTableIsBound) {
+    exec(QStringLiteral("CREATE TABLE TDETAY (DGRUP NVARCHAR(10), DAD NVARCHAR(30), TUTAR FLOAT)"));
+    exec(QStringLiteral("INSERT INTO TDETAY VALUES ('A', 'a1', 1), ('B', 'b1', 2), ('A', 'a2', 3), "
+                        "('C', 'c1', 4)"));
+    exec(QStringLiteral("DELETE FROM SUBELER"));
+    exec(QStringLiteral("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, 'MRK', 'Merkez'), "
+                        "(2, 'SHL', 'Sahil')"));
+    sdm->DB.eSUBEID = QStringLiteral("2");
+    sdm->UserLevel = 1;
+    const struct {
+        const char* mfield;
+        const char* dfield;
+        const char* expected;
+        const char* message;
+    } cases[] = {
+        {"GRUP", "DGRUP", "Sahil\nAli 4\n a1\n a2\nCan 4\n a1\n a2\nEce 2\n b1", nullptr},
+        {"", "DGRUP",
+         "Sahil\nAli 10\n a1\n a2\n b1\n c1\nCan 10\n a1\n a2\n b1\n c1\nEce 10\n a1\n a2\n b1\n c1",
+         "Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"},
+        {"GRUP", "", nullptr, "Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?"},
+    };
+    for (const auto& c : cases) {
+        ReportDesign d;
+        d.variables.insert(QStringLiteral("SQLD"), QStringLiteral("SELECT * FROM TDETAY ORDER BY DAD"));
+        d.variables.insert(QStringLiteral("MFIELD"), QString::fromUtf8(c.mfield));
+        d.variables.insert(QStringLiteral("DFIELD"), QString::fromUtf8(c.dfield));
+        d.pages.front().bands = {
+            bandOf(BandKind::ReportTitle, QStringLiteral("ReportTitle1"),
+                   QStringLiteral("[frDB6.\"SUBEADI\"]")),
+            bandOf(BandKind::MasterData, QStringLiteral("MasterData1"),
+                   QStringLiteral("[frDB.\"AD\"] [SUM(<frDB2.\"TUTAR\">,DetailData1)]")),
+            bandOf(BandKind::DetailData, QStringLiteral("DetailData1"), QStringLiteral(" [frDB2.\"DAD\"]"))};
+        QDir().mkpath(path(QStringLiteral("FR3")));
+        d.save(path(QStringLiteral("FR3/Detay.FR3")));
+        shown.clear();
+        ui.clear();
+        RunDesignedReport(QStringLiteral("Detay.FR3"), &list);
+        ASSERT_EQ(shown.size(), 1u);
+        if (c.expected) {
+            EXPECT_EQ(shown[0].pages[0].plainText(), QString::fromUtf8(c.expected)) << c.mfield << c.dfield;
+        }
+        const QStringList infos = ui.messages(MsgIcon::Information);
+        if (c.message) {
+            EXPECT_EQ(infos, QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(infos.isEmpty());
+        }
+    }
+}
+
+// The detail band keeps its data set through a save, and a link field the detail lacks is told.
+TEST_F(DesignedSession, DetailLinkFieldMustExist) {
+    ReportDesign d;
+    d.variables.insert(QStringLiteral("SQLD"), QStringLiteral("SELECT GRUP AS G2, AD AS A2 FROM TLIST"));
+    d.variables.insert(QStringLiteral("MFIELD"), QStringLiteral("GRUP"));
+    d.variables.insert(QStringLiteral("DFIELD"), QStringLiteral("YOKALAN"));
+    d.pages.front().bands = {
+        bandOf(BandKind::MasterData, QStringLiteral("MasterData1"), QStringLiteral("[frDB.\"AD\"]")),
+        bandOf(BandKind::DetailData, QStringLiteral("DetailData1"), QStringLiteral("[frDB2.\"A2\"]"))};
+    QDir().mkpath(path(QStringLiteral("FR3")));
+    d.save(path(QStringLiteral("FR3/Bag.FR3")));
+    const ReportDesign back = ReportDesign::load(path(QStringLiteral("FR3/Bag.FR3")));
+    ASSERT_EQ(back.pages.front().bands.size(), 2u);
+    EXPECT_EQ(back.pages.front().bands[1].kind, BandKind::DetailData);
+    EXPECT_EQ(back.pages.front().bands[1].dataSet, QStringLiteral("frDB2"));
+    sdm->UserLevel = 1;
+    try {
+        RunDesignedReport(QStringLiteral("Bag.FR3"), &list);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Detay bağlantı alanı bulunamadı : YOKALAN"));
+    }
+    EXPECT_TRUE(shown.empty());
+}

@@ -2,6 +2,7 @@
 #include "framework/reports/DesignEditor.h"
 #include "framework/reports/TFReportDesigner.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +77,30 @@ TEST(DesignEditor, HitTestFollowsBandsAndObjects) {
 }
 
 using DesignerForm = test::SessionFixture;
+
+// A detail band prints under the master band (group footers after both) and reads frDB2 until
+// another dataset is chosen for it.
+TEST_F(DesignerForm, DetailBandFollowsTheMasterAndItsDatasetIsChosen) {
+    startSession();
+    TFReportDesigner form;
+    form.editor.addBand(BandKind::MasterData);
+    form.editor.addBand(BandKind::GroupFooter);
+    form.editor.addBand(BandKind::DetailData);
+    EXPECT_EQ(bandNames(form.editor),
+              (QStringList{QStringLiteral("MasterData1"), QStringLiteral("DetailData1"),
+                           QStringLiteral("GroupFooter1")}));
+    form.editor.band = 1;
+    form.refresh();
+    EXPECT_TRUE(form.cbDataSet->isEnabled());
+    EXPECT_EQ(form.cbDataSet->currentText(), QStringLiteral("frDB2"));
+    form.cbDataSet->setCurrentText(QStringLiteral("frDB3"));
+    EXPECT_EQ(form.editor.bands()[1].dataSet, QStringLiteral("frDB3"));
+    form.editor.band = 2;
+    form.refresh();
+    EXPECT_FALSE(form.cbDataSet->isEnabled());
+    ASSERT_TRUE(form.editor.undo());
+    EXPECT_EQ(form.editor.bands()[1].dataSet, QStringLiteral("frDB2"));
+}
 
 TEST_F(DesignerForm, KeysMoveAndSizeTheSelectionAndTheDesignIsSaved) {
     startSession();

@@ -1,27 +1,45 @@
 // The filter and report screen on a real embedded database: report files, condition rows, sort
-// and group, hostile values, the extra condition, the reports menu, and the screen's text file
-// against the batch report with the same conditions.
+// and group, hostile values, the extra condition, the reports menu, the screen's text file against
+// the batch report with the same conditions, every output kind, the design page and the designer,
+// and the captions of a user of another language.
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/forms/StdFormServices.h"
+#include "framework/reports/ChartData.h"
+#include "framework/reports/DesignedReports.h"
+#include "framework/reports/ExcelExport.h"
 #include "framework/reports/FilterReport.h"
+#include "framework/reports/ReportDesign.h"
+#include "framework/reports/ReportFiles.h"
 #include "framework/reports/ReportOutputs.h"
+#include "framework/reports/TFCikti.h"
 #include "framework/reports/TFFilitre.h"
+#include "framework/reports/TFGrafik.h"
+#include "framework/reports/TFRaporTas.h"
+#include "framework/reports/TFReportDesigner.h"
 #include "framework/reports/TextReport.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -289,6 +307,450 @@ TEST_F(FilterScreen, ScreenLabelsMenuAndTextFileMatchingTheBatchReport) {
     form.Raporla->click();
     ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
     EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith(QStringLiteral("3. satır")));
+}
+
+// The designed-report engines and the spreadsheet export as the program installs them, with the
+// windows they would open caught for the checks; everything is put back afterwards.
+class FilterOutputs : public FilterScreen {
+protected:
+    void SetUp() override {
+        FilterScreen::SetUp();
+        m_preview = DesignedReportHooks::preview;
+        m_designer = DesignedReportHooks::openDesigner;
+        m_print = DesignedReportHooks::print;
+        m_filterOpen = DesignedReportHooks::filterScreenOpen;
+        m_spreadsheet = openSpreadsheet;
+        m_reportDesigner = stdFormServices().openReportDesigner;
+        m_printList = stdFormServices().printList;
+        m_workbenchRun = TFRaporTas::openFilterScreen;
+        installDesignedOutputs();
+        DesignedReportHooks::preview = [this](const RenderedReport& r, const QString&) {
+            for (const RenderedPage& page : r.pages)
+                previewed += page.plainText() + u'\n';
+        };
+        DesignedReportHooks::print = [](const RenderedReport&, bool) { ADD_FAILURE() << "printed"; };
+        openSpreadsheet = [this](const QString& file) { spreadsheets << file; };
+        sdm->UserLevel = 9; // would be asked what to do with a designed report, but for this screen
+    }
+    void TearDown() override {
+        setDesignedOutputs(nullptr);
+        DesignedReportHooks::preview = m_preview;
+        DesignedReportHooks::openDesigner = m_designer;
+        DesignedReportHooks::print = m_print;
+        DesignedReportHooks::filterScreenOpen = m_filterOpen;
+        openSpreadsheet = m_spreadsheet;
+        stdFormServices().openReportDesigner = m_reportDesigner;
+        stdFormServices().printList = m_printList;
+        TFRaporTas::openFilterScreen = m_workbenchRun;
+        FilterScreen::TearDown();
+    }
+    // A design listing the codes of the rows, as the designer would save it.
+    void writeDesign(const QString& relative, const QMap<QString, QString>& variables = {}) {
+        ReportDesign d;
+        d.variables = variables;
+        ReportBand data;
+        data.kind = BandKind::MasterData;
+        data.name = QStringLiteral("MasterData1");
+        ReportObject cell;
+        cell.text = QStringLiteral("[frDB.\"KODU\"]");
+        cell.rect = QRectF(0, 0, 100, 16);
+        data.objects.push_back(cell);
+        d.pages.front().bands = {data};
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        d.save(path(relative));
+    }
+    // A screen with the condition "ULKE: DE .. DE" (rows A2 and C2).
+    std::unique_ptr<TFFilitre> germanRows() {
+        auto form = std::make_unique<TFFilitre>(QStringLiteral("SATIS.RPR"));
+        form->show();
+        QApplication::processEvents();
+        form->TableCB[0]->setCurrentText(QStringLiteral("ULKE"));
+        form->EDeger[0]->setText(QStringLiteral("DE"));
+        form->BtnCopy[0]->click();
+        return form;
+    }
+
+    QString previewed;
+    QStringList spreadsheets;
+    decltype(DesignedReportHooks::openDesigner) m_designer; // the program's designer
+
+private:
+    decltype(DesignedReportHooks::preview) m_preview;
+    decltype(DesignedReportHooks::print) m_print;
+    decltype(DesignedReportHooks::filterScreenOpen) m_filterOpen;
+    decltype(openSpreadsheet) m_spreadsheet;
+    decltype(stdFormServices().openReportDesigner) m_reportDesigner;
+    decltype(stdFormServices().printList) m_printList;
+    decltype(TFRaporTas::openFilterScreen) m_workbenchRun;
+};
+
+TEST_F(FilterOutputs, EveryOutputKindGetsTheFilteredRows) {
+    writeDesign(QStringLiteral("FRF/SATIS.FRF"));
+    writeDesign(QStringLiteral("FR3/SATIS.FR3"));
+    // Each kind: how the test answers the screen's window or file question, and where the rows
+    // end up as text.
+    struct Case {
+        int kind;
+        std::function<void()> answer;
+        std::function<QString()> output;
+    };
+    QString dialogText;
+    const auto dialog = [&](auto read) {
+        return [&, read] {
+            ui.answerDialog([&, read](QDialog& d) {
+                dialogText = read(d);
+                return int(QDialog::Accepted);
+            });
+        };
+    };
+    const QString textFile = path(QStringLiteral("liste.txt"));
+    const Case cases[] = {
+        {0, dialog([](QDialog& d) { return dynamic_cast<TFCikti&>(d).lines().join(u'\n'); }),
+         [&] { return dialogText; }},
+        {1, [] {}, [&] { return previewed; }},
+        {2, [] {},
+         [&] {
+             if (spreadsheets.size() != 1) return QString();
+             return runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                                             "for row in ws.iter_rows(values_only=True):\n"
+                                             "    print(' '.join(str(v) for v in row if v is not None))\n"),
+                              spreadsheets[0]);
+         }},
+        {3, [&] { ui.answerFile(textFile); }, [&] { return ReadCp1254Lines(textFile).join(u'\n'); }},
+        {4, dialog([](QDialog& d) {
+             auto& chart = dynamic_cast<TFGrafik&>(d);
+             chart.FormShow();
+             chart.cbXFields->setCurrentText(QStringLiteral("KODU"));
+             chart.cbYFields->setCurrentText(QStringLiteral("TUTAR"));
+             QString points;
+             for (const auto& p : chart.chartData().points)
+                 points += p.label + u'=' + QString::number(p.value) + u' ';
+             return points;
+         }),
+         [&] { return dialogText; }},
+        {5, [] {},
+         [&] {
+             QFile xml(path(QStringLiteral("XMLDosya.XML")));
+             const QString text =
+                 xml.open(QIODevice::ReadOnly) ? QString::fromUtf8(xml.readAll()) : QString();
+             return text.mid(text.indexOf(QStringLiteral("<rs:data>"))); // the rows
+         }},
+        // The older engine asks a user above level 5 what to do even here.
+        {6, [&] { ui.answerDialog([](QDialog&) { return int(RSorPreview); }); }, [&] { return previewed; }},
+        {7, [] {}, [&] { return previewed; }},
+    };
+    const char* const expected[] = {"Ayşe",   "A2\nAyşe",    "A2 Ayşe 250", "Ayşe",
+                                    "A2=250", "KODU=\"A2\"", "A2\nC2\n",    "A2\nC2\n"};
+    // Designed reports then check the user's right on the shared query: the report's rows stay.
+    sdm->WriteConfig(QStringLiteral("Raporlar"),
+                     QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"), QStringLiteral("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dialogText.clear();
+        previewed.clear();
+        spreadsheets.clear();
+        ui.clear();
+        const auto form = germanRows();
+        form->setOutputKind(c.kind);
+        c.answer();
+        form->Raporla->click();
+        EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+        EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty())
+            << ui.messages(MsgIcon::Error).join(u'|').toStdString();
+        const QString out = c.output();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(expected[c.kind]))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("C2"))) << out.toStdString();
+        for (const char* other : {"A1", "B1", "C1", "Ahmet"})
+            EXPECT_FALSE(out.contains(QLatin1String(other))) << other << " in\n" << out.toStdString();
+    }
+}
+
+TEST_F(FilterOutputs, ChartWindowNeedsTheRightToIt) {
+    sdm->SecurityOn = true;
+    sdm->RightsCode = QStringLiteral("MUH");
+    exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('MUH', 'Grafik', 0)"));
+    const auto form = germanRows();
+    form->setOutputKind(4);
+    form->Raporla->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Information),
+        QStringList{QStringLiteral("MUH Kodlu Grup veya Kullanicinin Grafik Formunu Acma Yetkisi Yok")});
+}
+
+TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
+    // Line 2 asks for the newer designed report; its design is there, so "&Dizayn" shows.
+    QString text = QString::fromUtf8(kReport);
+    text.insert(text.indexOf(u'\n') + 1, QStringLiteral("7\n"));
+    writeReport(QStringLiteral("SATIS.RPR"), text);
+    // A detail statement without its index fields is prepared all the same, and the user told.
+    writeDesign(QStringLiteral("FR3/SATIS.FR3"),
+                {{QStringLiteral("SQLD"), QStringLiteral("SELECT * FROM ULKELER")},
+                 {QStringLiteral("MFIELD"), QStringLiteral("ULKE")}});
+    QStringList opened;
+    QString statement;
+    DesignedReportHooks::openDesigner = [&](const QString& file) {
+        opened << file;
+        statement = sdm->q.commandText;
+    };
+    {
+        const auto form = germanRows();
+        EXPECT_EQ(form->outputKind(), 7);
+        EXPECT_FALSE(form->BDizayn->isHidden());
+        form->BDizayn->click();
+        ASSERT_EQ(opened, QStringList{path(QStringLiteral("FR3/SATIS.FR3"))});
+        EXPECT_TRUE(statement.contains(QStringLiteral("WHERE ULKE   BETWEEN 'DE' AND 'DE'   AND 1=1")))
+            << statement.toStdString();
+        EXPECT_EQ(ui.messages(MsgIcon::Information),
+                  QStringList{QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?")});
+        // Another kind hides the button for a user above level 5, choosing kind 8 shows it again.
+        form->CiktiTuru->button(2)->click();
+        EXPECT_TRUE(form->BDizayn->isHidden());
+        form->CiktiTuru->button(7)->click();
+        EXPECT_FALSE(form->BDizayn->isHidden());
+    }
+
+    // Without a design the button creates one from the base design and says so; the real designer
+    // opens on it.
+    QFile::remove(path(QStringLiteral("FR3/SATIS.FR3")));
+    DesignedReportHooks::openDesigner = m_designer;
+    ui.clear();
+    const auto form = germanRows();
+    EXPECT_EQ(form->outputKind(), 2); // kind 7 without its design
+    EXPECT_TRUE(form->BDizayn->isHidden());
+    form->CiktiTuru->button(7)->click();
+    ASSERT_FALSE(form->BDizayn->isHidden());
+    // The designer's preview lays the design out over the filtered rows, conditions in the heading.
+    QString designerTitle, designerPreview;
+    ui.answerDialog([&](QDialog& d) {
+        designerTitle = d.windowTitle();
+        auto& designer = dynamic_cast<TFReportDesigner&>(d);
+        if (!designer.previewSource) return int(QDialog::Rejected);
+        // The user puts the code on the master band and looks at the preview.
+        ReportDesign design = designer.editor.design;
+        ReportBand* data = design.findBand(BandKind::MasterData);
+        if (!data) return int(QDialog::Rejected);
+        ReportObject cell;
+        cell.text = QStringLiteral("[frDB.\"KODU\"]");
+        cell.rect = QRectF(0, 0, 100, 16);
+        data->objects.push_back(cell);
+        const RenderedReport r = designer.previewSource(design);
+        for (const RenderedPage& page : r.pages)
+            designerPreview += page.plainText();
+        return int(QDialog::Accepted);
+    });
+    form->BDizayn->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("FR3/SATIS.FR3"))));
+    EXPECT_NO_THROW(ReportDesign::load(path(QStringLiteral("FR3/SATIS.FR3"))));
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Information),
+        QStringList{QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")});
+    EXPECT_TRUE(designerTitle.contains(QStringLiteral("SATIS.FR3"))) << designerTitle.toStdString();
+    EXPECT_TRUE(designerPreview.contains(QStringLiteral("Koşullar : ULKE: DE .. DE")))
+        << designerPreview.toStdString();
+    EXPECT_TRUE(designerPreview.contains(QStringLiteral("A2\nC2"))) << designerPreview.toStdString();
+    EXPECT_FALSE(designerPreview.contains(QStringLiteral("A1"))) << designerPreview.toStdString();
+    EXPECT_FALSE(sdm->q.active());
+    EXPECT_TRUE(reportSession().ReportConditions.isEmpty());
+}
+
+TEST_F(FilterScreen, DateBoxesStepFromTheirDateOrToday) {
+    TFFilitre form(QStringLiteral("SATIS.RPR"));
+    form.show();
+    QApplication::processEvents();
+    form.TableCB[0]->setCurrentText(QStringLiteral("TARIH"));
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        QDate shown;
+    } cases[] = {
+        {"", Qt::Key_Up, today.addDays(-1)},        {"", Qt::Key_Down, today.addDays(1)},
+        {"28.02.2026", Qt::Key_Down, {2026, 3, 1}}, {"1.3.2026", Qt::Key_Up, {2026, 2, 28}},
+        {"tarih değil", Qt::Key_Up, today},
+    };
+    for (const auto& c : cases) {
+        for (QLineEdit* box : {form.EDeger[0], form.EDegerS[0]}) {
+            box->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(box, c.key);
+            EXPECT_EQ(box->text(), c.shown.toString(QStringLiteral("dd.MM.yyyy"))) << c.typed;
+        }
+        EXPECT_EQ(form.EDegerAdi[0]->text(), WeekdayName(c.shown));
+        EXPECT_EQ(form.EDegerSAdi[0]->text(), WeekdayName(c.shown));
+    }
+    // Left and Right keep the weekday; any other key clears it.
+    QTest::keyClick(form.EDeger[0], Qt::Key_Left);
+    EXPECT_EQ(form.EDegerAdi[0]->text(), WeekdayName(today));
+    QTest::keyClick(form.EDeger[0], Qt::Key_Backspace);
+    EXPECT_TRUE(form.EDegerAdi[0]->text().isEmpty());
+}
+
+TEST_F(FilterScreen, DesignPageEditsAndSavesTheReportFile) {
+    TFFilitre form(QStringLiteral("SATIS.RPR"));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.NRaporAdi->text(), QStringLiteral("Dosya Adi :") + path(QStringLiteral("Rpr/SATIS.RPR")));
+    EXPECT_TRUE(form.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU, ADI")));
+    form.PC->setCurrentIndex(1);
+    EXPECT_EQ(form.Raporla->text(), QStringLiteral("Kayde&t"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("SATIS.RPR"));
+    EXPECT_FALSE(form.cb1->isHidden());
+
+    QString text = form.MMTasarim->toPlainText();
+    text.replace(QStringLiteral("SATIS LISTESI"), QStringLiteral("SATIS RAPORU"));
+    form.MMTasarim->setPlainText(text);
+    // "No" keeps the file as it was.
+    ui.answerNo();
+    form.Raporla->click();
+    EXPECT_EQ(LoadReportFile(QStringLiteral("SATIS.RPR"), false).title, QStringLiteral("SATIS LISTESI"));
+    ui.answerYes();
+    form.Raporla->click();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages(MsgIcon::Information),
+              QStringList{QStringLiteral("Yaptığınız Değişiklikler Kaydedildi.")});
+    // Saved and loaded again: the new title, back on the first page.
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("SATIS RAPORU"));
+    EXPECT_EQ(form.PC->currentIndex(), 0);
+    EXPECT_EQ(form.Raporla->text(), QStringLiteral("&Raporla"));
+    EXPECT_TRUE(form.cb1->isHidden());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Sorgu"));
+    EXPECT_EQ(ReadTemplate(QStringLiteral("SATIS.RPR")).first(), QStringLiteral("          SATIS RAPORU"));
+
+    // A click on the extra-condition box opens the report workbench on the whole file.
+    QString workbench;
+    const auto saved = stdFormServices().openReportDesigner;
+    stdFormServices().openReportDesigner = [&](const QString& file) { workbench = file; };
+    QTest::mouseClick(form.GroupBox7, Qt::LeftButton, {}, QPoint(4, 4));
+    stdFormServices().openReportDesigner = saved;
+    EXPECT_EQ(workbench, form.MMTasarim->toPlainText());
+    EXPECT_TRUE(workbench.contains(QStringLiteral("SATIS RAPORU")));
+}
+
+TEST_F(FilterScreen, DesignPageShowsAWindowsTurkishFileAsItReads) {
+    QDir().mkpath(path(QStringLiteral("Rpr")));
+    QFile f(path(QStringLiteral("Rpr/SUBE.RPR")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(toCp1254(
+        QStringLiteral("SELECT * FROM SATIS WHERE 1=1\r\n   ŞUBE SATIŞ LİSTESİ\r\n{[KODU] [ADI]}\r\n")));
+    f.close();
+    TFFilitre form(QStringLiteral("SUBE.RPR"));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("ŞUBE SATIŞ LİSTESİ"));
+    EXPECT_TRUE(form.MMTasarim->toPlainText().contains(QStringLiteral("ŞUBE SATIŞ LİSTESİ")))
+        << form.MMTasarim->toPlainText().toStdString();
+    // Saved back, it reads the same.
+    form.PC->setCurrentIndex(1);
+    ui.answerYes();
+    form.Raporla->click();
+    EXPECT_EQ(LoadReportFile(QStringLiteral("SUBE.RPR"), false).title, QStringLiteral("ŞUBE SATIŞ LİSTESİ"));
+}
+
+TEST_F(FilterScreen, CaptionsOfAnotherLanguageComeFromTheCaptionTable) {
+    exec(QStringLiteral("INSERT INTO LANGCAPT (FORMNAME, COMPNAME, CAPTION, LANG1, LANG2) VALUES "
+                        "('FFilitre','Raporla','&Raporla','&Report','&Bericht'),"
+                        "('FFilitre','Raporla','Kayde&t','&Save',NULL),"
+                        "('FFilitre','Vazgec','&Kapat','&Close',NULL),"
+                        "('FFilitre','Rapor','Rapor','Report',NULL),"
+                        "('FFilitre','Tasarim','&Tasarım','&Design',NULL),"
+                        "('FFilitre','Label2','İlk Değer','First Value',NULL),"
+                        "('FFilitre','GroupBox7','Ek Koşullar','Extra Conditions',NULL),"
+                        "('FFilitre','NRaporAdi','Dosya Adi :','File Name :',NULL),"
+                        "('FFilitre','RGCiktiTuru0','&1 Ekran I','Screen I',NULL),"
+                        "('FFilitre','RGCiktiTuru2','&3 Excele Gönder','&3 To Excel',NULL),"
+                        "('FFilitre','RGCiktiTuru4','Grafik Çiz','&9 - Chart',NULL),"
+                        "('FFilitre','RGCiktiTuru6','&7 Fast Report','Designed Report',NULL),"
+                        "('FFilitre','Label3','Son Değer','',NULL),"
+                        "('FBaska','Vazgec','&Kapat','&Exit',NULL)"));
+    const auto captions = [](TFFilitre& form) {
+        QStringList out{form.PC->tabText(0),
+                        form.PC->tabText(1),
+                        form.Raporla->text(),
+                        form.Vazgec->text(),
+                        form.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                        form.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+                        form.GroupBox7->title()};
+        for (int k = 0; k < 8; ++k)
+            out << form.CiktiTuru->button(k)->text();
+        return out;
+    };
+    const QStringList turkish{"Rapor",          "&Tasarım",         "&Raporla",        "&Kapat",
+                              "İlk Değer",      "Son Değer",        "Ek Koşullar",     "&1 Ekran I",
+                              "&2 Ekran II",    "&3 Excele Gönder", "&4 Dosyaya Ekle", "&5 Grafik Çiz",
+                              "&6 XML Oluştur", "&7 Fast Report",   "&8 Fast Report3"};
+    {
+        TFFilitre form(QStringLiteral("SATIS.RPR"));
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(captions(form), turkish);
+    }
+    sdm->Language = QStringLiteral("ENGLISH");
+    TFFilitre form(QStringLiteral("SATIS.RPR"));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(captions(form),
+              (QStringList{"Report", "&Design", "&Report", "&Close", "First Value", "Son Değer",
+                           "Extra Conditions", "&1 Screen I", "&2 Ekran II", "&3 To Excel", "&4 Dosyaya Ekle",
+                           "&5 Chart", "&6 XML Oluştur", "&7 Fast Report", "&8 Fast Report3"}));
+    EXPECT_EQ(form.NRaporAdi->text(), QStringLiteral("File Name :") + path(QStringLiteral("Rpr/SATIS.RPR")));
+    form.PC->setCurrentIndex(1);
+    EXPECT_EQ(form.Raporla->text(), QStringLiteral("&Save"));
+    form.PC->setCurrentIndex(0);
+    EXPECT_EQ(form.Raporla->text(), QStringLiteral("&Report"));
+    // The report's own title is never translated; the screen asked nothing.
+    EXPECT_EQ(form.Panel1->text(), QStringLiteral("SATIS LISTESI"));
+    EXPECT_TRUE(ui.records().empty());
+
+    sdm->Language = QStringLiteral("GERMAN");
+    TFFilitre german(QStringLiteral("SATIS.RPR"));
+    german.show();
+    QApplication::processEvents();
+    EXPECT_EQ(german.Raporla->text(), QStringLiteral("&Bericht"));
+    EXPECT_EQ(german.Vazgec->text(), QStringLiteral("&Kapat"));
+}
+
+// A picture of the screen with two conditions filled, for looking at it: written only when
+// TAVIO_SHOT_DIR names a folder (run under Xvfb with QT_QPA_PLATFORM=xcb).
+TEST_F(FilterScreen, PictureWithTwoConditions) {
+    const QString folder = qEnvironmentVariable("TAVIO_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVIO_SHOT_DIR is not set";
+    TFFilitre form(QStringLiteral("SATIS.RPR"));
+    form.show();
+    QTest::qWait(200);
+    form.TableCB[0]->setCurrentText(QStringLiteral("TARIH"));
+    form.EDeger[0]->setText(QStringLiteral("06.01.2026"));
+    QTest::keyClick(form.EDeger[0], Qt::Key_Up);
+    form.EDegerS[0]->setText(QStringLiteral("09.01.2026"));
+    QTest::keyClick(form.EDegerS[0], Qt::Key_Down);
+    form.TableCB[1]->setCurrentText(QStringLiteral("ULKE"));
+    form.EDeger[1]->setText(QStringLiteral("A"));
+    QTest::keyClick(form.EDeger[1], Qt::Key_Down);
+    form.BtnCopy[1]->click();
+    form.OrderByEdit->setCurrentText(QStringLiteral("TUTAR"));
+    form.setOutputKind(3);
+    QTest::qWait(300);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("filter-screen.png"))));
+    // What the picture shows runs as it reads.
+    const ReportStatement st = form.BuildStatement();
+    EXPECT_EQ(codes(st.sql), QStringList{"A2"});
+
+    // The same screen for an English user with some captions translated.
+    exec(QStringLiteral(
+        "INSERT INTO LANGCAPT (FORMNAME, COMPNAME, CAPTION, LANG1) VALUES "
+        "('FFilitre','Raporla','&Raporla','&Report'),('FFilitre','Vazgec','&Kapat','&Close'),"
+        "('FFilitre','Rapor','Rapor','Report'),('FFilitre','Tasarim','&Tasarım','&Design'),"
+        "('FFilitre','Label1','Alan','Field'),('FFilitre','Label2','İlk Değer','From'),"
+        "('FFilitre','Label3','Son Değer','To'),('FFilitre','RGCiktiTuru','Çıktı Şekli','Output'),"
+        "('FFilitre','RGCiktiTuru0','&1 Ekran I','Screen I'),"
+        "('FFilitre','RGCiktiTuru2','&3 Excele Gönder','To Excel'),"
+        "('FFilitre','RGCiktiTuru3','&4 Dosyaya Ekle','To File')"));
+    sdm->Language = QStringLiteral("ENGLISH");
+    TFFilitre english(QStringLiteral("SATIS.RPR"));
+    english.show();
+    QTest::qWait(300);
+    ASSERT_TRUE(english.grab().save(QDir(folder).filePath(QStringLiteral("filter-screen-english.png"))));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The standard form's list and detail sent to files, on a real embedded database, shown offscreen.
+// The standard form's detail list sent to a spreadsheet or printed, and its list layout designed
+// again, on a real embedded database, shown offscreen.
 #include "ReportFiles.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
@@ -77,64 +78,6 @@ protected:
     std::function<void(const QString&)> savedOpen;
     QStringList opened;
 };
-
-TEST_F(ListExport, EachListCommandWritesItsFileAndOpensIt) {
-    TFOda& f = show();
-    ASSERT_EQ(f.tDBG->recordCount(), 3);
-    struct Case {
-        QAction* action;
-        const char* file;
-        QStringList expected; // pieces the file holds
-    };
-    const Case cases[] = {
-        {f.ATextGonder,
-         "Odalar.txt",
-         {QStringLiteral("OID\tADI\tFIYAT\r\n"), QStringLiteral("1\tDeniz <Manzaralı>\t1250.5\r\n"),
-          QStringLiteral("2\tŞömine Odası\t900\r\n"), QStringLiteral("3\tBahçe & Havuz\t\r\n")}},
-        {f.AHTMLGonder,
-         "Odalar.html",
-         {QStringLiteral("<title>Odalar</title>"), QStringLiteral("<th>ADI</th>"),
-          QStringLiteral("<td>Deniz &lt;Manzaralı&gt;</td><td class=\"n\">1250.5</td>"),
-          QStringLiteral("<td>Bahçe &amp; Havuz</td>")}},
-        {f.AXMLGonder,
-         "Odalar.xml",
-         {QStringLiteral("rs:data"), QStringLiteral("ADI=\"Şömine"), QStringLiteral("FIYAT=\"1250.5\"")}},
-    };
-    for (const Case& c : cases) {
-        opened.clear();
-        c.action->trigger();
-        EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty())
-            << ui.messages(MsgIcon::Error).join(u'|').toStdString();
-        const QString file = path(QString::fromLatin1(c.file));
-        EXPECT_EQ(opened, QStringList{file});
-        const QString text = read(file);
-        for (const QString& piece : c.expected)
-            EXPECT_TRUE(text.contains(piece)) << c.file << ": " << piece.toStdString();
-    }
-    EXPECT_EQ(read(path(QStringLiteral("Odalar.xml"))).count(QStringLiteral("<z:row")), 3);
-
-    // The spreadsheet holds the rows under the title.
-    opened.clear();
-    f.AExceleGonder->trigger();
-    const QString xlsx = path(QStringLiteral("Excel/Odalar.xlsx"));
-    ASSERT_EQ(opened, QStringList{xlsx});
-    const QString cells =
-        runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
-                                 "print(ws['A3'].value, ws['B6'].value, ws['C6'].value)"),
-                  xlsx);
-    EXPECT_EQ(cells.trimmed(), QStringLiteral("Odalar Deniz <Manzaralı> 1250.5"));
-
-    // An empty list writes nothing and says so.
-    f.filterBox(QStringLiteral("ADI"))->setText(QStringLiteral("YOK"));
-    f.Filitrele();
-    QFile::remove(path(QStringLiteral("Odalar.txt")));
-    opened.clear();
-    f.ATextGonder->trigger();
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Odalar.txt"))));
-    ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
-    EXPECT_EQ(ui.messages(MsgIcon::Error).last(), QStringLiteral("Gönderilecek Kayıt Yok ! "));
-}
 
 TEST_F(ListExport, DetailPageExcelAndPrint) {
     TFOda& f = show();

@@ -1,0 +1,119 @@
+#include "framework/reports/GridExport.h"
+
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/forms/TFStdAdo.h"
+#include "framework/reports/ExcelExport.h"
+#include "framework/reports/TextReport.h"
+#include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
+#include "platform/Paths.h"
+
+#include <QDesktopServices>
+#include <QSaveFile>
+#include <QUrl>
+#include <vector>
+
+namespace tavio {
+
+std::function<void(const QString&)> openExportedFile = [](const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+};
+
+namespace {
+
+std::vector<const TField*> fieldsOf(const TDDSet& ds, const QList<ListColumn>& columns) {
+    std::vector<const TField*> fields;
+    for (const ListColumn& c : columns)
+        fields.push_back(ds.findField(c.fieldName));
+    return fields;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(path + QStringLiteral(" dosyası yazılamadı."));
+    return path;
+}
+
+// Tabs and line breaks inside a value would break the text's columns and rows.
+QString plainCell(QString s) {
+    for (QChar& c : s)
+        if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    return s;
+}
+
+} // namespace
+
+QList<ListColumn> ShownGridColumns(const TDBGrid& grid) {
+    QList<ListColumn> shown;
+    const QList<ListColumn> all = GridColumns(grid);
+    for (int c = 0; c < all.size(); ++c)
+        if (!grid.isColumnHidden(c)) shown << all[c];
+    return shown;
+}
+
+void ExportStdFormList(TFStdAdo& form, const QString& kind) {
+    TDDSet& list = *form.tDBG;
+    if (!list.active() || list.isEmpty())
+        throw Error(FSDM->Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+    QString title = form.caption().trimmed();
+    title.replace(u'/', u'_');
+    title.replace(u'\\', u'_');
+    if (kind == QLatin1String("AExceleGonder")) {
+        ExportGridToExcel(&list, form.caption());
+    } else if (kind == QLatin1String("AHTMLGonder")) {
+        openExportedFile(ExportRowsAsHtml(list, ShownGridColumns(*form.DBG), form.caption(),
+                                          homePath(title + QStringLiteral(".html"))));
+    } else if (kind == QLatin1String("ATextGonder")) {
+        openExportedFile(
+            ExportRowsAsText(list, ShownGridColumns(*form.DBG), homePath(title + QStringLiteral(".txt"))));
+    } else if (kind == QLatin1String("AXMLGonder")) {
+        const QString path = homePath(title + QStringLiteral(".XML"));
+        if (SaveDatasetAsXml(list, path).isEmpty())
+            throw Error(path + QStringLiteral(" dosyası yazılamadı."));
+        openExportedFile(path);
+    }
+}
+
+QString ExportRowsAsHtml(const TDDSet& ds, const QList<ListColumn>& columns, const QString& title,
+                         const QString& path) {
+    const std::vector<const TField*> fields = fieldsOf(ds, columns);
+    QString html;
+    html += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") +
+            title.toHtmlEscaped() + QStringLiteral("</title></head>\n<body>\n<h3>") + title.toHtmlEscaped() +
+            QStringLiteral("</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>");
+    for (const ListColumn& c : columns)
+        html += QStringLiteral("<th>") + c.title.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>\n");
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        html += QStringLiteral("<tr>");
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const bool right = columns[qsizetype(i)].numeric;
+            html += right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>");
+            if (fields[i]) html += ds.displayTextAt(row, *fields[i]).toHtmlEscaped();
+            html += QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n</body></html>\n");
+    return writeFile(path, html.toUtf8());
+}
+
+QString ExportRowsAsText(const TDDSet& ds, const QList<ListColumn>& columns, const QString& path) {
+    const std::vector<const TField*> fields = fieldsOf(ds, columns);
+    QStringList lines;
+    QStringList titles;
+    for (const ListColumn& c : columns)
+        titles << plainCell(c.title);
+    lines << titles.join(u'\t');
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        QStringList cells;
+        for (const TField* f : fields)
+            cells << (f ? plainCell(ds.displayTextAt(row, *f)) : QString());
+        lines << cells.join(u'\t');
+    }
+    return writeFile(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+} // namespace tavio
