@@ -22,8 +22,8 @@ TEST(GlyphRunTextTest, DrawsTheSamePixelsAsDrawText) {
     QFont font = QApplication::font();
     font.setKerning(false);
     GlyphRunText runs;
-    const char* texts[] = {"AHMET YILMAZ", "Şeri Çağlayan İğdır", "ığüşöç ÖĞÜŞÇ", "12.345,67", "14.12.2026 09:30",
-                           "a (b) [c] 'd' \"e\" %"};
+    const char* texts[] = {"AHMET YILMAZ", "Şeri Çağlayan İğdır", "ığüşöç ÖĞÜŞÇ",
+                           "12.345,67",    "14.12.2026 09:30",    "a (b) [c] 'd' \"e\" %"};
     for (const int height : {17, 18, 21, 24})
         for (const int alignment : {int(Qt::AlignLeft), int(Qt::AlignRight), int(Qt::AlignHCenter)})
             for (const char* t : texts) {
@@ -57,7 +57,8 @@ TEST(GlyphRunTextTest, LeavesWhatItCannotDrawExactlyToDrawText) {
     EXPECT_FALSE(runs.draw(&p, font, r, Qt::AlignLeft, QStringLiteral("Светлана")));     // another script
     EXPECT_FALSE(runs.draw(&p, font, r, Qt::AlignLeft, QStringLiteral("محمد")));         // needs shaping
     EXPECT_FALSE(runs.draw(&p, font, r, Qt::AlignLeft, QStringLiteral("satır\nsatır"))); // a line break
-    EXPECT_FALSE(runs.draw(&p, font, QRect(0, 0, 20, 20), Qt::AlignLeft, QStringLiteral("ÇOK UZUN BİR METİN")));
+    EXPECT_FALSE(
+        runs.draw(&p, font, QRect(0, 0, 20, 20), Qt::AlignLeft, QStringLiteral("ÇOK UZUN BİR METİN")));
     p.end();
     EXPECT_EQ(img, blank()); // nothing was drawn
 }

@@ -111,6 +111,30 @@ TEST_F(Controls, FollowTheCurrentRecord) {
     EXPECT_TRUE(ui.records().empty());
 }
 
+TEST_F(Controls, ControlsOnAHiddenPageShowTheRecordWhenThePageAppears) {
+    // The record page behind a list: its controls catch up when it is shown, with the record
+    // and the read-only state of that moment.
+    auto* page = new QWidget(&window);
+    auto* onPage = new TDBEdit(page);
+    onPage->setDataField(QStringLiteral("ADI"));
+    onPage->setDataSource(&ds);
+    window.layout()->addWidget(page);
+    page->hide();
+    soyadi->hide(); // hidden on its own: keeps following
+    guests.setRecNo(1);
+    EXPECT_EQ(soyadi->text(), "KAYA");
+    guests.edit();
+    page->show();
+    EXPECT_EQ(onPage->text(), QString::fromUtf8("AYŞE"));
+    EXPECT_FALSE(onPage->isReadOnly());
+    guests.cancel();
+    page->hide();
+    guests.close();
+    page->show();
+    EXPECT_EQ(onPage->text(), QString());
+    EXPECT_TRUE(onPage->isReadOnly());
+}
+
 TEST_F(Controls, NavigatorButtonsFollowPositionAndState) {
     const auto enabled = [this](TDBNavigator::Button b) { return nav->button(b)->isEnabled(); };
     EXPECT_FALSE(enabled(TDBNavigator::nbFirst));

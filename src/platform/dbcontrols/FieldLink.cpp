@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
 
+#include <QEvent>
 #include <QWidget>
 
 namespace tavio {
@@ -17,7 +18,9 @@ struct Counter {
 
 } // namespace
 
-FieldLink::FieldLink(QWidget* control) : QObject(control) {}
+FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control) {
+    control->installEventFilter(this);
+}
 
 FieldLink::~FieldLink() {
     if (m_ds) m_ds->removeEditor(this);
@@ -67,7 +70,23 @@ void FieldLink::setReadOnly(bool on) {
     refreshReadOnly();
 }
 
+// A control on a hidden page of a shown window (the record page behind the list) shows the
+// record only when it appears: a list is opened without every control of the record page
+// formatting and laying out its text each time. Controls hidden on their own, and every control
+// before its window is first shown, always follow, so they may be read while hidden.
+bool FieldLink::deferred() {
+    if (m_control->isVisible() || m_control->isHidden() || !m_control->window()->isVisible()) return false;
+    m_stale = true;
+    return true;
+}
+
+bool FieldLink::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_control && e->type() == QEvent::Show && m_stale) reload();
+    return false;
+}
+
 void FieldLink::refreshReadOnly() {
+    if (m_stale || deferred()) return;
     bool ro = m_readOnly || !m_ds || !m_ds->isActive();
     if (!ro) {
         const FieldInfo info = m_ds->fieldInfo(m_field);
@@ -79,6 +98,8 @@ void FieldLink::refreshReadOnly() {
 
 void FieldLink::reload() {
     m_modified = false;
+    if (deferred()) return;
+    m_stale = false;
     {
         Counter c(m_loading);
         if (show) show();

@@ -59,12 +59,18 @@ public:
     std::function<QVariant()> input; // the control's input; may throw Error
     std::function<void(bool readOnly)> applyReadOnly;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    bool deferred();
     void attach();
     void detach();
     void refreshReadOnly();
     void showError(const QString& text);
 
+    QWidget* m_control;
+    bool m_stale = false; // the record changed while the control was hidden
     QPointer<DataSource> m_ds;
     QString m_field;
     bool m_readOnly = false;
