@@ -272,7 +272,28 @@ FormRecord formRecordOf(const TDDSet& row) {
     r.mandatory = text("ZORUNLUALAN");
     r.labels = text("ETIKETLER");
     r.labelsOff = number("ETIKETPASIF") != 0;
+    r.recordGridLayout = text("RDBDDIZAYN");
+    r.detailGridLayout = text("DBDDIZAYN");
     return r;
+}
+
+QString gridLayoutText(const QList<std::pair<QString, QString>>& entries) {
+    QStringList lines;
+    for (const auto& [field, value] : entries)
+        lines << field + u'=' + value;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QList<std::pair<QString, QString>> parseGridLayout(const QString& text) {
+    QList<std::pair<QString, QString>> entries;
+    for (const QString& line : text.split(u'\n')) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) continue;
+        QString value = line.mid(eq + 1);
+        if (value.endsWith(u'\r')) value.chop(1);
+        entries.append({line.left(eq).trimmed(), value});
+    }
+    return entries;
 }
 
 bool mandatoryByList(const QString& field, const QString& list) {

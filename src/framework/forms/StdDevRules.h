@@ -95,6 +95,7 @@ struct FormRecord {
     QString mandatory; // "A,B,"
     QString labels;    // "Comp=Caption;..."
     bool labelsOff = false;
+    QString recordGridLayout, detailGridLayout; // RDBDDIZAYN, DBDDIZAYN (gridLayoutText)
 };
 
 // The statement that reads a form's row.
@@ -108,6 +109,10 @@ bool mandatoryByList(const QString& field, const QString& list);
 // ETIKETLER: "Comp=Caption;Comp2=Caption2;" as (component, caption) pairs; entries without "="
 // are skipped.
 QList<std::pair<QString, QString>> parseLabelList(const QString& text);
+// A grid's stored column layout: one line per column in order, field "=" title "," width.
+QString gridLayoutText(const QList<std::pair<QString, QString>>& entries);
+// The (field, value) pairs of a stored layout; lines without "=" are skipped.
+QList<std::pair<QString, QString>> parseGridLayout(const QString& text);
 // Fixed tabs of "TABS" (separated by "," or ";"), with "&0 HEPSI" put first.
 QStringList fixedTabCaptions(const QString& tabs);
 

@@ -15,6 +15,8 @@ struct StdFormServices {
     std::function<void(TFStdAdo& form)> printRecord;
     // "&Listele": the list print through the output dialog.
     std::function<void(TFStdAdo& form)> printList;
+    // "Liste Çıktısını Otomaik Dizayn Et": the list print's layout written again from the grid.
+    std::function<void(TFStdAdo& form)> redesignListLayout;
     // Detail page "Ya&zdır" and "&Excel".
     std::function<void(TFStdAdo& form)> printDetail;
     std::function<void(TFStdAdo& form)> exportDetail;

@@ -15,6 +15,8 @@ TFDilCeviri::TFDilCeviri(QWidget* parent) : TFStdDev(parent) {
     setCaption(QStringLiteral("Dil Çeviri Tablosu"));
     tDBG->eTableName = QStringLiteral("LANGCAPT");
     tDBG->eOrder = QStringLiteral("FORMNAME,COMPNAME");
+    // The table is edited in the grid.
+    ListOnly = true;
     labelFields({{"LANGID", "LangID"},
                  {"FORMNAME", "Form Name"},
                  {"COMPNAME", "Comp Name"},
@@ -33,8 +35,6 @@ void TFDilCeviri::FormShow() {
     // The detail command is the translation to all forms: there is no detail page.
     BtnDetay->setEnabled(true);
     ADetay->setEnabled(true);
-    // The table is edited in the grid.
-    DBG->setEditable(true);
 }
 
 void TFDilCeviri::BtnDetayClick() {

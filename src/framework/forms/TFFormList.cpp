@@ -8,6 +8,7 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
@@ -71,20 +72,32 @@ TFFormList::TFFormList(QWidget* parent) : TFStdDev(parent) {
     dsRDBD->setObjectName(QStringLiteral("dsRDBD"));
     RDBD->setDataSet(tFormDetay.get());
     RDBD->setMinimumHeight(160);
+    m_panel5 = findChild<QWidget*>(QStringLiteral("Panel5"));
 }
 
 TFFormList::~TFFormList() { RDBD->setDataSet(nullptr); }
 
+QString TFFormList::designedFieldsFilter() const {
+    const TField* name = tDBG->active() ? tDBG->findField(u"FORMADI") : nullptr;
+    return QStringLiteral("FORMADI=") + QuoteSQL(name ? name->asString() : QString());
+}
+
 void TFFormList::PCChange() {
     // The record page's grid shows the designed fields of the current form.
-    if (PC->currentWidget() == TSR) {
-        tFormDetay->close();
-        const TField* name = tDBG->active() ? tDBG->findField(u"FORMADI") : nullptr;
-        tFormDetay->eFilter = QStringLiteral("FORMADI=") + QuoteSQL(name ? name->asString() : QString());
-    } else {
-        tFormDetay->close();
-    }
+    tFormDetay->close();
+    if (PC->currentWidget() == TSR) tFormDetay->eFilter = designedFieldsFilter();
     TFStdDev::PCChange();
+}
+
+void TFFormList::OpenDesignedFields() {
+    tFormDetay->close();
+    tFormDetay->eFilter = designedFieldsFilter();
+    openRepairing(*tFormDetay);
+}
+
+bool TFFormList::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_panel5 && e->type() == QEvent::MouseButtonPress) guarded([&] { OpenDesignedFields(); });
+    return TFStdDev::eventFilter(watched, e);
 }
 
 void OpenFormList(const QString& where) {

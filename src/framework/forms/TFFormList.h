@@ -17,6 +17,15 @@ public:
     std::unique_ptr<TDDSet> tFormDetay;
 
     void PCChange() override;
+    // Opens the designed fields of the current form (a click on the record page's bottom bar).
+    void OpenDesignedFields();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString designedFieldsFilter() const;
+    QWidget* m_panel5 = nullptr;
 };
 
 // Opens the form list with a where text (list mode, modal).

@@ -6,6 +6,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/ListStatement.h"
+#include "framework/forms/LookupColumns.h"
 #include "framework/forms/StdFormRules.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFAlanSec.h"
@@ -23,6 +24,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,12 @@ const QColor kLookupColour(0xFF, 0xFF, 0x80);
 const QColor kCalcColour(0x80, 0xFF, 0xFF);
 const QColor kEvenRow(0xE6, 0xE6, 0xE6);
 constexpr int kDateBoxTag = 99;
+
+// Widths in pixels for a grid's first columns.
+void resizeSections(TDBGrid& grid, const QList<int>& widths) {
+    for (int i = 0; i < widths.size() && i < grid.horizontalHeader()->count(); ++i)
+        grid.horizontalHeader()->resizeSection(i, widths[i]);
+}
 
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
@@ -339,6 +347,24 @@ void TFStdAdo::buildLayout() {
     PC->addTab(TSD, QStringLiteral("Detay"));
 
     // --- wiring ---
+    for (TDBGrid* grid : {DBG, RDBD, DBD})
+        installLookupEditors(*grid);
+    // Entering a looked-up column opens its list where a choice is expected: the record-page
+    // grid's "Otomatik Acilacak Kolon" while empty, any looked-up column of a list being edited.
+    connect(RDBD->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() || current.column() == previous.column() || AutoOpenColumn.isEmpty())
+                    return;
+                const TField* f = RDBD->dataModel()->fieldAt(current.column());
+                if (f && f->fieldName().compare(AutoOpenColumn, Qt::CaseInsensitive) == 0 &&
+                    current.data(Qt::DisplayRole).toString().isEmpty())
+                    guarded([&] { openLookupList(*RDBD, current); });
+            });
+    connect(DBG->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current.column() != previous.column() && tDBG->editing())
+                    guarded([&] { openLookupList(*DBG, current); });
+            });
     connect(DBG, &TDBGrid::titleClicked, this,
             [this](int column, TField*) { guarded([&] { DBGTitleClick(column); }); });
     connect(DBG, &TDBGrid::rowActivated, this, [this](int) { guarded([&] { EditRecClick(); }); });
@@ -346,8 +372,12 @@ void TFStdAdo::buildLayout() {
             [this](const QPoint& p) { PupM->popup(DBG->viewport()->mapToGlobal(p)); });
     connect(DBG->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(DBG->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFilterBoxes(); });
-    // Reopening the list keeps the widths of the definition file.
+    // Reopening the list keeps the widths of the definition file; so do the detail grids.
     connect(DBG->dataModel(), &TDDSetModel::columnsChanged, this, [this] { applyColumnWidths(); });
+    connect(RDBD->dataModel(), &TDDSetModel::columnsChanged, this,
+            [this] { resizeSections(*RDBD, m_recordGridWidths); });
+    connect(DBD->dataModel(), &TDDSetModel::columnsChanged, this,
+            [this] { resizeSections(*DBD, m_detailGridWidths); });
     // The row indicator widens with the row count: the boxes follow it.
     connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
     connect(SBSil, &QToolButton::clicked, this, [this] { guarded([&] { SBSilClick(); }); });
@@ -443,16 +473,20 @@ void TFStdAdo::buildLayout() {
         });
     });
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().printDetail)
-            stdFormServices().printDetail(*this);
-        else
-            notAvailable(QStringLiteral("Detay yazdırma"));
+        guarded([&] {
+            if (stdFormServices().printDetail)
+                stdFormServices().printDetail(*this);
+            else
+                notAvailable(QStringLiteral("Detay yazdırma"));
+        });
     });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
-        if (stdFormServices().exportDetail)
-            stdFormServices().exportDetail(*this);
-        else
-            notAvailable(QStringLiteral("Excel'e aktarma"));
+        guarded([&] {
+            if (stdFormServices().exportDetail)
+                stdFormServices().exportDetail(*this);
+            else
+                notAvailable(QStringLiteral("Excel'e aktarma"));
+        });
     });
     connect(LOGO, &QToolButton::clicked, this, [this] { LOGOClick(); });
     connect(SBHelp, &QToolButton::clicked, this, [this] { ShowHelp(objectName()); });
@@ -568,8 +602,12 @@ void TFStdAdo::buildPopupMenu() {
          [openDesignFile] { openDesignFile(DesignFile::DetailListLayout); });
     item(QStringLiteral("Detay Listesi Kayıt Yaz Formu "),
          [openDesignFile] { openDesignFile(DesignFile::DetailRecordLayout); });
-    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"),
-         [this] { notAvailable(QStringLiteral("Liste çıktısı dizaynı")); });
+    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"), [this] {
+        if (stdFormServices().redesignListLayout)
+            stdFormServices().redesignListLayout(*this);
+        else
+            notAvailable(QStringLiteral("Liste çıktısı dizaynı"));
+    });
     connect(GuvenlikImage, &QToolButton::clicked, this, [this, rights] { guarded(rights); });
     connect(RapImg, &QToolButton::clicked, this, [this, designer] { guarded(designer); });
 }
@@ -609,7 +647,12 @@ void TFStdAdo::AlanlariOku() {
     if (opened) {
         tDBG->eFilter = QStringLiteral("1=0");
         if (!tDBG->eNotClrCT) tDBG->commandText.clear();
-        tDBG->open();
+        try {
+            tDBG->open();
+        } catch (const Error& err) {
+            // A missing or broken table: opening the list asks whether to repair it.
+            if (FSDM) FSDM->ShowStatus(err.message());
+        }
     }
     struct Restore {
         TFStdAdo* f;
@@ -686,6 +729,8 @@ void TFStdAdo::AlanlariOku() {
     }
     if (dsRDBD && dsRDBD->dataSet()) {
         RDBD->setDataSet(dsRDBD->dataSet());
+        // Detail rows of the record are typed into the grid itself.
+        RDBD->setEditable(true);
         readDetailColumns(def, RDBD, *dsRDBD->dataSet(), QStringLiteral("Record Form Detay Alanlar"),
                           QStringLiteral("blue"));
         const RecordDetailParams p = def.recordDetailParams();
@@ -711,28 +756,31 @@ void TFStdAdo::readDetailColumns(FormDefinition& def, TDBGrid* grid, TDDSet& ds,
         if (!wasOpen) ds.close();
         if (!designed.isEmpty()) def.fillSection(section, designed);
     }
-    QList<TDDSetModel::Column> columns;
-    QList<int> widths;
-    for (const DefinitionColumn& c : def.columns(section)) {
-        TDDSetModel::Column col;
-        col.field = c.field;
-        col.title = c.title;
-        columns << col;
-        widths << c.width;
-    }
-    if (columns.isEmpty()) return;
-    grid->setColumns(columns);
-    for (int i = 0; i < widths.size() && i < grid->horizontalHeader()->count(); ++i)
-        grid->horizontalHeader()->resizeSection(i, widths[i]);
+    if (!showColumns(*grid, def.columns(section))) return;
     grid->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background:%1;color:white;font-family:Arial;font-size:9pt;}")
             .arg(titleColour));
 }
 
-void TFStdAdo::applyColumnWidths() {
-    for (int i = 0; i < m_columnWidths.size() && i < DBG->horizontalHeader()->count(); ++i)
-        DBG->horizontalHeader()->resizeSection(i, m_columnWidths[i]);
+bool TFStdAdo::showColumns(TDBGrid& grid, const QList<DefinitionColumn>& columns) {
+    QList<TDDSetModel::Column> shown;
+    QList<int> widths;
+    for (const DefinitionColumn& c : columns) {
+        TDDSetModel::Column col;
+        col.field = c.field;
+        col.title = c.title;
+        shown << col;
+        widths << c.width;
+    }
+    if (shown.isEmpty()) return false;
+    if (&grid == RDBD) m_recordGridWidths = widths;
+    if (&grid == DBD) m_detailGridWidths = widths;
+    grid.setColumns(shown);
+    resizeSections(grid, widths);
+    return true;
 }
+
+void TFStdAdo::applyColumnWidths() { resizeSections(*DBG, m_columnWidths); }
 
 void TFStdAdo::rebuildTabs(const QStringList& captions, int width) {
     const QSignalBlocker block(TabG);
@@ -837,8 +885,7 @@ void TFStdAdo::FormShow() {
             Filitrele();
         } catch (const Error& err) {
             const QString text = err.message();
-            if (text.contains(QStringLiteral("Bağlantı ")) ||
-                text.toUpper().contains(QStringLiteral("CONNECTION"))) {
+            if (isConnectionFailure(text)) {
                 FSDM->DB.close();
                 FSDM->DB.open();
                 FSDM->ShowStatus(QStringLiteral("Bağlantı Açılıp Kapatıldı"));
@@ -849,6 +896,7 @@ void TFStdAdo::FormShow() {
                            QStringLiteral(
                                " :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi ?"))) {
                 FSDM->EnsureTableFields(*tDBG);
+                AlanlariOku();
                 Filitrele();
             }
         }
@@ -913,6 +961,11 @@ void TFStdAdo::removeEmptyPages() {
         PC->removeTab(PC->indexOf(TSR));
         m_recordPageRemoved = true;
     }
+}
+
+bool TFStdAdo::isConnectionFailure(const QString& message) {
+    return message.contains(QStringLiteral("Bağlantı ")) ||
+           message.toUpper().contains(QStringLiteral("CONNECTION"));
 }
 
 bool TFStdAdo::hasRecordPage() const { return PC->indexOf(TSR) >= 0; }

@@ -29,6 +29,7 @@ class TField;
 class ListStatement;
 class FormDefinition;
 struct FormSettings;
+struct DefinitionColumn;
 struct DesignedColumn;
 
 class TFStdAdo : public TForm {
@@ -159,6 +160,11 @@ protected:
     // Posts the list's pending change; a failure says "Kayıt yapılamadı : ...".
     void postList();
     bool hasRecordPage() const;
+    // Shows the columns on a detail grid (RDBD or DBD) with their titles and widths, which it
+    // keeps when its dataset opens again; false when there are none.
+    bool showColumns(TDBGrid& grid, const QList<DefinitionColumn>& columns);
+    // A failure that comes from the connection, not from the table ("Bağlantı ", "Connection").
+    static bool isConnectionFailure(const QString& message);
     QString firstFieldText() const;
     void notAvailable(const QString& command);
     // Commands whose part lies elsewhere, each through its hook.
@@ -193,6 +199,7 @@ private:
     bool m_shown = false;
     mutable int m_searchBothNames =
         -1; // setting "Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"; -1 unread
+    QList<int> m_recordGridWidths, m_detailGridWidths; // pixels, of RDBD's and DBD's columns
     bool m_recordPageRemoved = false;
     bool m_detailPageRemoved = false;
 };

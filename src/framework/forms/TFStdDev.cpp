@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace tavio {
 
@@ -61,6 +62,24 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 QDate boxDate(const QDateEdit* box) { return box->date() == box->minimumDate() ? QDate() : box->date(); }
 
 void setBoxDate(QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : box->minimumDate()); }
+
+// Sections of the layout file for the record-page and detail grids.
+const QString kRecordGridSection = QStringLiteral("RDBD");
+const QString kDetailGridSection = QStringLiteral("DBD");
+
+// A grid's shown columns in screen order as (field, "title,width").
+QList<std::pair<QString, QString>> gridEntries(const TDBGrid& grid) {
+    QList<std::pair<QString, QString>> entries;
+    const QHeaderView* h = grid.horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (h->isSectionHidden(logical)) continue;
+        entries.append({grid.dataModel()->column(logical).field,
+                        columnValue(grid.dataModel()->headerData(logical, Qt::Horizontal).toString(),
+                                    h->sectionSize(logical))});
+    }
+    return entries;
+}
 
 } // namespace
 
@@ -409,10 +428,12 @@ void TFStdDev::FormShow() {
     ListLayoutFile = QDir(folder).filePath(stem + QStringLiteral("2.tnm"));
     TabCondition.clear();
     BaseFilter = tDBG->eFilter;
+    if (ListOnly && PC->indexOf(TSR) >= 0) PC->removeTab(PC->indexOf(TSR));
 
     TFStdAdo::FormShow();
 
     loadDesignedFields();
+    applyGridLayouts();
     applyLabels();
     m_branchItem->setVisible(tDBG->findField(u"KSKODU") || tDBG->findField(u"SKODU") ||
                              tDBG->findField(u"SUBEKODU") ||
@@ -566,7 +587,7 @@ void TFStdDev::loadDesignedFields() {
             auto* w = qobject_cast<QWidget*>(o);
             if (w && w != RDBD && w != PDizayn) own = true;
         }
-        if (!own) {
+        if (!own && !ListOnly) {
             m_defaultFields = true;
             int y = 8;
             for (const TField* f : tDBG->fields()) {
@@ -774,7 +795,26 @@ void TFStdDev::ChooseBranches() {
 
 // --- pages and editing ----------------------------------------------------------------------------
 
+void TFStdDev::openRepairing(TDDSet& ds) {
+    if (ds.active()) return;
+    try {
+        ds.open();
+        return;
+    } catch (const Error& err) {
+        if (isConnectionFailure(err.message())) {
+            FSDM->DB.close();
+            FSDM->DB.open();
+        } else {
+            FSDM->EnsureTableFields(ds);
+        }
+    }
+    if (!ds.active()) ds.open();
+}
+
 void TFStdDev::PCChange() {
+    // The page's grid opens first, so that a table that fails is repaired.
+    if (PC->currentWidget() == TSD && dsDBD && dsDBD->dataSet()) openRepairing(*dsDBD->dataSet());
+    if (PC->currentWidget() == TSR && dsRDBD && dsRDBD->dataSet()) openRepairing(*dsRDBD->dataSet());
     TFStdAdo::PCChange();
     updateDateBar();
     updateCaptionTitle();
@@ -792,6 +832,11 @@ void TFStdDev::syncActionsFromButtons() {
 void TFStdDev::ApplyRights() {
     TFStdAdo::ApplyRights();
     syncActionsFromButtons();
+    if (!hasRecordPage()) {
+        // Edited in the list: changing rows follows AYenile, adding rows AEkle.
+        DBG->setEditable(AYenile->isEnabled());
+        if (!AEkle->isEnabled()) tDBG->eAllowedUpdateKinds &= ~int(TDDSet::ukInsert);
+    }
 }
 
 void TFStdDev::navigationSave() {
@@ -881,22 +926,53 @@ void TFStdDev::Navigate(Move move) {
 // --- definition commands -----------------------------------------------------------------------------
 
 void TFStdDev::SaveColumnLayout() {
-    IniFile ini(ListLayoutFile);
-    QList<std::pair<QString, QString>> entries;
-    const QHeaderView* h = DBG->horizontalHeader();
-    for (int visual = 0; visual < h->count(); ++visual) {
-        const int logical = h->logicalIndex(visual);
-        if (h->isSectionHidden(logical)) continue;
-        const QString field = DBG->dataModel()->column(logical).field;
-        entries.append({field, columnValue(DBG->dataModel()->headerData(logical, Qt::Horizontal).toString(),
-                                           h->sectionSize(logical))});
+    IniFile(ListLayoutFile).replaceSection(kLayoutSection, gridEntries(*DBG));
+    const std::tuple<TDataSource*, TDBGrid*, const QString&, const char*> grids[] = {
+        {dsRDBD, RDBD, kRecordGridSection, "RDBDDIZAYN"}, {dsDBD, DBD, kDetailGridSection, "DBDDIZAYN"}};
+    for (const auto& [source, grid, section, column] : grids) {
+        if (!source || !source->dataSet() || grid->dataModel()->columnCount() == 0) continue;
+        const QList<std::pair<QString, QString>> entries = gridEntries(*grid);
+        IniFile(LayoutFile).replaceSection(section, entries);
+        const QString text = gridLayoutText(entries);
+        FSDM->RunSQLW(QStringLiteral("UPDATE FORMLAR SET ") + QLatin1String(column) + u'=' + QuoteSQL(text) +
+                      QStringLiteral(" WHERE FORMADI=") + QuoteSQL(objectName()));
+        (grid == RDBD ? Definition.recordGridLayout : Definition.detailGridLayout) = text;
     }
-    ini.replaceSection(kLayoutSection, entries);
+}
+
+void TFStdDev::showGridLayout(TDBGrid& grid, const QList<std::pair<QString, QString>>& entries) {
+    const TDDSet* ds = grid.dataSet();
+    QList<DefinitionColumn> columns;
+    for (const auto& [field, value] : entries)
+        if (!ds || ds->fieldCount() == 0 || ds->findField(field)) columns << parseColumn(field, value);
+    showColumns(grid, columns);
+}
+
+void TFStdDev::applyGridLayouts() {
+    const std::tuple<TDataSource*, TDBGrid*, const QString&, const QString&> grids[] = {
+        {dsRDBD, RDBD, kRecordGridSection, Definition.recordGridLayout},
+        {dsDBD, DBD, kDetailGridSection, Definition.detailGridLayout}};
+    for (const auto& [source, grid, section, stored] : grids) {
+        if (!source || !source->dataSet()) continue;
+        QList<std::pair<QString, QString>> entries;
+        if (QFile::exists(LayoutFile)) {
+            const IniFile ini(LayoutFile);
+            for (const QString& key : ini.keys(section))
+                entries.append({key, ini.readString(section, key, {})});
+        }
+        if (entries.isEmpty() && !stored.trimmed().isEmpty()) {
+            // Another computer or user saved it: the form's row brings it here.
+            entries = parseGridLayout(stored);
+            if (!entries.isEmpty()) IniFile(LayoutFile).replaceSection(section, entries);
+        }
+        showGridLayout(*grid, entries);
+    }
 }
 
 void TFStdDev::ResetColumnLayout() {
     QFile::remove(ListLayoutFile);
     AlanlariOku();
+    applyGridLayouts();
 }
 
 void TFStdDev::ResetFormDesign() {

@@ -61,6 +61,9 @@ public:
     QList<SortColumn> SortColumns;
     QString LayoutFile;     // record and detail grid layouts
     QString ListLayoutFile; // list grid layout ("2.tnm")
+    // The form is edited in its list: no record page; the list's editing follows AYenile and its
+    // new rows AEkle. Set before the form is shown.
+    bool ListOnly = false;
 
     // --- commands --------------------------------------------------------------------------------
     void FormShow() override;
@@ -83,6 +86,8 @@ public:
     // Replaces the grid's filter and rebuilds the list; a filter that cannot be translated keeps
     // the previous one and throws Error.
     void SetGridFilter(const GridFilterList& filter);
+    // Saves the list grid's layout to ListLayoutFile and those of the record-page and detail grids
+    // to LayoutFile and to the form's FORMLAR row.
     void SaveColumnLayout();
     void ResetColumnLayout();
     void ResetFormDesign();
@@ -110,6 +115,8 @@ protected:
     // Puts the designed fields (or, when there are none and the form brings no controls of its
     // own, an edit per field) on the record page.
     void loadDesignedFields();
+    // Opens a grid's dataset; a table that fails is repaired, a lost connection opened again.
+    void openRepairing(TDDSet& ds);
 
 private:
     void buildBars();
@@ -126,6 +133,12 @@ private:
     void headerMenu(const QPoint& pos);
     void exportList(const QString& what);
     QList<std::pair<QString, int>> listLayout() const;
+    // The layouts of the record-page and detail grids: from LayoutFile, else from the FORMLAR row
+    // (the file is then written from it).
+    void applyGridLayouts();
+    // Shows a stored layout on a grid: its columns, titles and widths; fields the dataset lacks
+    // are left out.
+    void showGridLayout(TDBGrid& grid, const QList<std::pair<QString, QString>>& entries);
 
     QAction* m_branchItem = nullptr; // the branch box on its bar
     bool m_navigationSave = false;

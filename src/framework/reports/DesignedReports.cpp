@@ -395,6 +395,9 @@ void installDesignedOutputs() {
         interaction().execDialog(workbench);
     };
     stdFormServices().printList = [](TFStdAdo& form) { PrintStdFormList(form); };
+    stdFormServices().redesignListLayout = [](TFStdAdo& form) { RedesignStdFormListLayout(form); };
+    stdFormServices().printDetail = [](TFStdAdo& form) { PrintStdFormDetail(form); };
+    stdFormServices().exportDetail = [](TFStdAdo& form) { ExportStdFormDetail(form); };
     stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
     // The DevExpress-grid form prints through the picker of its "RPRTSR/" designs.
     stdFormServices().printRecord = [](TFStdAdo& form) {

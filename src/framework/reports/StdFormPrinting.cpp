@@ -6,19 +6,40 @@
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/reports/DesignedReports.h"
+#include "framework/reports/ExcelExport.h"
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TFLCTuru.h"
 #include "framework/reports/TFRPFSec.h"
 #include "framework/reports/TextReport.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
 namespace tavio {
+
+namespace {
+
+QString listLayout(const TFStdAdo& form) { return form.objectName().left(8) + QStringLiteral(".Lst"); }
+
+} // namespace
+
+void RedesignStdFormListLayout(TFStdAdo& form) {
+    if (!FSDM->AskYesNo(
+            FSDM->Translate(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"))))
+        return;
+    const QString layout = listLayout(form);
+    const QString path = homePath(QStringLiteral("Tsr/") + layout);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw Error(QStringLiteral("Rapor şablonu silinemedi: ") + path);
+    WriteListTemplate(GridColumns(*form.DBG), layout, form.Panel1Caption->text());
+    FSDM->ShowInfo(FSDM->Translate(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı")));
+}
 
 bool PrintStdFormList(TFStdAdo& form) {
     TFSDM& s = *FSDM;
@@ -27,7 +48,7 @@ bool PrintStdFormList(TFStdAdo& form) {
     TDDSet& list = *form.tDBG;
     if (!list.active() || list.isEmpty())
         throw Error(s.Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
-    const QString templateName = form.objectName().left(8) + QStringLiteral(".Lst");
+    const QString templateName = listLayout(form);
     const QString title = form.Panel1Caption->text();
     try {
         ReadTemplate(templateName);
@@ -109,6 +130,54 @@ bool PrintStdFormRecord(TFStdAdo& form) {
     }
     TDDSet* lines = detail2.dataSet() ? detail2.dataSet() : detail1.dataSet() ? detail1.dataSet() : &master;
     return RunTextReport(choice.stem + QStringLiteral(".Rpf"), &master, lines);
+}
+
+namespace {
+
+TDDSet* detailDataSet(TFStdAdo& form) { return form.dsDBD ? form.dsDBD->dataSet() : nullptr; }
+
+// Layout names of the detail page: "D" and the first 7 letters of the form name.
+QString detailLayout(const TFStdAdo& form, const char* extension) {
+    return u'D' + form.objectName().left(7) + QLatin1String(extension);
+}
+
+} // namespace
+
+void ExportStdFormDetail(TFStdAdo& form) {
+    TDDSet* detail = detailDataSet(form);
+    if (!detail || !detail->active() || detail->isEmpty())
+        throw Error(FSDM->Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+    const QString caption = form.Panel1Caption->text();
+    if (FSDM->ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"),
+                         QStringLiteral("1")) != QLatin1String("0")) {
+        ExportGridToExcel(detail, caption);
+        return;
+    }
+    const QString title = caption + QStringLiteral(" Raporu");
+    const QString layout = detailLayout(form, ".Lst");
+    BuildListTemplate(*form.DBD, layout, title);
+    if (!FSDM->AskYesNoCancel(title + u' ' +
+                              FSDM->Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
+        return;
+    reportSession().ReportTitle = title;
+    RunTextReport(layout, detail, detail);
+}
+
+void PrintStdFormDetail(TFStdAdo& form) {
+    TDDSet* detail = detailDataSet(form);
+    if (!detail || !form.tDBG->active() || form.tDBG->isEmpty()) return;
+    const QString layout = detailLayout(form, ".Rpf");
+    const QString path = homePath(QStringLiteral("Tsr/") + layout);
+    if (!QFileInfo::exists(path)) {
+        // One line per field of the detail: its name and its value.
+        QStringList lines;
+        for (const TField* f : detail->fields())
+            lines << f->fieldName().leftJustified(20) + QStringLiteral(" : [") + f->fieldName() + u']';
+        ensureFolder(homePath(QStringLiteral("Tsr")));
+        if (!WriteCp1254Lines(path, lines)) throw Error(QStringLiteral("Rapor şablonu yazılamadı: ") + path);
+    }
+    if (!FSDM->AskYesNo(FSDM->Translate(QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
+    RunTextReport(layout, detail, detail);
 }
 
 } // namespace tavio
