@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tavio;
 
@@ -287,6 +288,51 @@ TEST_F(DataSetTest, FailedOpenLeavesDataSetClosed) {
     ds.setParam("mid", 7);
     ds.open();
     EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(DataSetTest, KeepsEveryNumberAndTextExactly) {
+    // Whole numbers near and beyond the size kept inside a cell, floating numbers, empty text,
+    // a blob and NULL, read back as stored, also after sorting.
+    const qint64 big = qint64(1) << 60;
+    const struct {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"0", 0LL},
+        {"-1", -1LL},
+        {"1152921504606846975", big - 1},
+        {"1152921504606846976", big},
+        {"-1152921504606846976", -big},
+        {"-1152921504606846977", -big - 1},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"1.5e300", 1.5e300},
+        {"-0.25", -0.25},
+        {"''", QString()},
+        {"'İĞDIR'", QStringLiteral("İĞDIR")},
+        {"X'00FF'", QByteArray("\x00\xff", 2)},
+        {"NULL", QVariant()},
+    };
+    QStringList select;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        select << QString::fromUtf8(cases[i].expr) + QStringLiteral(" AS V") + QString::number(i);
+    TDDSet ds;
+    ds.connection = &db;
+    ds.commandText = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" UNION ALL SELECT ") +
+                     select.join(u',');
+    ds.open();
+    ds.sortBy(ds.fieldByName(u"V0"), false);
+    for (int row = 0; row < 2; ++row)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const QVariant v =
+                ds.valueAt(row, ds.fieldByName(QString(QStringLiteral("V") + QString::number(i))));
+            if (cases[i].expected.isNull())
+                EXPECT_TRUE(v.isNull()) << cases[i].expr;
+            else if (cases[i].expected.typeId() == QMetaType::QString)
+                EXPECT_EQ(v.toString(), cases[i].expected.toString()) << cases[i].expr;
+            else
+                EXPECT_EQ(v, cases[i].expected) << cases[i].expr << " gave " << v.toString().toStdString();
+        }
 }
 
 TEST_F(DataSetTest, SqlServerFunctionsWorkOnEmbeddedDatabase) {

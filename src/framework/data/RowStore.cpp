@@ -2,6 +2,7 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TField.h"
+#include "platform/Errors.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -51,7 +52,7 @@ char* RowStore::blockSpace(size_t bytes, size_t* room) {
 // buffer. Text that does not fit moves the row begun so far to a larger place.
 void RowStore::startRow(bool inBlock) {
     m_inBlock = inBlock;
-    m_rowLen = size_t(m_columns) * sizeof(Cell);
+    m_rowLen = size_t(m_columns) * sizeof(Word);
     m_putCol = 0;
     if (inBlock) {
         m_row = blockSpace(m_rowLen, &m_rowRoom);
@@ -78,31 +79,47 @@ void RowStore::growRow(size_t need) {
 
 void RowStore::beginRow() { startRow(true); }
 
-void RowStore::putDouble(double v) {
-    qint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    putCell(Float, 0, bits);
-}
-
 void RowStore::endRow() {
     for (; m_putCol < m_columns; ++m_putCol) // columns not put are NULL
-        std::memset(m_row + size_t(m_putCol) * sizeof(Cell), 0, sizeof(Cell));
+        std::memset(m_row + size_t(m_putCol) * sizeof(Word), 0, sizeof(Word));
     m_used += (m_rowLen + 7) & ~size_t(7); // cells hold 8-byte numbers
     m_rows.push_back(QByteArray::fromRawData(m_row, qsizetype(m_rowLen)));
 }
 
+void RowStore::tooLarge() {
+    throw Error(QStringLiteral("Kayıt okunamadı: bir satırın verisi 512 MB'tan büyük"));
+}
+
+qint64 RowStore::intAt(int row, int col) const {
+    const Word w = word(row, col);
+    switch (unsigned(w & 7)) {
+    case Int:
+        return qint64(w) >> 3;
+    case kBigInt: {
+        qint64 v;
+        std::memcpy(&v, m_rows[size_t(row)].constData() + ((w >> 3) & (kMaxOffset - 1)), sizeof v);
+        return v;
+    }
+    case Float:
+        return qint64(doubleAt(row, col));
+    default:
+        return 0;
+    }
+}
+
 double RowStore::doubleAt(int row, int col) const {
-    const Cell& c = cell(row, col);
-    if (c.tag == Int) return double(c.payload);
+    const Word w = word(row, col);
+    if ((w & 7) != Float) return double(intAt(row, col));
     double v;
-    std::memcpy(&v, &c.payload, sizeof v);
+    std::memcpy(&v, m_rows[size_t(row)].constData() + ((w >> 3) & (kMaxOffset - 1)), sizeof v);
     return v;
 }
 
 QByteArrayView RowStore::bytesAt(int row, int col) const {
-    const Cell& c = cell(row, col);
-    if (c.tag != Text && c.tag != Blob) return {};
-    return QByteArrayView(m_rows[size_t(row)].constData() + c.payload, qsizetype(c.len));
+    const Word w = word(row, col);
+    if ((w & 7) != Text && (w & 7) != Blob) return {};
+    return QByteArrayView(m_rows[size_t(row)].constData() + ((w >> 3) & (kMaxOffset - 1)),
+                          qsizetype(w >> 32));
 }
 
 QByteArray RowStore::encode(const QVector<QVariant>& values) const {

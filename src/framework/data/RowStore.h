@@ -27,16 +27,24 @@ public:
 
     // Appending a row: begin, one put per column in order, end.
     void beginRow();
-    void putNull() { putCell(Null, 0, 0); }
-    void putInt(qint64 v) { putCell(Int, 0, v); }
-    void putDouble(double v);
+    void putNull() { putWord(Null); }
+    void putInt(qint64 v) {
+        if (v >= -kInlineLimit && v < kInlineLimit)
+            putWord((quint64(v) << 3) | Int);
+        else
+            putBytes(kBigInt, reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void putDouble(double v) { putBytes(Float, reinterpret_cast<const char*>(&v), sizeof v); }
     void putText(const char* utf8, int len) { putBytes(Text, utf8, len); }
     void putBlob(const char* data, int len) { putBytes(Blob, data, len); }
     void endRow();
 
-    Tag tag(int row, int col) const { return Tag(cell(row, col).tag); }
-    bool isNull(int row, int col) const { return cell(row, col).tag == Null; }
-    qint64 intAt(int row, int col) const { return cell(row, col).payload; }
+    Tag tag(int row, int col) const {
+        const unsigned t = unsigned(word(row, col) & 7);
+        return t == kBigInt ? Int : Tag(t);
+    }
+    bool isNull(int row, int col) const { return (word(row, col) & 7) == Null; }
+    qint64 intAt(int row, int col) const;
     double doubleAt(int row, int col) const;
     QByteArrayView bytesAt(int row, int col) const;
 
@@ -62,28 +70,32 @@ public:
     void clear();
 
 private:
-    struct Cell {
-        std::uint32_t tag;
-        std::uint32_t len;
-        qint64 payload; // integer value, double bits, or offset of the bytes
-    };
-    static_assert(sizeof(Cell) == 16);
+    // A cell is one 64-bit word with the tag in its low three bits. Above them: a whole number
+    // that fits in 61 bits; or, for text, blobs, floating numbers and larger whole numbers, the
+    // offset of their bytes in the row (29 bits) and their length (32 bits).
+    using Word = std::uint64_t;
+    static constexpr unsigned kBigInt = 5; // a whole number kept in the row's bytes
+    static constexpr qint64 kInlineLimit = qint64(1) << 60;
+    static constexpr size_t kMaxOffset = size_t(1) << 29;
 
-    const Cell& cell(int row, int col) const {
-        return reinterpret_cast<const Cell*>(m_rows[size_t(row)].constData())[col];
+    Word word(int row, int col) const {
+        Word w;
+        std::memcpy(&w, m_rows[size_t(row)].constData() + size_t(col) * sizeof(Word), sizeof w);
+        return w;
     }
-    void putCell(Tag t, std::uint32_t len, qint64 payload) {
-        const Cell c{t, len, payload};
-        std::memcpy(m_row + size_t(m_putCol) * sizeof(Cell), &c, sizeof c);
+    void putWord(Word w) {
+        std::memcpy(m_row + size_t(m_putCol) * sizeof(Word), &w, sizeof w);
         ++m_putCol;
     }
-    void putBytes(Tag t, const char* data, int len) {
+    void putBytes(unsigned t, const char* data, int len) {
         const size_t offset = m_rowLen;
         if (offset + size_t(len) > m_rowRoom) growRow(offset + size_t(len));
+        if (offset >= kMaxOffset) tooLarge();
         if (len > 0) std::memcpy(m_row + offset, data, size_t(len));
         m_rowLen += size_t(len);
-        putCell(t, std::uint32_t(len), qint64(offset));
+        putWord(Word(t) | (Word(offset) << 3) | (Word(std::uint32_t(len)) << 32));
     }
+    [[noreturn]] static void tooLarge();
 
     // Rows read from a result live in large blocks (the row's QByteArray only points there), so
     // reading costs no allocation per row; the first blocks are kept for the next result.
