@@ -339,11 +339,11 @@ RenderedReport LayOutListAsDesignedReport(const QString& templateName, TDDSet* d
 
 void DesignListReport(const QString& path, TDDSet* rows) {
     TDDSet qFRD;
-    openDetailQuery(ReportDesign::load(path), qFRD);
-    DesignedReportHooks::designerPreview = [rows, &qFRD](const ReportDesign& design) {
+    const DetailLink link = openDetailQuery(ReportDesign::load(path), qFRD);
+    DesignedReportHooks::designerPreview = [rows, &qFRD, link](const ReportDesign& design) {
         if (rows && !rows->active()) rows->open();
         return prepare(design, Newer, {{QStringLiteral("frDB"), rows}, {QStringLiteral("frDB2"), &qFRD}},
-                       false);
+                       false, link);
     };
     struct Reset {
         ~Reset() { DesignedReportHooks::designerPreview = nullptr; }
