@@ -399,7 +399,7 @@ void installDesignedOutputs() {
     stdFormServices().printDetail = [](TFStdAdo& form) { PrintStdFormDetail(form); };
     stdFormServices().exportDetail = [](TFStdAdo& form) { ExportStdFormDetail(form); };
     stdFormServices().exportList = [](TFStdAdo& form, const QString& kind) { ExportStdFormList(form, kind); };
-    // The DevExpress-grid form prints through the picker of its "RPRTSR/" designs.
+    // The database-defined form prints through the picker of its "RPRTSR/" designs.
     stdFormServices().printRecord = [](TFStdAdo& form) {
         if (qobject_cast<TFStdDev*>(&form))
             PickDesignedReport(form);

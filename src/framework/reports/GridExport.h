@@ -21,7 +21,7 @@ QString ExportRowsAsHtml(const TDDSet& dataset, const QList<ListColumn>& columns
                          const QString& path);
 QString ExportRowsAsText(const TDDSet& dataset, const QList<ListColumn>& columns, const QString& path);
 
-// The list of a DevExpress-grid form sent to a file ("AExceleGonder", "ATextGonder",
+// The list of a database-defined form sent to a file ("AExceleGonder", "ATextGonder",
 // "AHTMLGonder", "AXMLGonder"): the shown columns, beside the program under the form's caption,
 // then opened. Throws Error "Gönderilecek Kayıt Yok ! " for an empty list.
 void ExportStdFormList(TFStdAdo& form, const QString& kind);

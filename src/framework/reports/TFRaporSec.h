@@ -1,5 +1,5 @@
 #pragma once
-// The designed-report picker of the DevExpress-grid standard form ("Rapor Seç"): the designs kept
+// The designed-report picker of the database-defined standard form ("Rapor Seç"): the designs kept
 // under "RPRTSR/<form name>/", shown or printed once for each selected record of the form's list
 // with the form's datasets bound (frDB list, frDB2 record detail, frDB3 detail, frDB4 "QBAKIYE",
 // frDB6 branches), and the file commands of authorised users.
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<TDDSet> m_branches;
 };
 
-// The print action of the DevExpress-grid form: the picker on that form.
+// The print action of the database-defined form: the picker on that form.
 void PickDesignedReport(TFStdAdo& form);
 
 } // namespace tavio

@@ -1,4 +1,4 @@
-// The workbench's SQL wizard and its exports, the designed-report picker of the DevExpress-grid
+// The workbench's SQL wizard and its exports, the designed-report picker of the database-defined
 // form, and the record print of the standard form reaching the designed report.
 #include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
@@ -290,7 +290,7 @@ TEST_F(Picker, RecordPrintReachesTheDesignedForm) {
     EXPECT_EQ(shown.size(), 1);
 }
 
-// The DevExpress-grid form's "Listeyi ... Gönder" commands write the shown columns beside the
+// The database-defined form's "Listeyi ... Gönder" commands write the shown columns beside the
 // program under the form's caption.
 TEST_F(WorkbenchTools, DevGridListGoesToFiles) {
     const InstalledOutputs installed;
