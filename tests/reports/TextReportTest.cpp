@@ -329,9 +329,29 @@ TEST(AmountWords, Table) {
     EXPECT_EQ(BalanceSuffix(2, -1234.5), QStringLiteral("1.234,50 (A)"));
     EXPECT_EQ(BalanceSuffix(2, 1234.5), QStringLiteral("1.234,50 (B)"));
     EXPECT_EQ(BalanceSuffix(0, 0), QStringLiteral("0 (-)"));
-    EXPECT_EQ(formatNumber(-1234567.891, 2), QStringLiteral("-1.234.567,89"));
-    EXPECT_EQ(formatNumber(0.125, 2), QStringLiteral("0,13"));
-    EXPECT_EQ(formatNumber(-0.001, 2), QStringLiteral("0,00"));
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } formatted[] = {
+        {-1234567.891, 2, "-1.234.567,89"},
+        {0.125, 2, "0,13"},
+        {-0.001, 2, "0,00"},
+        {0, 0, "0"},
+        {999.5, 0, "1.000"},
+        {-999.4, 0, "-999"},
+        {100, 3, "100,000"},
+        {123456, 0, "123.456"},
+        {0.05, 1, "0,1"},
+        {1e-7, 15, "0,000000100000000"},
+        {999999999999999.0, 0, "999.999.999.999.999"}, // just below the whole-number path's limit
+        {1e15, 0, "1.000.000.000.000.000"},            // past it: the decimal conversion
+        {-12345678901234567.0, 0, "-12.345.678.901.234.568"},
+        {1234.5, 20, "1.234,500000000000000"}, // at most 15 decimals
+    };
+    for (const auto& n : formatted)
+        EXPECT_EQ(formatNumber(n.value, n.decimals), QString::fromLatin1(n.text))
+            << n.value << " " << n.decimals;
 }
 
 TEST_F(TextReport, BalanceTextOverAllRecordsKeepsPosition) {

@@ -4,6 +4,7 @@
 #include "framework/session/TFSDM.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace tavio {
 
@@ -13,6 +14,24 @@ QString formatNumber(double value, int decimals) {
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     decimals = std::clamp(decimals, 0, 15);
     const double scale = powers[decimals];
+    const double scaled = std::round(value * scale);
+    if (std::fabs(scaled) < 1e15) {
+        // Exactly the digits of the rounded whole number of units, written from the right;
+        // reports print many numbers, and this costs a fraction of a decimal conversion.
+        std::uint64_t u = std::uint64_t(std::fabs(scaled));
+        char16_t text[48];
+        int at = 48;
+        for (int i = 0; i < decimals; ++i, u /= 10)
+            text[--at] = char16_t(u'0' + u % 10);
+        if (decimals > 0) text[--at] = u',';
+        for (int group = 0;; ++group, u /= 10) {
+            if (group > 0 && group % 3 == 0) text[--at] = u'.';
+            text[--at] = char16_t(u'0' + u % 10);
+            if (u < 10) break;
+        }
+        if (scaled < 0) text[--at] = u'-';
+        return QString(reinterpret_cast<const QChar*>(text + at), 48 - at);
+    }
     double rounded = value;
     if (std::fabs(value) * scale < 1e17) rounded = std::round(value * scale) / scale;
     const bool negative = rounded < 0;
