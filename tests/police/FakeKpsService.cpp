@@ -1,7 +1,5 @@
 #include "police/FakeKpsService.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
 
@@ -30,31 +28,25 @@ QByteArray statusText(int status) {
 } // namespace
 
 FakeKpsService::FakeKpsService(QString serviceNs)
-    : m_ns(std::move(serviceNs)), m_server(std::make_unique<QTcpServer>()) {
-    QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] { onConnection(); });
-}
+    : m_ns(std::move(serviceNs)), m_http([this](QTcpSocket* socket, const HttpRequest& http) {
+          Request request;
+          request.method = http.method;
+          request.path = http.path;
+          request.contentType = http.headers.value("content-type");
+          request.soapAction = http.headers.value("soapaction");
+          request.body = http.body;
+          handle(socket, std::move(request));
+      }) {}
 
-FakeKpsService::~FakeKpsService() { close(); }
+FakeKpsService::~FakeKpsService() = default;
 
-bool FakeKpsService::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool FakeKpsService::listen() { return m_http.listen(); }
 
-void FakeKpsService::close() {
-    const quint16 port = m_server->serverPort();
-    m_server->close();
-    const auto sockets = m_buffers.keys();
-    m_buffers.clear();
-    for (QTcpSocket* s : sockets) {
-        s->disconnect();
-        s->abort();
-        s->deleteLater();
-    }
-    // The port stays known so that later calls go to a closed port.
-    if (port != 0) m_closedPort = port;
-}
+void FakeKpsService::close() { m_http.close(); }
 
+// After close the port stays known, so later calls go to a closed port.
 QString FakeKpsService::address() const {
-    const quint16 port = m_server->isListening() ? m_server->serverPort() : m_closedPort;
-    return QStringLiteral("http://127.0.0.1:%1").arg(port) + QString::fromLatin1(kPath);
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_http.port()) + QString::fromLatin1(kPath);
 }
 
 void FakeKpsService::answer(const QString& operation, const QByteArray& result) {
@@ -92,49 +84,6 @@ QStringList FakeKpsService::problems() const {
     return result;
 }
 
-void FakeKpsService::onConnection() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        m_buffers.insert(socket, {});
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void FakeKpsService::onData(QTcpSocket* socket) {
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    for (;;) {
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        Request request;
-        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-        request.method = first.value(0);
-        request.path = first.value(1);
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(':');
-            if (colon < 0) continue;
-            const QByteArray name = lines[i].left(colon).trimmed().toLower();
-            const QByteArray value = lines[i].mid(colon + 1).trimmed();
-            if (name == "content-length")
-                length = value.toLongLong();
-            else if (name == "content-type")
-                request.contentType = value;
-            else if (name == "soapaction")
-                request.soapAction = value;
-        }
-        if (buffer.size() < headerEnd + 4 + length) return;
-        request.body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
-        handle(socket, std::move(request));
-        if (!m_buffers.contains(socket)) return;
-    }
-}
-
 void FakeKpsService::handle(QTcpSocket* socket, Request request) {
     Request inspected = inspect(request.body, m_ns);
     request.operation = inspected.operation;
@@ -153,7 +102,7 @@ void FakeKpsService::handle(QTcpSocket* socket, Request request) {
 
     m_requests.append(request);
     if (onRequest) onRequest(m_requests.last());
-    if (!m_buffers.contains(socket)) return;
+    if (socket->state() != QAbstractSocket::ConnectedState) return; // closed by onRequest
 
     Behaviour b;
     if (!request.problems.isEmpty())
@@ -182,10 +131,7 @@ void FakeKpsService::handle(QTcpSocket* socket, Request request) {
         contentType = "text/html";
         break;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(b.status) + ' ' + statusText(b.status) + "\r\n";
-    head += "Content-Type: " + contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    socket->write(head + body);
+    LocalHttpServer::reply(socket, b.status, statusText(b.status), contentType, body);
 }
 
 FakeKpsService::Request FakeKpsService::inspect(const QByteArray& body, const QString& serviceNs) {

@@ -2,6 +2,8 @@
 // A small stand-in for the registry's identity service on 127.0.0.1: reads HTTP POSTs, checks
 // the SOAP action, the envelope and the namespace of each request, and answers each operation as
 // told: a response in the service's recorded shape, a SOAP fault, a bare HTTP error, or nothing.
+#include "common/LocalHttpServer.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -13,7 +15,6 @@
 #include <tuple>
 #include <utility>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace tavio::test {
@@ -66,16 +67,12 @@ private:
         QByteArray payload;
         int status = 500;
     };
-    void onConnection();
-    void onData(QTcpSocket* socket);
     void handle(QTcpSocket* socket, Request request);
 
     QString m_ns;
-    std::unique_ptr<QTcpServer> m_server;
+    LocalHttpServer m_http;
     QHash<QString, Behaviour> m_behaviour;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Request> m_requests;
-    quint16 m_closedPort = 0;
 };
 
 // A KimlikBilgisi result as the service sends it.

@@ -1,40 +1,22 @@
 #include "tools/FakeSmsGateway.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QXmlStreamReader>
 
 namespace tavio::test {
 
-FakeSmsGateway::FakeSmsGateway() : m_server(std::make_unique<QTcpServer>()) {
-    QObject::connect(m_server.get(), &QTcpServer::newConnection, m_server.get(), [this] {
-        while (QTcpSocket* s = m_server->nextPendingConnection()) {
-            m_buffers.insert(s, {});
-            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { onData(s); });
-            QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
-                m_buffers.remove(s);
-                s->deleteLater();
-            });
-        }
-    });
-}
+FakeSmsGateway::FakeSmsGateway()
+    : m_http([this](QTcpSocket* socket, const HttpRequest& http) {
+          const Request r = inspect(http.method, http.path, http.body);
+          m_requests << r;
+          answer(socket, r);
+      }) {}
 
-FakeSmsGateway::~FakeSmsGateway() {
-    m_server->close();
-    const auto sockets = m_buffers.keys();
-    m_buffers.clear();
-    for (QTcpSocket* s : sockets) {
-        s->disconnect();
-        s->abort();
-        s->deleteLater();
-    }
-}
+FakeSmsGateway::~FakeSmsGateway() = default;
 
-bool FakeSmsGateway::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool FakeSmsGateway::listen() { return m_http.listen(); }
 
 QString FakeSmsGateway::address() const {
-    return QStringLiteral("http://127.0.0.1:%1/com.mobilus").arg(m_server->serverPort());
+    return QStringLiteral("http://127.0.0.1:%1/com.mobilus").arg(m_http.port());
 }
 
 void FakeSmsGateway::creditAnswer(const QByteArray& text) { m_credit = text; }
@@ -113,29 +95,6 @@ FakeSmsGateway::Request FakeSmsGateway::inspect(const QByteArray& method, const 
     return r;
 }
 
-void FakeSmsGateway::onData(QTcpSocket* socket) {
-    QByteArray& buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    for (;;) {
-        const int headerEnd = int(buffer.indexOf("\r\n\r\n"));
-        if (headerEnd < 0) return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        int length = 0;
-        for (const QByteArray& l : lines) {
-            const int colon = int(l.indexOf(':'));
-            if (colon > 0 && l.left(colon).trimmed().toLower() == "content-length")
-                length = l.mid(colon + 1).trimmed().toInt();
-        }
-        if (buffer.size() < headerEnd + 4 + length) return;
-        const QByteArray body = buffer.mid(headerEnd + 4, length);
-        buffer.remove(0, headerEnd + 4 + length);
-        const Request r = inspect(requestLine.value(0), requestLine.value(1), body);
-        m_requests << r;
-        answer(socket, r);
-    }
-}
-
 void FakeSmsGateway::answer(QTcpSocket* socket, const Request& request) {
     if (m_silent) return;
     QByteArray text;
@@ -145,10 +104,8 @@ void FakeSmsGateway::answer(QTcpSocket* socket, const Request& request) {
         text = m_sends.empty() ? QByteArray() : m_sends.front();
         if (m_sends.size() > 1) m_sends.pop_front();
     }
-    const QByteArray status =
-        m_status == 200 ? QByteArray("200 OK") : QByteArray(QByteArray::number(m_status) + " Error");
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                  QByteArray::number(text.size()) + "\r\n\r\n" + text);
+    LocalHttpServer::reply(socket, m_status, m_status == 200 ? "OK" : "Error", "text/plain; charset=utf-8",
+                           text);
 }
 
 } // namespace tavio::test

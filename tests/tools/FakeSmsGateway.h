@@ -3,6 +3,8 @@
 // method, path and body, notes what a request got wrong (not a GET to "/com.mobilus", a body that
 // is not well-formed XML of one of the two requests), and answers as told: a text, an HTTP error
 // or nothing at all.
+#include "common/LocalHttpServer.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,9 +18,6 @@
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace tavio::test {
 
@@ -53,11 +52,9 @@ public:
     static Request inspect(const QByteArray& method, const QByteArray& path, const QByteArray& body);
 
 private:
-    void onData(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
 
-    std::unique_ptr<QTcpServer> m_server;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
+    LocalHttpServer m_http;
     QList<Request> m_requests;
     QByteArray m_credit = "100\nKESTROM\n";
     std::deque<QByteArray> m_sends{QByteArray("MSGID-1")};
