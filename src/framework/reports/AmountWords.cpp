@@ -32,8 +32,7 @@ QString formatNumber(double value, int decimals) {
         if (scaled < 0) text[--at] = u'-';
         return QString(reinterpret_cast<const QChar*>(text + at), 48 - at);
     }
-    double rounded = value;
-    if (std::fabs(value) * scale < 1e17) rounded = std::round(value * scale) / scale;
+    const double rounded = std::fabs(scaled) < 1e17 ? scaled / scale : value;
     const bool negative = rounded < 0;
     QString digits = QString::number(std::fabs(rounded), 'f', decimals);
     QString whole = decimals > 0 ? digits.left(digits.size() - decimals - 1) : digits;
