@@ -41,10 +41,10 @@ void LocalHttpServer::close() {
 
 quint16 LocalHttpServer::port() const { return m_port; }
 
-void LocalHttpServer::reply(QTcpSocket* socket, int status, const QByteArray& reason, const QByteArray& contentType,
-                            const QByteArray& body) {
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + contentType +
-                  "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+void LocalHttpServer::reply(QTcpSocket* socket, int status, const QByteArray& reason,
+                            const QByteArray& contentType, const QByteArray& body) {
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " +
+                  contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
 void LocalHttpServer::onData(QTcpSocket* socket) {
@@ -63,7 +63,9 @@ void LocalHttpServer::onData(QTcpSocket* socket) {
         request.path = requestLine.value(1);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
-            if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
         if (buffer.size() < headerEnd + 4 + length) return;

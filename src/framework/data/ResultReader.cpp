@@ -11,7 +11,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace tavio {
@@ -44,9 +43,12 @@ class Columns {
 public:
     void add(const QString& name, FieldType type, int size) {
         QString unique = name;
-        for (int k = 1; m_taken.contains(unique.toCaseFolded()); ++k)
+        QString folded = unique.toCaseFolded();
+        for (int k = 1; m_taken.contains(folded); ++k) {
             unique = name + u'_' + QString::number(k);
-        m_taken.insert(unique.toCaseFolded());
+            folded = unique.toCaseFolded();
+        }
+        m_taken.insert(folded);
         m_list.append({unique, type, size});
     }
     QList<ResultColumn> take() { return std::move(m_list); }
@@ -55,21 +57,6 @@ private:
     QList<ResultColumn> m_list;
     QSet<QString> m_taken;
 };
-
-// The field type of a declared column type. A schema declares few distinct types, so each is
-// read once; opening a list then costs little more per column than reading its name.
-FieldType declaredType(const char* declared, int* size) {
-    thread_local QHash<QByteArray, std::pair<FieldType, int>> known;
-    const QByteArray key = QByteArray::fromRawData(declared, qsizetype(std::strlen(declared)));
-    auto it = known.constFind(key);
-    if (it == known.constEnd()) {
-        int n = 0;
-        const FieldType type = fieldTypeFromDeclared(QString::fromUtf8(key), &n);
-        it = known.insert(QByteArray(declared), {type, n});
-    }
-    *size = it->second;
-    return it->first;
-}
 
 QString sqliteError(sqlite3* h) {
     return TKestromDB::sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
@@ -135,7 +122,8 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const char* decl = sqlite3_column_decltype(st, c);
-        const FieldType type = decl ? declaredType(decl, &size) : FieldType::Unknown;
+        const FieldType type =
+            decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown;
         columns.add(QString::fromUtf8(sqlite3_column_name(st, c)), type, size);
     }
 
