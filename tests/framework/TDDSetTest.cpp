@@ -98,6 +98,52 @@ TEST(SelectBuilder, TableNameFind) {
     EXPECT_EQ(ds.TableNameFind(), "CIN");
 }
 
+TEST(DeclaredType, TypeAndSizeFromColumnDeclarations) {
+    const struct {
+        const char* declared;
+        FieldType type;
+        int size;
+    } cases[] = {
+        {"NVARCHAR(30)", FieldType::String, 30},
+        {" nvarchar ( 15 ) ", FieldType::String, 15},
+        {"NVARCHAR(MAX)", FieldType::Memo, 0},
+        {"NTEXT", FieldType::Memo, 0},
+        {"TEXT(20)", FieldType::String, 20},
+        {"DATETIME", FieldType::DateTime, 0},
+        {"date", FieldType::Date, 0},
+        {"BIT", FieldType::Boolean, 0},
+        {"BOOLEAN", FieldType::Boolean, 0},
+        {"SMALLINT", FieldType::SmallInt, 0},
+        {"BIGINT", FieldType::LargeInt, 0},
+        {"INTEGER", FieldType::Integer, 0},
+        {"MONEY", FieldType::Currency, 0},
+        {"DECIMAL(18,2)", FieldType::Float, 18},
+        {"FLOAT", FieldType::Float, 0},
+        {"BLOB", FieldType::Blob, 0},
+        {"VARCHAR(x)", FieldType::String, 0},
+        {"NUMERIC(12", FieldType::Float, 12},
+        {"", FieldType::Unknown, 0},
+        {"   ", FieldType::Unknown, 0},
+    };
+    for (const auto& c : cases) {
+        int size = -1;
+        EXPECT_EQ(fieldTypeFromDeclared(QByteArrayView(c.declared), &size), c.type) << c.declared;
+        EXPECT_EQ(size, c.size) << c.declared;
+    }
+}
+TEST_F(DataSetTest, RepeatedColumnNamesGetNumbered) {
+    // Names that differ only in case, Turkish letters included, are the same name.
+    TDDSet ds;
+    ds.connection = &db;
+    ds.commandText = QStringLiteral("SELECT 1 AS ADI, 2 AS adi, 3 AS ADI_1, 4 AS Şen, 5 AS şen");
+    ds.open();
+    QStringList names;
+    for (TField* f : ds.fields())
+        names << f->fieldName();
+    EXPECT_EQ(names, (QStringList{"ADI", "adi_1", "ADI_1_1", "Şen", "şen_1"}));
+    EXPECT_EQ(ds.fieldByName(u"ŞEN_1").asInteger(), 5);
+}
+
 TEST_F(DataSetTest, OpensWithTypesAndNavigates) {
     TDDSet ds;
     ds.connection = &db;

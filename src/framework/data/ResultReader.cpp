@@ -41,21 +41,42 @@ FieldType typeOfQtField(const QSqlField& f, int* size) {
 // every field of a dataset can be found by its name.
 class Columns {
 public:
+    explicit Columns(int count) { m_list.reserve(count); }
     void add(const QString& name, FieldType type, int size) {
         QString unique = name;
-        QString folded = unique.toCaseFolded();
-        for (int k = 1; m_taken.contains(folded); ++k) {
+        size_t hash = foldedHash(unique);
+        for (int k = 1; taken(unique, hash); ++k) {
             unique = name + u'_' + QString::number(k);
-            folded = unique.toCaseFolded();
+            hash = foldedHash(unique);
         }
-        m_taken.insert(folded);
+        m_hashes.insert(hash);
         m_list.append({unique, type, size});
     }
     QList<ResultColumn> take() { return std::move(m_list); }
 
 private:
+    // Column names are nearly always ASCII: folded here without building a folded copy.
+    static size_t foldedHash(QStringView s) {
+        size_t h = size_t(s.size());
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            // A surrogate counts the same whatever its letter: such letters fold among themselves.
+            const char16_t folded = u < 0x80          ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u)
+                                    : c.isSurrogate() ? char16_t(0xD800)
+                                                      : char16_t(QChar::toCaseFolded(char32_t(u)));
+            h = h * 31 + folded;
+        }
+        return h;
+    }
+    bool taken(const QString& name, size_t hash) const {
+        if (!m_hashes.contains(hash)) return false;
+        for (const ResultColumn& c : m_list)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
     QList<ResultColumn> m_list;
-    QSet<QString> m_taken;
+    QSet<size_t> m_hashes;
 };
 
 QString sqliteError(sqlite3* h) {
@@ -118,12 +139,11 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
 
     const int n = sqlite3_column_count(st);
     if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
-    Columns columns;
+    Columns columns(n);
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const char* decl = sqlite3_column_decltype(st, c);
-        const FieldType type =
-            decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &size) : FieldType::Unknown;
+        const FieldType type = decl ? fieldTypeFromDeclared(QByteArrayView(decl), &size) : FieldType::Unknown;
         columns.add(QString::fromUtf8(sqlite3_column_name(st, c)), type, size);
     }
 
@@ -176,7 +196,7 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
-    Columns columns;
+    Columns columns(n);
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const FieldType type = typeOfQtField(rec.field(c), &size);

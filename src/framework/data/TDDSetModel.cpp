@@ -123,9 +123,22 @@ void TDDSetModel::setEditable(bool on) {
 
 bool TDDSetModel::resolveColumns() {
     std::vector<Col> cols;
+    cols.reserve(m_explicit.isEmpty() && m_ds ? size_t(m_ds->fieldCount()) : size_t(m_explicit.size()));
     if (!m_explicit.isEmpty()) {
-        for (const Column& def : m_explicit)
-            cols.push_back({def, m_ds ? m_ds->findField(def.field) : nullptr});
+        // Columns mostly follow the fields' order: the field after the last one found is tried first.
+        const std::vector<TField*> none;
+        const std::vector<TField*>& fields = m_ds ? m_ds->fields() : none;
+        size_t next = 0;
+        for (const Column& def : m_explicit) {
+            TField* f = nullptr;
+            if (next < fields.size() && fields[next]->fieldName().size() == def.field.size() &&
+                fields[next]->fieldName().compare(def.field, Qt::CaseInsensitive) == 0)
+                f = fields[next];
+            else if (m_ds)
+                f = m_ds->findField(def.field);
+            if (f) next = size_t(f->index()) + 1;
+            cols.push_back({def, f});
+        }
     } else if (m_ds) {
         for (TField* f : m_ds->fields())
             if (f->visible) cols.push_back({Column{f->fieldName(), {}, 0, {}}, f});

@@ -5,55 +5,66 @@
 #include "platform/Errors.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace tavio {
 
-FieldType fieldTypeFromDeclared(QStringView declared, int* size) {
-    const QString d = declared.toString().trimmed().toUpper();
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && uchar(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && uchar(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool has(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+} // namespace
+
+FieldType fieldTypeFromDeclared(QByteArrayView declared, int* size) {
+    // Declared types are short ASCII words; they are matched upper-cased, in place.
+    char buffer[64];
+    size_t length = 0;
+    for (const char ch : declared) {
+        if (length == sizeof buffer) break;
+        buffer[length++] = ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+    }
+    const std::string_view d = trimmed(std::string_view(buffer, length));
     *size = 0;
-    const int open = d.indexOf(u'(');
-    if (open >= 0) {
-        const int close = d.indexOf(u')', open);
-        const QString inner =
-            d.mid(open + 1, close < 0 ? -1 : close - open - 1).section(u',', 0, 0).trimmed();
-        bool ok = false;
-        const int n = inner.toInt(&ok);
-        if (ok)
+    const size_t open = d.find('(');
+    if (open != std::string_view::npos) {
+        const size_t close = d.find(')', open);
+        std::string_view inner =
+            d.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+        inner = trimmed(inner.substr(0, inner.find(',')));
+        int n = 0;
+        const auto [end, error] = std::from_chars(inner.data(), inner.data() + inner.size(), n);
+        if (error == std::errc() && end == inner.data() + inner.size() && !inner.empty())
             *size = n;
-        else if (inner == QLatin1String("MAX"))
+        else if (inner == "MAX")
             return FieldType::Memo;
     }
-    const QString base = open >= 0 ? d.left(open).trimmed() : d;
-    if (base.isEmpty()) return FieldType::Unknown;
-    if (base == QLatin1String("NTEXT") || base == QLatin1String("TEXT") || base == QLatin1String("MEMO") ||
-        base == QLatin1String("CLOB") || base == QLatin1String("LONGCHAR"))
+    const std::string_view base = open != std::string_view::npos ? trimmed(d.substr(0, open)) : d;
+    if (base.empty()) return FieldType::Unknown;
+    if (base == "NTEXT" || base == "TEXT" || base == "MEMO" || base == "CLOB" || base == "LONGCHAR")
         return *size > 0 ? FieldType::String : FieldType::Memo;
-    if (base.contains(QLatin1String("CHAR")) || base.contains(QLatin1String("TEXT")) ||
-        base == QLatin1String("STRING"))
-        return FieldType::String;
-    if (base.contains(QLatin1String("DATETIME")) || base.contains(QLatin1String("TIMESTAMP")))
-        return FieldType::DateTime;
-    if (base == QLatin1String("DATE")) return FieldType::Date;
-    if (base == QLatin1String("TIME")) return FieldType::Time;
-    if (base == QLatin1String("BIT") || base.startsWith(QLatin1String("BOOL")) ||
-        base == QLatin1String("YESNO"))
-        return FieldType::Boolean;
-    if (base == QLatin1String("COUNTER") || base == QLatin1String("AUTOINCREMENT")) return FieldType::AutoInc;
-    if (base == QLatin1String("TINYINT") || base == QLatin1String("SMALLINT") ||
-        base == QLatin1String("BYTE"))
-        return FieldType::SmallInt;
-    if (base == QLatin1String("BIGINT")) return FieldType::LargeInt;
-    if (base.contains(QLatin1String("INT")) || base == QLatin1String("LONG")) return FieldType::Integer;
-    if (base.contains(QLatin1String("MONEY")) || base == QLatin1String("CURRENCY"))
-        return FieldType::Currency;
-    if (base.contains(QLatin1String("FLOA")) || base.contains(QLatin1String("REAL")) ||
-        base.contains(QLatin1String("DOUB")) || base == QLatin1String("NUMERIC") ||
-        base == QLatin1String("DECIMAL"))
+    if (has(base, "CHAR") || has(base, "TEXT") || base == "STRING") return FieldType::String;
+    if (has(base, "DATETIME") || has(base, "TIMESTAMP")) return FieldType::DateTime;
+    if (base == "DATE") return FieldType::Date;
+    if (base == "TIME") return FieldType::Time;
+    if (base == "BIT" || base.substr(0, 4) == "BOOL" || base == "YESNO") return FieldType::Boolean;
+    if (base == "COUNTER" || base == "AUTOINCREMENT") return FieldType::AutoInc;
+    if (base == "TINYINT" || base == "SMALLINT" || base == "BYTE") return FieldType::SmallInt;
+    if (base == "BIGINT") return FieldType::LargeInt;
+    if (has(base, "INT") || base == "LONG") return FieldType::Integer;
+    if (has(base, "MONEY") || base == "CURRENCY") return FieldType::Currency;
+    if (has(base, "FLOA") || has(base, "REAL") || has(base, "DOUB") || base == "NUMERIC" || base == "DECIMAL")
         return FieldType::Float;
-    if (base.contains(QLatin1String("BLOB")) || base == QLatin1String("IMAGE") ||
-        base.contains(QLatin1String("BINARY")))
-        return FieldType::Blob;
+    if (has(base, "BLOB") || base == "IMAGE" || has(base, "BINARY")) return FieldType::Blob;
     return FieldType::String;
 }
 

@@ -30,7 +30,7 @@ enum class FieldType {
 enum class FieldKind { Data, Calculated, Lookup };
 
 // Type and size from a declared SQL type such as "NVARCHAR(30)", "SMALLINT", "DATETIME".
-FieldType fieldTypeFromDeclared(QStringView declared, int* size);
+FieldType fieldTypeFromDeclared(QByteArrayView declared, int* size);
 bool isNumericType(FieldType t); // integer family, float, currency and boolean
 bool isIntegerType(FieldType t); // small integer, integer, large integer, auto-number
 bool isDateType(FieldType t);    // date, time, date-time

@@ -136,8 +136,9 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
                                            const QString& extraFilter, const QString& listLimit) const {
     QStringList conditions;
     for (const Filter& filter : filters) {
+        if (filter.text.isEmpty()) continue;
         const TField* f = ds.findField(filter.field);
-        if (!f || filter.text.isEmpty()) continue;
+        if (!f) continue;
         const QString c = columnCondition(*f, filter.text);
         if (!c.isEmpty()) conditions << c;
     }

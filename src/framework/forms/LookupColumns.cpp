@@ -63,8 +63,11 @@ private:
 };
 
 void assignLookupEditors(TDBGrid& grid, LookupDelegate* delegate) {
-    for (int c = 0; c < grid.dataModel()->columnCount(); ++c)
-        grid.setItemDelegateForColumn(c, lookupFieldAt(grid, c) ? delegate : nullptr);
+    // Setting a column's delegate repaints the grid: only changes are set.
+    for (int c = 0; c < grid.dataModel()->columnCount(); ++c) {
+        QAbstractItemDelegate* wanted = lookupFieldAt(grid, c) ? delegate : nullptr;
+        if (grid.itemDelegateForColumn(c) != wanted) grid.setItemDelegateForColumn(c, wanted);
+    }
 }
 
 } // namespace
