@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -66,6 +68,32 @@ int makeHotelDatabase(const QString& path, int guests, int rooms) {
     return 0;
 }
 
+namespace {
+
+const char* const kPeakFileVariable = "TAVIO_BENCH_PEAK_FILE";
+
+// A spawned process's own peak as the kernel keeps it (wait4's ru_maxrss) also counts the memory
+// of the process it was spawned from, which is the whole benchmark here. A benchmark run as a
+// child therefore writes the high-water mark of its own memory (VmHWM) to the file its parent
+// names, when it ends.
+void writeOwnPeak() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmHWM:")) continue;
+        QFile out(QString::fromLocal8Bit(qgetenv(kPeakFileVariable)));
+        if (out.open(QIODevice::WriteOnly)) out.write(line.mid(6).trimmed());
+        return;
+    }
+}
+
+const bool peakReported = [] {
+    if (qEnvironmentVariableIsSet(kPeakFileVariable)) std::atexit(writeOwnPeak);
+    return true;
+}();
+
+} // namespace
+
 double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode) {
     std::vector<QByteArray> storage;
     storage.push_back(program.toLocal8Bit());
@@ -75,13 +103,22 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
     for (QByteArray& b : storage)
         argv.push_back(b.data());
     argv.push_back(nullptr);
+    QTemporaryDir dir;
+    const QString peakFile = dir.filePath(QStringLiteral("peak"));
+    const QByteArray prefix = QByteArray(kPeakFileVariable) + '=';
+    QByteArray peakVariable = prefix + peakFile.toLocal8Bit();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (!QByteArrayView(*e).startsWith(prefix)) env.push_back(*e);
+    env.push_back(peakVariable.data());
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     *exitCode = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return 0;
     }
@@ -90,6 +127,14 @@ double runMeasuringPeakMiB(const QString& program, const QStringList& args, int*
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return 0;
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // "123456 kB" from a child that reports its own peak; the kernel's figure otherwise (a
+    // program that is not a benchmark, started while this process was still small).
+    QFile reported(peakFile);
+    if (reported.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const double kib = reported.readAll().split(' ').value(0).toDouble(&ok);
+        if (ok) return kib / 1024.0;
+    }
     return double(usage.ru_maxrss) / 1024.0;
 }
 

@@ -56,8 +56,9 @@ struct FormListTimes {
 };
 FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, int runs);
 
-// Runs a program to its end with its output discarded; returns its own peak resident
-// memory in MiB (from wait4), and its exit code through exitCode.
+// Runs a program to its end with its output discarded; returns its own peak resident memory
+// in MiB (as a benchmark run as a child reports it, else from wait4), and its exit code
+// through exitCode.
 double runMeasuringPeakMiB(const QString& program, const QStringList& args, int* exitCode);
 
 inline bool smoke(int argc, char** argv) {
