@@ -36,13 +36,24 @@ public:
         const QRect& all = option.rect;
         const QRect cell = all.adjusted(0, 0, -1, -1);
         paintCell(p, option, index, cell, style);
-        const QColor line =
-            QColor::fromRgba(uint(style->styleHint(QStyle::SH_Table_GridLineColor, &option, w)));
+        const QColor& line = lineColour(option, style);
         p->fillRect(QRect(all.right(), all.top(), 1, all.height()), line);
         p->fillRect(QRect(all.left(), all.bottom(), all.width() - 1, 1), line);
     }
 
 private:
+    // The style derives the grid's line colour from the palette (a darker shade, computed through
+    // HSV): worked out once for each palette and style rather than for every cell.
+    const QColor& lineColour(const QStyleOptionViewItem& option, const QStyle* style) const {
+        if (option.palette.cacheKey() != m_linePalette || style != m_lineStyle) {
+            m_line = QColor::fromRgba(
+                uint(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+            m_linePalette = option.palette.cacheKey();
+            m_lineStyle = style;
+        }
+        return m_line;
+    }
+
     void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
                    const QRect& cell, const QStyle* style) const {
         const auto* model = qobject_cast<const TDDSetModel*>(index.model());
@@ -73,6 +84,9 @@ private:
     }
 
     mutable GlyphRunText m_glyphs;
+    mutable QColor m_line;
+    mutable qint64 m_linePalette = 0;
+    mutable const QStyle* m_lineStyle = nullptr;
 };
 
 // A grid header whose size hint survives a new list. Qt measures up to 200 section titles for
