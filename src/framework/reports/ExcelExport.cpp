@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <climits>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace tavio {
@@ -46,6 +48,18 @@ QString safeSheetName(const QString& name) {
         if (QStringView(u"[]:*?/\\").contains(c)) c = u'_';
     if (s.startsWith(u'\'')) s[0] = u'_';
     return s.trimmed().isEmpty() ? QStringLiteral("Sayfa1") : s;
+}
+
+// At least as many characters as QString::number(d, 'f', decimals) gives, found without printing
+// it: a sign, the digits of the whole part once more than it and the decimals. INT_MAX when the
+// number is too large (or no number) to bound this way.
+int numberWidthBound(double d, int decimals) {
+    const double magnitude = std::fabs(d);
+    if (!(magnitude < 1e15)) return INT_MAX;
+    int digits = 1;
+    for (quint64 n = quint64(magnitude) + 1; n >= 10; n /= 10)
+        ++digits;
+    return (std::signbit(d) ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
 }
 
 void check(lxw_error e, const QString& path) {
@@ -162,8 +176,10 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
             if (isNumericKind(k)) {
                 const double d = rows.number(f);
                 e = worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
-                const bool whole = k != ReportFieldKind::Float && k != ReportFieldKind::Currency;
-                width = int(QString::number(d, 'f', whole ? 0 : 2).size());
+                const int decimals = k != ReportFieldKind::Float && k != ReportFieldKind::Currency ? 0 : 2;
+                // Only a number that might be wider than the column so far is printed to measure it.
+                if (numberWidthBound(d, decimals) > widths[size_t(c)])
+                    width = int(QString::number(d, 'f', decimals).size());
             } else if (k == ReportFieldKind::Boolean) {
                 const QString t = rows.text(f);
                 e = worksheet_write_boolean(ws, row, lxw_col_t(c),
