@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace tavio {
@@ -71,6 +73,9 @@ void check(lxw_error e, const QString& path) {
 struct Workbook {
     lxw_workbook* wb = nullptr;
     QString file;
+    // The buffer of the sheet's streamed rows; the library closes that file only when the
+    // workbook is closed.
+    std::unique_ptr<char[]> rowBuffer;
     ~Workbook() {
         if (wb) {
             workbook_close(wb);
@@ -102,6 +107,13 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     lxw_workbook* wb = book.wb;
     lxw_worksheet* ws = workbook_add_worksheet(wb, safeSheetName(sheet.sheetName).toUtf8().constData());
     if (!ws) throw Error(path + QStringLiteral(" yazılamadı: sayfa adı geçersiz."));
+    // The rows go to a temporary file that is copied into the package at the end; a large buffer
+    // writes and reads it back in a few calls in place of thousands.
+    if (ws->optimize_tmpfile) {
+        constexpr size_t size = 1 << 20;
+        book.rowBuffer = std::make_unique<char[]>(size);
+        setvbuf(ws->optimize_tmpfile, book.rowBuffer.get(), _IOFBF, size);
+    }
 
     lxw_format* small = workbook_add_format(wb);
     format_set_font_size(small, 8);
