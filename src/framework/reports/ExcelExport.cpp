@@ -64,6 +64,31 @@ int numberWidthBound(double d, int decimals) {
     return (std::signbit(d) ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
 }
 
+// The text in UTF-8, NUL-terminated, as QString::toUtf8 gives it, written into a buffer that is
+// kept from cell to cell. Text with surrogates is left to QString::toUtf8.
+const char* utf8(const QString& text, QByteArray& buffer) {
+    buffer.resize(text.size() * 3 + 1);
+    char* out = buffer.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(c)) {
+            buffer = text.toUtf8();
+            return buffer.constData();
+        } else {
+            *out++ = char(0xe0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
+        }
+    }
+    *out = '\0';
+    return buffer.constData();
+}
+
 void check(lxw_error e, const QString& path) {
     if (e != LXW_NO_ERROR)
         throw Error(path + QStringLiteral(" yazılamadı: ") + QString::fromUtf8(lxw_strerror(e)));
@@ -176,6 +201,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
         ReportCursor& rows;
         ~Enable() { rows.enableControls(); }
     } enable{rows};
+    QByteArray text;
     lxw_row_t row = titleRow;
     for (rows.first(); !rows.eof(); rows.next()) {
         ++row;
@@ -211,7 +237,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                 width = fmt == dateTimeCell ? 19 : 10;
             } else {
                 const QString t = rows.text(f);
-                e = worksheet_write_string(ws, row, lxw_col_t(c), t.toUtf8().constData(), nullptr);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8(t, text), nullptr);
                 width = int(t.size());
             }
             check(e, path);

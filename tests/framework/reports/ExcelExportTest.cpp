@@ -131,6 +131,33 @@ TEST(ExcelExport, NumberColumnsAreAsWideAsTheirWidestPrintedValue) {
         EXPECT_EQ(out.value(qsizetype(i)).toInt(), cases[i].width) << i;
 }
 
+TEST(ExcelExport, TextCellsKeepEveryCharacter) {
+    const QString texts[] = {
+        QStringLiteral("İĞÜŞÖÇ ığüşöç"),
+        QStringLiteral("₺ 100 € <b>&amp;</b> \"x\""),
+        QString::fromUtf8("\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"), // ends of the 1-3 byte forms
+        QStringLiteral("Misafir 😀 𝄞"),
+        QStringLiteral("yarım ") + QChar(0xd800) + QStringLiteral(" vekil"),
+        QStringLiteral(" boşluklu "),
+    };
+    TableCursor rows({{QStringLiteral("ADI"), ReportFieldKind::Text}});
+    for (const QString& t : texts)
+        rows.addRow({t});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("metin.xlsx"));
+    writeExcelFile(
+        path, rows,
+        ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(), QDateTime::currentDateTime(), 1});
+    const QStringList out =
+        test::runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                                       "for r in range(6, 12):\n"
+                                       "    print(ws.cell(r, 1).value.encode('utf-8').hex())"),
+                        path)
+            .split(u'\n');
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(out.value(qsizetype(i)), QString::fromLatin1(texts[i].toUtf8().toHex())) << i;
+}
+
 TEST(ExcelExport, WideListPutsTheDateInItsLastColumn) {
     QTemporaryDir dir;
     std::vector<TableCursor::Column> cols;
