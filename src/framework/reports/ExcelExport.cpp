@@ -136,7 +136,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     // writes and reads it back in a few calls in place of thousands.
     if (ws->optimize_tmpfile) {
         constexpr size_t size = 1 << 20;
-        book.rowBuffer = std::make_unique<char[]>(size);
+        book.rowBuffer = std::make_unique_for_overwrite<char[]>(size);
         setvbuf(ws->optimize_tmpfile, book.rowBuffer.get(), _IOFBF, size);
     }
 
