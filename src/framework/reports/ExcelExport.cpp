@@ -39,9 +39,10 @@ QString ExcelColumnLetters(int n) {
 namespace {
 
 lxw_datetime toLxw(const QDateTime& dt) {
-    const QDate d = dt.date();
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day); // one calendar conversion for the three
     const QTime t = dt.time();
-    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    return lxw_datetime{year, month, day, t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
 QString safeSheetName(const QString& name) {
