@@ -54,8 +54,8 @@ QString safeSheetName(const QString& name) {
 }
 
 // At least as many characters as QString::number(d, 'f', decimals) gives, found without printing
-// it: a sign, the digits of the whole part once more than it and the decimals. INT_MAX when the
-// number is too large (or no number) to bound this way.
+// it: a sign, the digits of the whole part plus one, and the decimals. INT_MAX when the number is
+// too large (or no number) to bound this way.
 int numberWidthBound(double d, int decimals) {
     const double magnitude = std::fabs(d);
     if (!(magnitude < 1e15)) return INT_MAX;
@@ -124,6 +124,8 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     const QByteArray partialName = QFile::encodeName(partial);
     const QByteArray tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
+    // Rows are streamed rather than kept for a shared-string table: far less memory, and fewer
+    // instructions too.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     Workbook book;
@@ -202,7 +204,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
         ReportCursor& rows;
         ~Enable() { rows.enableControls(); }
     } enable{rows};
-    QByteArray text;
+    QByteArray encoded;
     lxw_row_t row = titleRow;
     for (rows.first(); !rows.eof(); rows.next()) {
         ++row;
@@ -238,7 +240,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                 width = fmt == dateTimeCell ? 19 : 10;
             } else {
                 const QString t = rows.text(f);
-                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8(t, text), nullptr);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8(t, encoded), nullptr);
                 width = int(t.size());
             }
             check(e, path);
