@@ -138,7 +138,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     // The rows go to a temporary file that is copied into the package at the end; a large buffer
     // writes and reads it back in a few calls in place of thousands.
     if (ws->optimize_tmpfile) {
-        constexpr size_t size = 1 << 20;
+        constexpr size_t size = 256 << 10;
         book.rowBuffer = std::make_unique_for_overwrite<char[]>(size);
         setvbuf(ws->optimize_tmpfile, book.rowBuffer.get(), _IOFBF, size);
     }
