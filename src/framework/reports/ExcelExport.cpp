@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace tavio {
@@ -35,9 +39,10 @@ QString ExcelColumnLetters(int n) {
 namespace {
 
 lxw_datetime toLxw(const QDateTime& dt) {
-    const QDate d = dt.date();
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day); // one calendar conversion for the three
     const QTime t = dt.time();
-    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+    return lxw_datetime{year, month, day, t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
 QString safeSheetName(const QString& name) {
@@ -46,6 +51,43 @@ QString safeSheetName(const QString& name) {
         if (QStringView(u"[]:*?/\\").contains(c)) c = u'_';
     if (s.startsWith(u'\'')) s[0] = u'_';
     return s.trimmed().isEmpty() ? QStringLiteral("Sayfa1") : s;
+}
+
+// At least as many characters as QString::number(d, 'f', decimals) gives, found without printing
+// it: a sign, the digits of the whole part plus one, and the decimals. INT_MAX when the number is
+// too large (or no number) to bound this way.
+int numberWidthBound(double d, int decimals) {
+    const double magnitude = std::fabs(d);
+    if (!(magnitude < 1e15)) return INT_MAX;
+    int digits = 1;
+    for (quint64 n = quint64(magnitude) + 1; n >= 10; n /= 10)
+        ++digits;
+    return (std::signbit(d) ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// The text in UTF-8, NUL-terminated, as QString::toUtf8 gives it, written into a buffer that is
+// kept from cell to cell. Text with surrogates is left to QString::toUtf8.
+const char* utf8(const QString& text, QByteArray& buffer) {
+    buffer.resize(text.size() * 3 + 1);
+    char* out = buffer.data();
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(c)) {
+            buffer = text.toUtf8();
+            return buffer.constData();
+        } else {
+            *out++ = char(0xe0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
+        }
+    }
+    *out = '\0';
+    return buffer.constData();
 }
 
 void check(lxw_error e, const QString& path) {
@@ -57,6 +99,9 @@ void check(lxw_error e, const QString& path) {
 struct Workbook {
     lxw_workbook* wb = nullptr;
     QString file;
+    // The buffer of the sheet's streamed rows; the library closes that file only when the
+    // workbook is closed.
+    std::unique_ptr<char[]> rowBuffer;
     ~Workbook() {
         if (wb) {
             workbook_close(wb);
@@ -79,6 +124,8 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     const QByteArray partialName = QFile::encodeName(partial);
     const QByteArray tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
+    // Rows are streamed rather than kept for a shared-string table: far less memory, and fewer
+    // instructions too.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     Workbook book;
@@ -88,6 +135,13 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     lxw_workbook* wb = book.wb;
     lxw_worksheet* ws = workbook_add_worksheet(wb, safeSheetName(sheet.sheetName).toUtf8().constData());
     if (!ws) throw Error(path + QStringLiteral(" yazılamadı: sayfa adı geçersiz."));
+    // The rows go to a temporary file that is copied into the package at the end; a large buffer
+    // writes and reads it back in a few calls in place of thousands.
+    if (ws->optimize_tmpfile) {
+        constexpr size_t size = 256 << 10;
+        book.rowBuffer = std::make_unique_for_overwrite<char[]>(size);
+        setvbuf(ws->optimize_tmpfile, book.rowBuffer.get(), _IOFBF, size);
+    }
 
     lxw_format* small = workbook_add_format(wb);
     format_set_font_size(small, 8);
@@ -150,6 +204,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
         ReportCursor& rows;
         ~Enable() { rows.enableControls(); }
     } enable{rows};
+    QByteArray encoded;
     lxw_row_t row = titleRow;
     for (rows.first(); !rows.eof(); rows.next()) {
         ++row;
@@ -162,8 +217,10 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
             if (isNumericKind(k)) {
                 const double d = rows.number(f);
                 e = worksheet_write_number(ws, row, lxw_col_t(c), d, nullptr);
-                const bool whole = k != ReportFieldKind::Float && k != ReportFieldKind::Currency;
-                width = int(QString::number(d, 'f', whole ? 0 : 2).size());
+                const int decimals = k != ReportFieldKind::Float && k != ReportFieldKind::Currency ? 0 : 2;
+                // Only a number that might be wider than the column so far is printed to measure it.
+                if (numberWidthBound(d, decimals) > widths[size_t(c)])
+                    width = int(QString::number(d, 'f', decimals).size());
             } else if (k == ReportFieldKind::Boolean) {
                 const QString t = rows.text(f);
                 e = worksheet_write_boolean(ws, row, lxw_col_t(c),
@@ -183,7 +240,7 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                 width = fmt == dateTimeCell ? 19 : 10;
             } else {
                 const QString t = rows.text(f);
-                e = worksheet_write_string(ws, row, lxw_col_t(c), t.toUtf8().constData(), nullptr);
+                e = worksheet_write_string(ws, row, lxw_col_t(c), utf8(t, encoded), nullptr);
                 width = int(t.size());
             }
             check(e, path);

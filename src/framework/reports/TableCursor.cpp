@@ -10,10 +10,11 @@ int TableCursor::fieldIndex(QStringView name) const {
     return -1;
 }
 
-QVariant TableCursor::value(int field) const {
-    if (m_row < 0 || m_row >= recordCount()) return {};
+const QVariant& TableCursor::value(int field) const {
+    static const QVariant null;
+    if (m_row < 0 || m_row >= recordCount()) return null;
     const QVariantList& r = m_rows[size_t(m_row)];
-    return field < r.size() ? r[field] : QVariant();
+    return field < r.size() ? r[field] : null;
 }
 
 QString TableCursor::text(int field) const { return variantText(value(field)); }

@@ -37,7 +37,8 @@ public:
     QDateTime dateTime(int field) const override;
 
 private:
-    QVariant value(int field) const;
+    // The value in the current row; NULL past the end or beyond the row's values.
+    const QVariant& value(int field) const;
     std::vector<Column> m_columns;
     std::vector<QVariantList> m_rows;
     int m_row = 0;

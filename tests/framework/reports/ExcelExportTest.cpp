@@ -86,6 +86,78 @@ TEST(ExcelExport, HeadingBlockTypedCellsAndWidths) {
         EXPECT_EQ(out.value(i), expected[i]);
 }
 
+TEST(ExcelExport, NumberColumnsAreAsWideAsTheirWidestPrintedValue) {
+    // Whole kinds print without decimals, the others with two, rounded; the widest value of a
+    // column decides wherever it stands, and very wide columns stop at 80 characters.
+    struct Case {
+        ReportFieldKind kind;
+        QVariantList values;
+        int width;
+    };
+    const Case cases[] = {
+        {ReportFieldKind::Integer, {5, 99.6, 7}, 5},        // "100"
+        {ReportFieldKind::Float, {9.996}, 7},               // "10.00"
+        {ReportFieldKind::Float, {123.456, 7, 0.5}, 8},     // "123.46"
+        {ReportFieldKind::Float, {-0.001}, 7},              // "-0.00"
+        {ReportFieldKind::Currency, {0.5, 99999.999}, 11},  // "100000.00"
+        {ReportFieldKind::LargeInt, {-123456789012.0}, 15}, // "-123456789012"
+        {ReportFieldKind::SmallInt, {-9.5, 9}, 5},          // "-10"
+        {ReportFieldKind::Float, {1e20}, 26},               // "100000000000000000000.00"
+        {ReportFieldKind::Float, {1e300}, 82},
+        {ReportFieldKind::Integer, {1, 2}, 3}, // the title
+    };
+    std::vector<TableCursor::Column> cols;
+    for (const Case& c : cases)
+        cols.push_back({QStringLiteral("N"), c.kind});
+    TableCursor rows(cols);
+    for (int r = 0; r < 3; ++r) {
+        QVariantList row;
+        for (const Case& c : cases)
+            row << c.values.value(r);
+        rows.addRow(row);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sayilar.xlsx"));
+    writeExcelFile(path, rows,
+                   ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(),
+                              QDateTime::currentDateTime(), int(std::size(cases))});
+    const QStringList out =
+        test::runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                                       "for col in 'ABCDEFGHIJ':\n"
+                                       "    print(int(ws.column_dimensions[col].width))"),
+                        path)
+            .split(u'\n');
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(out.value(qsizetype(i)).toInt(), cases[i].width) << i;
+}
+
+TEST(ExcelExport, TextCellsKeepEveryCharacter) {
+    const QString texts[] = {
+        QStringLiteral("İĞÜŞÖÇ ığüşöç"),
+        QStringLiteral("₺ 100 € <b>&amp;</b> \"x\""),
+        QString::fromUtf8("\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"), // ends of the 1-3 byte forms
+        QStringLiteral("Misafir 😀 𝄞"),
+        QStringLiteral("yarım ") + QChar(0xd800) + QStringLiteral(" vekil"),
+        QStringLiteral(" boşluklu "),
+    };
+    TableCursor rows({{QStringLiteral("ADI"), ReportFieldKind::Text}});
+    for (const QString& t : texts)
+        rows.addRow({t});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("metin.xlsx"));
+    writeExcelFile(
+        path, rows,
+        ExcelSheet{QStringLiteral("S"), QStringLiteral("T"), QString(), QDateTime::currentDateTime(), 1});
+    const QStringList out =
+        test::runPython(QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+                                       "for r in range(6, 12):\n"
+                                       "    print(ws.cell(r, 1).value.encode('utf-8').hex())"),
+                        path)
+            .split(u'\n');
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(out.value(qsizetype(i)), QString::fromLatin1(texts[i].toUtf8().toHex())) << i;
+}
+
 TEST(ExcelExport, WideListPutsTheDateInItsLastColumn) {
     QTemporaryDir dir;
     std::vector<TableCursor::Column> cols;
