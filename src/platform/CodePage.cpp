@@ -60,10 +60,8 @@ const CodePageTable& oem857() {
     return *table;
 }
 
-QByteArray encode(const CodePageTable& table, QStringView s) {
-    QByteArray out;
-    out.resize(s.size());
-    char* dst = out.data();
+// Writes the bytes of s at dst (room for s.size() bytes); the number written.
+qsizetype encodeInto(const CodePageTable& table, QStringView s, char* dst) {
     const qsizetype n = s.size();
     qsizetype len = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -80,7 +78,12 @@ QByteArray encode(const CodePageTable& table, QStringView s) {
         const unsigned char b = table.fromUnicode[c];
         dst[len++] = b ? char(b) : '?';
     }
-    out.truncate(len);
+    return len;
+}
+
+QByteArray encode(const CodePageTable& table, QStringView s) {
+    QByteArray out(s.size(), Qt::Uninitialized);
+    out.truncate(encodeInto(table, s, out.data()));
     return out;
 }
 
@@ -104,6 +107,11 @@ int cp1254ByteOf(char32_t c) {
 
 QByteArray toCp1254(QStringView s) { return encode(cp1254(), s); }
 QString fromCp1254(QByteArrayView bytes) { return decode(cp1254(), bytes); }
+void appendCp1254(QByteArray& out, QStringView s) {
+    const qsizetype at = out.size();
+    out.resize(at + s.size());
+    out.truncate(at + encodeInto(cp1254(), s, out.data() + at));
+}
 QByteArray toOem857(QStringView s) { return encode(oem857(), s); }
 QString fromOem857(QByteArrayView bytes) { return decode(oem857(), bytes); }
 

@@ -1,5 +1,6 @@
 #include "framework/reports/TextReport.h"
 #include "framework/reports/AmountWords.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "reports/ReportFixture.h"
 
@@ -297,6 +298,31 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
     EXPECT_TRUE(en[2].endsWith(QStringLiteral("] Time  : [>BUSAAT ]")));
     EXPECT_TRUE(en[3].endsWith(QStringLiteral("] User  : [PYETKILI]")));
     EXPECT_EQ(en[8], QStringLiteral("{[|MNO] [TARIH   ] [ADI   ]}"));
+}
+
+TEST_F(TextReport, LongTextFileIsWrittenWholeAndExact) {
+    // Lines of every length around the writer's piece size, one line longer than a piece, Turkish
+    // letters and characters the code page lacks: the file holds exactly their bytes.
+    QStringList lines;
+    QByteArray expected;
+    for (int i = 0; i < 6000; ++i) {
+        const QString l = QStringLiteral("Satır %1 çğıöşü ĞİÖŞÜ €").arg(i) + QString(i % 97, u'x');
+        lines << l;
+        expected += toCp1254(l) + "\r\n";
+    }
+    lines.insert(3000, QString(300 * 1024, u'ş') + QStringLiteral("中"));
+    expected.insert(expected.indexOf(toCp1254(u"Satır 3000 ")), QByteArray(300 * 1024, '\xFE') + "?\r\n");
+    lines << QString() << QString();
+    expected += "\r\n\r\n";
+    const QString file = path(QStringLiteral("uzun.txt"));
+    ASSERT_TRUE(WriteCp1254Lines(file, lines));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == expected);
+    lines[3000].replace(u'中', u'?');
+    EXPECT_EQ(ReadCp1254Lines(file), lines);
+    EXPECT_FALSE(WriteCp1254Lines(path(QStringLiteral("yok/uzun.txt")), lines));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("yok/uzun.txt"))));
 }
 
 TEST(AmountWords, Table) {

@@ -46,17 +46,20 @@ QStringList ReadCp1254Lines(const QString& path) {
 }
 
 bool WriteCp1254Lines(const QString& path, const QStringList& lines) {
-    qsizetype total = 0;
-    for (const QString& l : lines)
-        total += l.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const QString& l : lines) {
-        bytes += toCp1254(l);
-        bytes += "\r\n";
-    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
+    // Written in pieces through one buffer: a long report needs no copy of its whole size.
+    constexpr qsizetype piece = 256 * 1024;
+    QByteArray bytes;
+    bytes.reserve(piece);
+    for (const QString& l : lines) {
+        if (!bytes.isEmpty() && bytes.size() + l.size() + 2 > piece) {
+            f.write(bytes);
+            bytes.resize(0);
+        }
+        appendCp1254(bytes, l);
+        bytes += "\r\n";
+    }
     f.write(bytes);
     return f.commit();
 }
