@@ -79,7 +79,7 @@ QString DataSetCursor::text(int field) const {
     return variantText(m_ds.valueAt(row(), f(field)));
 }
 
-double DataSetCursor::number(int field) const { return variantFloat(m_ds.valueAt(row(), f(field))); }
+double DataSetCursor::number(int field) const { return m_ds.numberAt(row(), f(field)); }
 
 QDateTime DataSetCursor::dateTime(int field) const { return variantDateTime(m_ds.valueAt(row(), f(field))); }
 
