@@ -1,5 +1,7 @@
 #include "framework/reports/TextReport.h"
 #include "framework/reports/AmountWords.h"
+#include "framework/reports/DataSetCursor.h"
+#include "framework/reports/TextReportEngine.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "reports/ReportFixture.h"
@@ -148,6 +150,38 @@ TEST_F(TextReport, MissingTemplateNamesThePath) {
 } // namespace
 
 namespace {
+
+// Stored text of every kind lands in its column as the dataset reads it: Turkish letters, brackets,
+// long text cut, and bytes that are no plain UTF-8 (a byte order mark, malformed and four-byte
+// sequences, a noncharacter, an encoded surrogate).
+TEST_F(TextReport, TextColumnsShowTheTextAsRead) {
+    const char* const hex[] = {"C387C4B1C49FC59F20C39C6E616C",
+                               "5B615D785D",
+                               "4D697361666972204164C4B1205379",
+                               "EFBBBF4142",
+                               "41C3",
+                               "C328416C69",
+                               "F09F98804B",
+                               "41EFBFBE42",
+                               "EDA0805A",
+                               "",
+                               "E282AC3130"};
+    QStringList values;
+    for (int i = 0; i < int(std::size(hex)); ++i) {
+        exec(QStringLiteral("INSERT INTO RT (NO, AD) VALUES (%1, CAST(X'%2' AS TEXT))")
+                 .arg(i)
+                 .arg(QString::fromLatin1(hex[i])));
+        values << QString::fromUtf8(QByteArray::fromHex(hex[i]));
+    }
+    DataSetCursor cursor(open(all));
+    TextReportEngine engine(*sdm);
+    const QStringList out = engine.fill(
+        QStringLiteral("M.Lst"), {QStringLiteral("T"), QStringLiteral("{[AD        ]}")}, nullptr, &cursor);
+    ASSERT_GT(out.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(out[i + 1], QString(u' ' + fitToken(values[i], 12, false, false) + u' ')) << hex[i];
+    EXPECT_EQ(out[2], QString(QStringLiteral("  a x") + sp(9))); // brackets become spaces
+}
 
 // Groups and subgroups with their counts, row numbers, decimals, a computed column and a running
 // difference (subgroup level), all totals.

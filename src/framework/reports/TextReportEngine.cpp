@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -88,15 +89,28 @@ QString debitCreditMark(double value, int decimals) {
 
 } // namespace
 
-void appendFitted(QString& out, QStringView value, int width, bool right, bool centred) {
-    const qsizetype start = out.size();
+namespace {
+
+// The fitted value written over the width characters at d.
+void writeFitted(QChar* d, QStringView value, int width, bool right, bool centred) {
     const QStringView v = value.left(width);
     const qsizetype room = width - v.size();
     const qsizetype lead = right ? room : centred ? (room + 1) / 2 : 0;
-    out.resize(start + width, u' ');
-    QChar* d = out.data() + start + lead;
+    QChar* const end = d + width;
+    for (QChar* const start = d + lead; d < start;)
+        *d++ = u' ';
     for (QChar c : v)
         *d++ = (c == u'[' || c == u']') ? QChar(u' ') : c;
+    while (d < end)
+        *d++ = u' ';
+}
+
+} // namespace
+
+void appendFitted(QString& out, QStringView value, int width, bool right, bool centred) {
+    const qsizetype start = out.size();
+    out.resize(start + width);
+    writeFitted(out.data() + start, value, width, right, centred);
 }
 
 QString fitToken(const QString& value, int width, bool right, bool centred) {
@@ -537,18 +551,19 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
         }
     }
 
-    QString row;
+    // A row is written straight into its line, which has the template's length; values pass
+    // through one reused buffer.
+    QString value, subKey;
     while (!data.eof()) {
         ++sums.row;
-        std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
-        row = QString();
-        row.reserve(templLen + 8);
-        QString subKey;
+        std::fill_n(sums.cur.begin(), s.tokens.size() + 1, 0.0); // the slots the tokens write
+        QString row(templLen, Qt::Uninitialized);
+        QChar* at = row.data();
         for (size_t k = 0; k < s.tokens.size(); ++k) {
             const Token& t = s.tokens[k];
             const int l = int(k) + 1;
-            row += s.literals[k];
-            QString value;
+            at = std::copy(s.literals[k].cbegin(), s.literals[k].cend(), at);
+            value.resize(0);
             if (t.rowNumber) {
                 value = QString::number(rowNo + 1);
             } else if (t.computed) {
@@ -587,7 +602,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                     sums.add(l, v);
                 }
                 sums.cur[size_t(l)] = v;
-                value = formatNumber(v * t.scale, t.rowDecimals);
+                appendNumber(value, v * t.scale, t.rowDecimals);
                 if (t.debitCredit) value += debitCreditMark(v * t.scale, t.rowDecimals);
             } else if (t.field >= 0) {
                 if (t.numeric) {
@@ -595,15 +610,16 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                         const double v = data.number(t.field);
                         sums.add(l, v);
                         sums.cur[size_t(l)] = v;
-                        value = formatNumber(v * t.scale, t.rowDecimals);
+                        appendNumber(value, v * t.scale, t.rowDecimals);
                     }
                 } else if (t.timeField) {
                     value = timeText(data, t.field);
                 } else {
-                    value = data.text(t.field);
+                    data.appendText(t.field, value);
                 }
             }
-            appendFitted(row, value, t.width, t.right, t.centred);
+            writeFitted(at, value, t.width, t.right, t.centred);
+            at += t.width;
             if (t.group && (!groupOpen || value != prevGroup)) {
                 if (s.hasSub && subCount > 0) closeSub(true, false, QString());
                 closeGroup(value);
@@ -614,9 +630,12 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                 prevGroup = value;
                 groupOpen = true;
             }
-            if (t.subgroup) subKey = value;
+            if (t.subgroup) {
+                subKey.resize(0);
+                subKey += QStringView(value);
+            }
         }
-        row += s.literals.back();
+        std::copy(s.literals.back().cbegin(), s.literals.back().cend(), at);
         if (s.hasSub && (!subOpen || subKey != prevSub)) {
             closeSub(groupCount > 0, true, subKey);
             prevSub = subKey;
