@@ -466,8 +466,11 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                                .toInt()));
     }
 
+    // The lines before the section, then the section's, then the rest: one list that becomes the
+    // template's lines.
     QStringList out;
-    out.reserve(data.recordCount() + 16);
+    out.reserve(lines.size() + data.recordCount() * (splitPos >= 0 ? 2 : 1) + 16);
+    out << lines.mid(0, i);
     Sums sums;
     int sectionCount = 0, groupCount = 0, subCount = 0, rowNo = 0;
     QString prevGroup, prevSub;
@@ -671,11 +674,10 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                    QString::number(sectionCount).rightJustified(5);
     }
     // The section's lines stand where the detail line stood, in front of its " ".
-    QStringList spliced;
-    spliced.reserve(lines.size() + out.size());
-    spliced << lines.mid(0, i) << out << lines.mid(i);
-    i += int(out.size());
-    lines = std::move(spliced);
+    const int before = i;
+    i = int(out.size());
+    out << lines.mid(before);
+    lines = std::move(out);
 }
 
 QStringList TextReportEngine::fill(const QString& templateName, QStringList lines, ReportCursor* header,
