@@ -63,20 +63,32 @@ const CodePageTable& oem857() {
 // Writes the bytes of s at dst (room for s.size() bytes); the number written.
 qsizetype encodeInto(const CodePageTable& table, QStringView s, char* dst) {
     const qsizetype n = s.size();
+    const char16_t* src = s.utf16();
     qsizetype len = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
+    for (qsizetype i = 0; i < n;) {
+        // Eight ASCII characters in a row are copied as they are (loops the compiler vectorises).
+        if (i + 8 <= n) {
+            char16_t any = 0;
+            for (int k = 0; k < 8; ++k)
+                any |= src[i + k];
+            if (any < 0x80) {
+                for (int k = 0; k < 8; ++k)
+                    dst[len + k] = char(src[i + k]);
+                i += 8;
+                len += 8;
+                continue;
+            }
+        }
+        const char16_t c = src[i++];
         if (c < 0x80) {
             dst[len++] = char(c);
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(src[i])) {
             ++i; // a character outside the BMP is one '?'
             dst[len++] = '?';
-            continue;
+        } else {
+            const unsigned char b = table.fromUnicode[c];
+            dst[len++] = b ? char(b) : '?';
         }
-        const unsigned char b = table.fromUnicode[c];
-        dst[len++] = b ? char(b) : '?';
     }
     return len;
 }
