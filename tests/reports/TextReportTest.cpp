@@ -183,6 +183,37 @@ TEST_F(TextReport, TextColumnsShowTheTextAsRead) {
     EXPECT_EQ(out[2], QString(QStringLiteral("  a x") + sp(9))); // brackets become spaces
 }
 
+// Lines given to a sink as they are made, followed by what fill returns, are the lines fill
+// returns without one: several sections, lines between them, conditions above a list, split rows.
+TEST_F(TextReport, LinesGivenAsMadeAreTheLinesReturned) {
+    exec(QStringLiteral("INSERT INTO RT (NO,G,S,AD,ADET) VALUES (1,'X','a','Ali',3),(2,'X','b','Veli',4),"
+                        "(3,'Y','b','Can',5)"));
+    const QStringList templates[] = {
+        {QStringLiteral("{[AD  ] [+ADET]}")},
+        {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ][_S ] [AD  ] [+ADET]}05"),
+         QStringLiteral("ara"), QStringLiteral("{[AD  ]\u00E9[+ADET]}"), QStringLiteral("son [PYETKILI]")},
+        {QStringLiteral("T"), QStringLiteral("{[^G  ] [+ADET]}"), QStringLiteral("{[AD  ] [+ADET]}"),
+         QStringLiteral("{[_S ] [AD  ]}"), QString()},
+    };
+    for (const QString& conditions : {QString(), QStringLiteral("Tarih > 01.01.2026")})
+        for (const QStringList& templ : templates) {
+            SCOPED_TRACE(QString(templ.join(u'|') + u'/' + conditions).toStdString());
+            DataSetCursor cursor(open(all));
+            TextReportEngine plain(*sdm);
+            plain.reportConditions = conditions;
+            const QStringList expected = plain.fill(QStringLiteral("L.Lst"), templ, nullptr, &cursor);
+            TextReportEngine streamed(*sdm);
+            streamed.reportConditions = conditions;
+            QStringList given;
+            streamed.sink = [&](const QString& line) { given << line; };
+            const QStringList rest = streamed.fill(QStringLiteral("L.Lst"), templ, nullptr, &cursor);
+            EXPECT_EQ(given + rest, expected);
+            EXPECT_LE(rest.size(), templ.size() + 4);
+            EXPECT_EQ(streamed.pageHeader1, plain.pageHeader1);
+            EXPECT_EQ(streamed.pageHeader2, plain.pageHeader2);
+        }
+}
+
 // Groups and subgroups with their counts, row numbers, decimals, a computed column and a running
 // difference (subgroup level), all totals.
 TEST_F(TextReport, SubgroupsComputedAndRunningColumns) {

@@ -71,8 +71,36 @@ QString timeText(const ReportCursor& c, int field) {
     return text;
 }
 
+// Where a section's lines go: behind the lines above it in a new list, or with a sink, to the
+// sink as they are made, the last two held back (the next section's heading looks at them).
+class SectionOutput {
+public:
+    SectionOutput(QStringList& list, const std::function<void(const QString&)>& sink)
+        : m_list(list), m_sink(sink) {}
+    SectionOutput& operator<<(const QString& line) {
+        if (!m_sink) {
+            m_list << line;
+        } else if (m_held < 2) {
+            m_last[m_held++] = line;
+        } else {
+            m_sink(m_last[0]);
+            m_last[0] = std::move(m_last[1]);
+            m_last[1] = line;
+        }
+        return *this;
+    }
+    // The lines held back, in order.
+    QStringList held() const { return QStringList(m_last, m_last + m_held); }
+
+private:
+    QStringList& m_list;
+    const std::function<void(const QString&)>& m_sink;
+    QString m_last[2];
+    int m_held = 0;
+};
+
 // Cuts a line in two at the first "é".
-void appendSplit(QStringList& out, const QString& line) {
+void appendSplit(SectionOutput& out, const QString& line) {
     const int p = line.indexOf(QChar(splitChar));
     if (p < 0) {
         out << line;
@@ -467,10 +495,18 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     }
 
     // The lines before the section, then the section's, then the rest: one list that becomes the
-    // template's lines.
-    QStringList out;
-    out.reserve(lines.size() + data.recordCount() * (splitPos >= 0 ? 2 : 1) + 16);
-    out << lines.mid(0, i);
+    // template's lines. With a sink the lines before go there now, and the section's follow.
+    QStringList list;
+    SectionOutput out(list, sink);
+    if (sink) {
+        for (int k = 0; k < i; ++k)
+            sink(lines[k]);
+        lines.remove(0, i);
+        i = 0;
+    } else {
+        list.reserve(lines.size() + data.recordCount() * (splitPos >= 0 ? 2 : 1) + 16);
+        list << lines.mid(0, i);
+    }
     Sums sums;
     int sectionCount = 0, groupCount = 0, subCount = 0, rowNo = 0;
     QString prevGroup, prevSub;
@@ -675,9 +711,10 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
     }
     // The section's lines stand where the detail line stood, in front of its " ".
     const int before = i;
-    i = int(out.size());
-    out << lines.mid(before);
-    lines = std::move(out);
+    list << out.held();
+    i = int(list.size());
+    list << lines.mid(before);
+    lines = std::move(list);
 }
 
 QStringList TextReportEngine::fill(const QString& templateName, QStringList lines, ReportCursor* header,
