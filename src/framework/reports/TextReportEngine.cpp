@@ -115,10 +115,6 @@ QString debitCreditMark(double value, int decimals) {
     return r > 0 ? QStringLiteral(" (B)") : r < 0 ? QStringLiteral(" (A)") : QStringLiteral(" (-)");
 }
 
-} // namespace
-
-namespace {
-
 // The fitted value written over the width characters at d.
 void writeFitted(QChar* d, QStringView value, int width, bool right, bool centred) {
     const QStringView v = value.left(width);
