@@ -60,27 +60,42 @@ const CodePageTable& oem857() {
     return *table;
 }
 
-QByteArray encode(const CodePageTable& table, QStringView s) {
-    QByteArray out;
-    out.resize(s.size());
-    char* dst = out.data();
+// Writes the bytes of s at dst (room for s.size() bytes); the number written.
+qsizetype encodeInto(const CodePageTable& table, QStringView s, char* dst) {
     const qsizetype n = s.size();
+    const char16_t* src = s.utf16();
     qsizetype len = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
+    for (qsizetype i = 0; i < n;) {
+        // Eight ASCII characters in a row are copied as they are (loops the compiler vectorises).
+        if (i + 8 <= n) {
+            char16_t any = 0;
+            for (int k = 0; k < 8; ++k)
+                any |= src[i + k];
+            if (any < 0x80) {
+                for (int k = 0; k < 8; ++k)
+                    dst[len + k] = char(src[i + k]);
+                i += 8;
+                len += 8;
+                continue;
+            }
+        }
+        const char16_t c = src[i++];
         if (c < 0x80) {
             dst[len++] = char(c);
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(src[i])) {
             ++i; // a character outside the BMP is one '?'
             dst[len++] = '?';
-            continue;
+        } else {
+            const unsigned char b = table.fromUnicode[c];
+            dst[len++] = b ? char(b) : '?';
         }
-        const unsigned char b = table.fromUnicode[c];
-        dst[len++] = b ? char(b) : '?';
     }
-    out.truncate(len);
+    return len;
+}
+
+QByteArray encode(const CodePageTable& table, QStringView s) {
+    QByteArray out(s.size(), Qt::Uninitialized);
+    out.truncate(encodeInto(table, s, out.data()));
     return out;
 }
 
@@ -104,6 +119,11 @@ int cp1254ByteOf(char32_t c) {
 
 QByteArray toCp1254(QStringView s) { return encode(cp1254(), s); }
 QString fromCp1254(QByteArrayView bytes) { return decode(cp1254(), bytes); }
+void appendCp1254(QByteArray& out, QStringView s) {
+    const qsizetype at = out.size();
+    out.resize(at + s.size());
+    out.truncate(at + encodeInto(cp1254(), s, out.data() + at));
+}
 QByteArray toOem857(QStringView s) { return encode(oem857(), s); }
 QString fromOem857(QByteArrayView bytes) { return decode(oem857(), bytes); }
 

@@ -11,6 +11,8 @@ namespace tavio {
 
 QByteArray toCp1254(QStringView s);
 QString fromCp1254(QByteArrayView bytes);
+// toCp1254 appended to out (no buffer of its own).
+void appendCp1254(QByteArray& out, QStringView s);
 
 // The Windows-1254 byte of one character, or -1 when the code page cannot hold it.
 int cp1254ByteOf(char32_t c);

@@ -44,6 +44,8 @@ public:
     // The value as the data layer gives it as text: numbers with "." for decimals, date-times
     // "dd.MM.yyyy" with " HH:mm:ss" when there is a time of day; empty for NULL.
     virtual QString text(int field) const = 0;
+    // text() appended to out; cursors that can skip the string of its own do.
+    virtual void appendText(int field, QString& out) const { out += text(field); }
     // The value as a number (0 for NULL or text that is no number).
     virtual double number(int field) const = 0;
     // The value as a date-time; invalid when it is none.

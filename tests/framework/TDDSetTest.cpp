@@ -381,6 +381,38 @@ TEST_F(DataSetTest, KeepsEveryNumberAndTextExactly) {
         }
 }
 
+TEST_F(DataSetTest, NumbersAtRowsReadAsTheirValues) {
+    // Every field type with whole, fractional (rounded for whole-number fields), large, textual
+    // and missing numbers: numberAt gives what the value reads as, also for a record being edited.
+    db.execute(QStringLiteral("CREATE TABLE SAYI (NO INT, I INT, K SMALLINT, B BIGINT, F FLOAT, P MONEY, "
+                              "T NVARCHAR(10), E BIT, D DATETIME)"));
+    for (const char* values :
+         {"1, 7, 2, 5000000000, 2.5, 10.25, '12.5', 1, '2026-12-13'",
+          "2, 2.5, -2.5, 3.5, 7, -3, '7', 0, NULL", "3, 5000000000, 3.49, -7.5, -0.125, 1e300, 'x', 2.5, 5",
+          "4, '12', '3,5', ' 8 ', '1,5', '2.75', 4, '1', 'y'",
+          "5, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL"})
+        db.execute(QStringLiteral("INSERT INTO SAYI VALUES (") + QString::fromLatin1(values) + u')');
+    TDDSet ds;
+    ds.connection = &db;
+    ds.commandText = QStringLiteral("SELECT * FROM SAYI ORDER BY NO");
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 5);
+    const auto check = [&](const char* when) {
+        for (int row = 0; row < ds.recordCount(); ++row)
+            for (const TField* f : ds.fields())
+                EXPECT_EQ(ds.numberAt(row, *f), variantFloat(ds.valueAt(row, *f)))
+                    << when << " row " << row << " " << f->fieldName().toStdString();
+    };
+    check("stored");
+    EXPECT_EQ(ds.numberAt(1, ds.fieldByName(u"I")), 3); // 2.5 rounded away from zero
+    EXPECT_EQ(ds.numberAt(2, ds.fieldByName(u"P")), 1e300);
+    ds.setRecNo(0);
+    ds.edit();
+    ds.fieldByName(u"F").setValue(4.5);
+    check("edited");
+    EXPECT_EQ(ds.numberAt(0, ds.fieldByName(u"F")), 4.5);
+}
+
 TEST_F(DataSetTest, SqlServerFunctionsWorkOnEmbeddedDatabase) {
     TDDSet ds;
     ds.connection = &db;

@@ -32,6 +32,14 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(toOem857(u"€"), QByteArray("?"));
     EXPECT_EQ(toCp1254(u"\uFFFD"), QByteArray("?"));
     EXPECT_EQ(toCp1254(QStringView()), QByteArray());
+    // Wherever they stand among runs of plain letters, also with a surrogate left alone at the end.
+    for (int lead = 0; lead < 18; ++lead) {
+        const QString text = QString(lead, u'a') + QStringLiteral("😀ş") + QString(9, u'b') + QChar(0xD800);
+        EXPECT_EQ(toCp1254(text), QByteArray(lead, 'a') + "?\xFE" + QByteArray(9, 'b') + '?') << lead;
+        QByteArray appended("x");
+        appendCp1254(appended, text);
+        EXPECT_EQ(appended, 'x' + toCp1254(text)) << lead;
+    }
 }
 
 TEST(CodePage, TextRoundTrips) {

@@ -1,5 +1,8 @@
 #include "framework/reports/TextReport.h"
 #include "framework/reports/AmountWords.h"
+#include "framework/reports/DataSetCursor.h"
+#include "framework/reports/TextReportEngine.h"
+#include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "reports/ReportFixture.h"
 
@@ -147,6 +150,69 @@ TEST_F(TextReport, MissingTemplateNamesThePath) {
 } // namespace
 
 namespace {
+
+// Stored text of every kind lands in its column as the dataset reads it: Turkish letters, brackets,
+// long text cut, and bytes that are no plain UTF-8 (a byte order mark, malformed and four-byte
+// sequences, a noncharacter, an encoded surrogate).
+TEST_F(TextReport, TextColumnsShowTheTextAsRead) {
+    const char* const hex[] = {"C387C4B1C49FC59F20C39C6E616C",
+                               "5B615D785D",
+                               "4D697361666972204164C4B1205379",
+                               "EFBBBF4142",
+                               "41C3",
+                               "C328416C69",
+                               "F09F98804B",
+                               "41EFBFBE42",
+                               "EDA0805A",
+                               "",
+                               "E282AC3130"};
+    QStringList values;
+    for (int i = 0; i < int(std::size(hex)); ++i) {
+        exec(QStringLiteral("INSERT INTO RT (NO, AD) VALUES (%1, CAST(X'%2' AS TEXT))")
+                 .arg(i)
+                 .arg(QString::fromLatin1(hex[i])));
+        values << QString::fromUtf8(QByteArray::fromHex(hex[i]));
+    }
+    DataSetCursor cursor(open(all));
+    TextReportEngine engine(*sdm);
+    const QStringList out = engine.fill(
+        QStringLiteral("M.Lst"), {QStringLiteral("T"), QStringLiteral("{[AD        ]}")}, nullptr, &cursor);
+    ASSERT_GT(out.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(out[i + 1], QString(u' ' + fitToken(values[i], 12, false, false) + u' ')) << hex[i];
+    EXPECT_EQ(out[2], QString(QStringLiteral("  a x") + sp(9))); // brackets become spaces
+}
+
+// Lines given to a sink as they are made, followed by what fill returns, are the lines fill
+// returns without one: several sections, lines between them, conditions above a list, split rows.
+TEST_F(TextReport, LinesGivenAsMadeAreTheLinesReturned) {
+    exec(QStringLiteral("INSERT INTO RT (NO,G,S,AD,ADET) VALUES (1,'X','a','Ali',3),(2,'X','b','Veli',4),"
+                        "(3,'Y','b','Can',5)"));
+    const QStringList templates[] = {
+        {QStringLiteral("{[AD  ] [+ADET]}")},
+        {QStringLiteral("T"), QStringLiteral("H"), QStringLiteral("{[^G  ][_S ] [AD  ] [+ADET]}05"),
+         QStringLiteral("ara"), QStringLiteral("{[AD  ]\u00E9[+ADET]}"), QStringLiteral("son [PYETKILI]")},
+        {QStringLiteral("T"), QStringLiteral("{[^G  ] [+ADET]}"), QStringLiteral("{[AD  ] [+ADET]}"),
+         QStringLiteral("{[_S ] [AD  ]}"), QString()},
+    };
+    for (const QString& conditions : {QString(), QStringLiteral("Tarih > 01.01.2026")})
+        for (const QStringList& templ : templates) {
+            SCOPED_TRACE(QString(templ.join(u'|') + u'/' + conditions).toStdString());
+            DataSetCursor cursor(open(all));
+            TextReportEngine plain(*sdm);
+            plain.reportConditions = conditions;
+            const QStringList expected = plain.fill(QStringLiteral("L.Lst"), templ, nullptr, &cursor);
+            TextReportEngine streamed(*sdm);
+            streamed.reportConditions = conditions;
+            QStringList given;
+            streamed.sink = [&](const QString& line) { given << line; };
+            const QStringList rest = streamed.fill(QStringLiteral("L.Lst"), templ, nullptr, &cursor);
+            EXPECT_EQ(given + rest, expected);
+            EXPECT_LE(rest.size(), templ.size() + 4);
+            EXPECT_EQ(streamed.pageHeader1, plain.pageHeader1);
+            EXPECT_EQ(streamed.pageHeader2, plain.pageHeader2);
+        }
+}
 
 // Groups and subgroups with their counts, row numbers, decimals, a computed column and a running
 // difference (subgroup level), all totals.
@@ -297,6 +363,31 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
     EXPECT_TRUE(en[2].endsWith(QStringLiteral("] Time  : [>BUSAAT ]")));
     EXPECT_TRUE(en[3].endsWith(QStringLiteral("] User  : [PYETKILI]")));
     EXPECT_EQ(en[8], QStringLiteral("{[|MNO] [TARIH   ] [ADI   ]}"));
+}
+
+TEST_F(TextReport, LongTextFileIsWrittenWholeAndExact) {
+    // Lines of every length around the writer's piece size, one line longer than a piece, Turkish
+    // letters and characters the code page lacks: the file holds exactly their bytes.
+    QStringList lines;
+    QByteArray expected;
+    for (int i = 0; i < 6000; ++i) {
+        const QString l = QStringLiteral("Satır %1 çğıöşü ĞİÖŞÜ €").arg(i) + QString(i % 97, u'x');
+        lines << l;
+        expected += toCp1254(l) + "\r\n";
+    }
+    lines.insert(3000, QString(300 * 1024, u'ş') + QStringLiteral("中"));
+    expected.insert(expected.indexOf(toCp1254(u"Satır 3000 ")), QByteArray(300 * 1024, '\xFE') + "?\r\n");
+    lines << QString() << QString();
+    expected += "\r\n\r\n";
+    const QString file = path(QStringLiteral("uzun.txt"));
+    ASSERT_TRUE(WriteCp1254Lines(file, lines));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == expected);
+    lines[3000].replace(u'中', u'?');
+    EXPECT_EQ(ReadCp1254Lines(file), lines);
+    EXPECT_FALSE(WriteCp1254Lines(path(QStringLiteral("yok/uzun.txt")), lines));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("yok/uzun.txt"))));
 }
 
 TEST(AmountWords, Table) {

@@ -178,6 +178,9 @@ QByteArray RowStore::encode(const QVector<QVariant>& values) const {
 
 namespace {
 
+// A stored number as a whole number: floating ones rounded.
+qint64 wholeOf(bool integer, qint64 i, double d) { return integer ? i : std::llround(d); }
+
 // A stored number (an integer i, or a floating number d) as a value of a field type: flags,
 // text, whole numbers (floating ones rounded) or floating numbers.
 QVariant numberAs(FieldType type, bool integer, qint64 i, double d) {
@@ -193,17 +196,41 @@ QVariant numberAs(FieldType type, bool integer, qint64 i, double d) {
     case FieldType::Currency:
         return QVariant(integer ? double(i) : d);
     case FieldType::LargeInt:
-        return QVariant(qlonglong(integer ? i : std::llround(d)));
+        return QVariant(qlonglong(wholeOf(integer, i, d)));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return QVariant(int(integer ? i : std::llround(d)));
+        return QVariant(int(wholeOf(integer, i, d)));
     default:
         return integer ? QVariant(int(i)) : QVariant(d);
     }
 }
 
 } // namespace
+
+bool RowStore::numberAt(int row, int c, FieldType type, double* out) const {
+    const Tag t = tag(row, c);
+    if (t != Int && t != Float) return false;
+    const bool integer = t == Int;
+    const qint64 i = integer ? intAt(row, c) : 0;
+    const double d = integer ? 0 : doubleAt(row, c);
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+        *out = integer ? double(i) : d;
+        return true;
+    case FieldType::LargeInt:
+        *out = double(wholeOf(integer, i, d));
+        return true;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        *out = double(int(wholeOf(integer, i, d)));
+        return true;
+    default:
+        return false;
+    }
+}
 
 QVariant RowStore::value(int row, int c, FieldType type) const {
     switch (tag(row, c)) {

@@ -54,6 +54,9 @@ public:
     // A cell as a value of a field of the given type (text converted to numbers, dates and flags
     // where the type asks for them); NULL for NULL.
     QVariant value(int row, int col, FieldType type) const;
+    // A stored number as a field of a numeric type reads it (the number value() gives), without
+    // a QVariant; false for other cells and other types.
+    bool numberAt(int row, int col, FieldType type, double* out) const;
     // Type of a column without a declared one, from its first value present (text when none).
     FieldType typeOfFirstValue(int col) const;
 

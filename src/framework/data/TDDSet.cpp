@@ -293,6 +293,14 @@ bool TDDSet::storedText(int row, const TField& f, QByteArrayView* bytes) const {
     return true;
 }
 
+double TDDSet::numberAt(int row, const TField& f) const {
+    double v = 0;
+    if (f.kind() == FieldKind::Data && f.m_slot >= 0 && row >= 0 && row < m_store.size() &&
+        !(editing() && row == m_cur) && m_store.numberAt(row, f.m_slot, f.dataType(), &v))
+        return v;
+    return variantFloat(valueAt(row, f));
+}
+
 namespace {
 
 // A stored date "YYYY-MM-DD[ HH:MM[:SS]]" in the form the fields show ("dd.MM.yyyy" or

@@ -130,6 +130,8 @@ public:
     bool isNullAt(int row, const TField& f) const;
     // The UTF-8 bytes of a data field stored as text (not while that row is being edited).
     bool storedText(int row, const TField& f, QByteArrayView* bytes) const;
+    // The value as a number (0 for NULL and text that is no number), as variantFloat reads it.
+    double numberAt(int row, const TField& f) const;
 
     // Sorts the snapshot by a field (grid title clicks); the current record stays current.
     void sortBy(const TField& f, bool ascending);

@@ -8,8 +8,11 @@
 
 namespace tavio {
 
-QString formatNumber(double value, int decimals) {
-    if (!std::isfinite(value)) return QString::number(value);
+void appendNumber(QString& out, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        out += QString::number(value);
+        return;
+    }
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     decimals = std::clamp(decimals, 0, 15);
@@ -30,14 +33,14 @@ QString formatNumber(double value, int decimals) {
             if (u < 10) break;
         }
         if (scaled < 0) text[--at] = u'-';
-        return QString(reinterpret_cast<const QChar*>(text + at), 48 - at);
+        out.append(reinterpret_cast<const QChar*>(text + at), 48 - at);
+        return;
     }
     const double rounded = std::fabs(scaled) < 1e17 ? scaled / scale : value;
     const bool negative = rounded < 0;
     QString digits = QString::number(std::fabs(rounded), 'f', decimals);
     QString whole = decimals > 0 ? digits.left(digits.size() - decimals - 1) : digits;
-    QString out;
-    out.reserve(whole.size() + whole.size() / 3 + decimals + 2);
+    out.reserve(out.size() + whole.size() + whole.size() / 3 + decimals + 2);
     if (negative) out += u'-';
     const int lead = whole.size() % 3 == 0 ? 3 : whole.size() % 3;
     out += QStringView(whole).left(lead);
@@ -49,6 +52,11 @@ QString formatNumber(double value, int decimals) {
         out += u',';
         out += QStringView(digits).right(decimals);
     }
+}
+
+QString formatNumber(double value, int decimals) {
+    QString out;
+    appendNumber(out, value, decimals);
     return out;
 }
 

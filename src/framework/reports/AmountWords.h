@@ -10,6 +10,8 @@ class TDDSet;
 // Number format of the regional settings: "." between thousands, "," before the decimals,
 // rounded half away from zero to the given decimals ("-1.234.567,89").
 QString formatNumber(double value, int decimals);
+// The same appended to out.
+void appendNumber(QString& out, double value, int decimals);
 
 // Words of a whole number below 10^15 ("İkiYüzOnBeş"); empty for values not above 0.
 QString NumberToWords(double value);

@@ -29,6 +29,7 @@ public:
 
     bool isNull(int field) const override;
     QString text(int field) const override;
+    void appendText(int field, QString& out) const override;
     double number(int field) const override;
     QDateTime dateTime(int field) const override;
 

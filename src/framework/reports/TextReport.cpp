@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QXmlStreamWriter>
 #include <memory>
+#include <optional>
 
 namespace tavio {
 
@@ -45,19 +46,43 @@ QStringList ReadCp1254Lines(const QString& path) {
     return lines;
 }
 
-bool WriteCp1254Lines(const QString& path, const QStringList& lines) {
-    qsizetype total = 0;
-    for (const QString& l : lines)
-        total += l.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(total);
-    for (const QString& l : lines) {
-        bytes += toCp1254(l);
-        bytes += "\r\n";
+namespace {
+
+// Windows-1254 lines written through one reused buffer (a long report needs no copy of its whole
+// size) into a file that is replaced whole or not at all.
+class Cp1254File {
+public:
+    explicit Cp1254File(const QString& path) : m_file(path) {}
+    bool open() {
+        m_bytes.reserve(piece);
+        return m_file.open(QIODevice::WriteOnly);
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(bytes);
+    void add(QStringView line) {
+        if (!m_bytes.isEmpty() && m_bytes.size() + line.size() + 2 > piece) {
+            m_file.write(m_bytes);
+            m_bytes.resize(0);
+        }
+        appendCp1254(m_bytes, line);
+        m_bytes += "\r\n";
+    }
+    bool commit() {
+        m_file.write(m_bytes);
+        return m_file.commit();
+    }
+
+private:
+    static constexpr qsizetype piece = 256 * 1024;
+    QSaveFile m_file;
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+bool WriteCp1254Lines(const QString& path, const QStringList& lines) {
+    Cp1254File f(path);
+    if (!f.open()) return false;
+    for (const QString& l : lines)
+        f.add(l);
     return f.commit();
 }
 
@@ -94,14 +119,31 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
         job.lineDataset = &s.q;
         return statement.get();
     };
+    // A text file in batch mode is written while the report is filled, so the lines of a long
+    // list are never all held at once.
+    std::optional<Cp1254File> stream;
+    if (kind == okTextFile && !options.outputFile.isEmpty()) {
+        stream.emplace(options.outputFile);
+        if (stream->open())
+            engine.sink = [&](const QString& line) { stream->add(line); };
+        else
+            stream.reset(); // the failure is reported below, as for any output
+    }
     lines = engine.fill(templateName, lines, header.get(), rows.get());
     reportSession().PageHeader1 = engine.pageHeader1;
     reportSession().PageHeader2 = engine.pageHeader2;
 
     const auto textFile = [&] {
         if (options.outputFile.isEmpty()) return SaveLinesAsTextFile(lines);
-        if (!WriteCp1254Lines(options.outputFile, lines))
-            throw Error(QStringLiteral("Dosya yazılamadı: ") + options.outputFile);
+        bool written = false;
+        if (stream) {
+            for (const QString& l : lines)
+                stream->add(l);
+            written = stream->commit();
+        } else {
+            written = WriteCp1254Lines(options.outputFile, lines);
+        }
+        if (!written) throw Error(QStringLiteral("Dosya yazılamadı: ") + options.outputFile);
         return true;
     };
     switch (kind) {

@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -70,8 +71,36 @@ QString timeText(const ReportCursor& c, int field) {
     return text;
 }
 
+// Where a section's lines go: behind the lines above it in a new list, or with a sink, to the
+// sink as they are made, the last two held back (the next section's heading looks at them).
+class SectionOutput {
+public:
+    SectionOutput(QStringList& list, const std::function<void(const QString&)>& sink)
+        : m_list(list), m_sink(sink) {}
+    SectionOutput& operator<<(const QString& line) {
+        if (!m_sink) {
+            m_list << line;
+        } else if (m_held < 2) {
+            m_last[m_held++] = line;
+        } else {
+            m_sink(m_last[0]);
+            m_last[0] = std::move(m_last[1]);
+            m_last[1] = line;
+        }
+        return *this;
+    }
+    // The lines held back, in order.
+    QStringList held() const { return QStringList(m_last, m_last + m_held); }
+
+private:
+    QStringList& m_list;
+    const std::function<void(const QString&)>& m_sink;
+    QString m_last[2];
+    int m_held = 0;
+};
+
 // Cuts a line in two at the first "é".
-void appendSplit(QStringList& out, const QString& line) {
+void appendSplit(SectionOutput& out, const QString& line) {
     const int p = line.indexOf(QChar(splitChar));
     if (p < 0) {
         out << line;
@@ -86,17 +115,26 @@ QString debitCreditMark(double value, int decimals) {
     return r > 0 ? QStringLiteral(" (B)") : r < 0 ? QStringLiteral(" (A)") : QStringLiteral(" (-)");
 }
 
+// The fitted value written over the width characters at d.
+void writeFitted(QChar* d, QStringView value, int width, bool right, bool centred) {
+    const QStringView v = value.left(width);
+    const qsizetype room = width - v.size();
+    const qsizetype lead = right ? room : centred ? (room + 1) / 2 : 0;
+    QChar* const end = d + width;
+    for (QChar* const start = d + lead; d < start;)
+        *d++ = u' ';
+    for (QChar c : v)
+        *d++ = (c == u'[' || c == u']') ? QChar(u' ') : c;
+    while (d < end)
+        *d++ = u' ';
+}
+
 } // namespace
 
 void appendFitted(QString& out, QStringView value, int width, bool right, bool centred) {
     const qsizetype start = out.size();
-    const QStringView v = value.left(width);
-    const qsizetype room = width - v.size();
-    const qsizetype lead = right ? room : centred ? (room + 1) / 2 : 0;
-    out.resize(start + width, u' ');
-    QChar* d = out.data() + start + lead;
-    for (QChar c : v)
-        *d++ = (c == u'[' || c == u']') ? QChar(u' ') : c;
+    out.resize(start + width);
+    writeFitted(out.data() + start, value, width, right, centred);
 }
 
 QString fitToken(const QString& value, int width, bool right, bool centred) {
@@ -452,8 +490,19 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                                .toInt()));
     }
 
-    QStringList out;
-    out.reserve(data.recordCount() + 16);
+    // The lines before the section, then the section's, then the rest: one list that becomes the
+    // template's lines. With a sink the lines before go there now, and the section's follow.
+    QStringList list;
+    SectionOutput out(list, sink);
+    if (sink) {
+        for (int k = 0; k < i; ++k)
+            sink(lines[k]);
+        lines.remove(0, i);
+        i = 0;
+    } else {
+        list.reserve(lines.size() + data.recordCount() * (splitPos >= 0 ? 2 : 1) + 16);
+        list << lines.mid(0, i);
+    }
     Sums sums;
     int sectionCount = 0, groupCount = 0, subCount = 0, rowNo = 0;
     QString prevGroup, prevSub;
@@ -537,18 +586,19 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
         }
     }
 
-    QString row;
+    // A row is written straight into its line, which has the template's length; values pass
+    // through one reused buffer.
+    QString value, subKey;
     while (!data.eof()) {
         ++sums.row;
-        std::fill(sums.cur.begin(), sums.cur.end(), 0.0);
-        row = QString();
-        row.reserve(templLen + 8);
-        QString subKey;
+        std::fill_n(sums.cur.begin(), s.tokens.size() + 1, 0.0); // the slots the tokens write
+        QString row(templLen, Qt::Uninitialized);
+        QChar* at = row.data();
         for (size_t k = 0; k < s.tokens.size(); ++k) {
             const Token& t = s.tokens[k];
             const int l = int(k) + 1;
-            row += s.literals[k];
-            QString value;
+            at = std::copy(s.literals[k].cbegin(), s.literals[k].cend(), at);
+            value.resize(0);
             if (t.rowNumber) {
                 value = QString::number(rowNo + 1);
             } else if (t.computed) {
@@ -587,7 +637,7 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                     sums.add(l, v);
                 }
                 sums.cur[size_t(l)] = v;
-                value = formatNumber(v * t.scale, t.rowDecimals);
+                appendNumber(value, v * t.scale, t.rowDecimals);
                 if (t.debitCredit) value += debitCreditMark(v * t.scale, t.rowDecimals);
             } else if (t.field >= 0) {
                 if (t.numeric) {
@@ -595,15 +645,16 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                         const double v = data.number(t.field);
                         sums.add(l, v);
                         sums.cur[size_t(l)] = v;
-                        value = formatNumber(v * t.scale, t.rowDecimals);
+                        appendNumber(value, v * t.scale, t.rowDecimals);
                     }
                 } else if (t.timeField) {
                     value = timeText(data, t.field);
                 } else {
-                    value = data.text(t.field);
+                    data.appendText(t.field, value);
                 }
             }
-            appendFitted(row, value, t.width, t.right, t.centred);
+            writeFitted(at, value, t.width, t.right, t.centred);
+            at += t.width;
             if (t.group && (!groupOpen || value != prevGroup)) {
                 if (s.hasSub && subCount > 0) closeSub(true, false, QString());
                 closeGroup(value);
@@ -614,9 +665,12 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                 prevGroup = value;
                 groupOpen = true;
             }
-            if (t.subgroup) subKey = value;
+            if (t.subgroup) {
+                subKey.resize(0);
+                subKey += QStringView(value);
+            }
         }
-        row += s.literals.back();
+        std::copy(s.literals.back().cbegin(), s.literals.back().cend(), at);
         if (s.hasSub && (!subOpen || subKey != prevSub)) {
             closeSub(groupCount > 0, true, subKey);
             prevSub = subKey;
@@ -652,11 +706,11 @@ void TextReportEngine::expandDetail(QStringList& lines, int& i) {
                    QString::number(sectionCount).rightJustified(5);
     }
     // The section's lines stand where the detail line stood, in front of its " ".
-    QStringList spliced;
-    spliced.reserve(lines.size() + out.size());
-    spliced << lines.mid(0, i) << out << lines.mid(i);
-    i += int(out.size());
-    lines = std::move(spliced);
+    const int before = i;
+    list << out.held();
+    i = int(list.size());
+    list << lines.mid(before);
+    lines = std::move(list);
 }
 
 QStringList TextReportEngine::fill(const QString& templateName, QStringList lines, ReportCursor* header,

@@ -24,6 +24,9 @@ public:
     // The filter screen's condition, inserted after every WHERE of an SQL line when not empty.
     QString filterCondition;
     QString reportConditions;
+    // When set, the lines of detail sections and the lines above them go here as they are made,
+    // except the last two, and fill returns only the lines not given yet.
+    std::function<void(const QString& line)> sink;
 
     // Fills templateLines; the template name decides the kind (".Lst", ".Rpf", ".Rpr"). Throws
     // Error (the Turkish message) when the report is aborted.
