@@ -266,7 +266,9 @@ TEST_F(OutputDialogs, RecordFormChoice) {
     const QString seen = path(QStringLiteral("editor-arg.txt"));
     QFile f(script);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(seen).toUtf8());
+    // Written under another name and moved into place: the file appears whole or not at all.
+    f.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(seen).toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     sdm->WriteStationConfig(QStringLiteral("Rapor Tasarim"), QStringLiteral("Şablon Düzenleyici"), script);
