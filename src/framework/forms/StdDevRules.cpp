@@ -43,6 +43,16 @@ QString dataStateText(int state) {
 
 namespace {
 
+// "name=value" entries as (name, value) pairs, the name trimmed; entries without a name are skipped.
+QList<std::pair<QString, QString>> namedValues(const QStringList& entries) {
+    QList<std::pair<QString, QString>> pairs;
+    for (const QString& entry : entries) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0) pairs.append({entry.left(eq).trimmed(), entry.mid(eq + 1)});
+    }
+    return pairs;
+}
+
 QString opText(FilterOp op) {
     switch (op) {
     case FilterOp::Equal:
@@ -285,15 +295,8 @@ QString gridLayoutText(const QList<std::pair<QString, QString>>& entries) {
 }
 
 QList<std::pair<QString, QString>> parseGridLayout(const QString& text) {
-    QList<std::pair<QString, QString>> entries;
-    for (const QString& line : text.split(u'\n')) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0) continue;
-        QString value = line.mid(eq + 1);
-        if (value.endsWith(u'\r')) value.chop(1);
-        entries.append({line.left(eq).trimmed(), value});
-    }
-    return entries;
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    return namedValues(text.split(lineEnd));
 }
 
 bool mandatoryByList(const QString& field, const QString& list) {
@@ -301,13 +304,7 @@ bool mandatoryByList(const QString& field, const QString& list) {
 }
 
 QList<std::pair<QString, QString>> parseLabelList(const QString& text) {
-    QList<std::pair<QString, QString>> entries;
-    for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype eq = entry.indexOf(u'=');
-        if (eq <= 0) continue;
-        entries.append({entry.left(eq).trimmed(), entry.mid(eq + 1)});
-    }
-    return entries;
+    return namedValues(text.split(u';', Qt::SkipEmptyParts));
 }
 
 QStringList fixedTabCaptions(const QString& tabs) {

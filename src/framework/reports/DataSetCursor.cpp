@@ -2,38 +2,9 @@
 
 #include "framework/data/TDDSet.h"
 
+#include <QStringDecoder>
+
 namespace tavio {
-namespace {
-
-// Decodes well-formed UTF-8 at d; false at the first byte that QString::fromUtf8 might read
-// otherwise (a malformed sequence, a byte order mark, a noncharacter), which then decides.
-bool decodeUtf8(QByteArrayView bytes, char16_t*& d) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    const auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-    while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            *d++ = char16_t(c);
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && cont(p[1])) {
-            *d++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF && end - p >= 3 && cont(p[1]) && cont(p[2])) {
-            const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF || (u >= 0xFDD0 && u <= 0xFDEF) ||
-                u >= 0xFFFE)
-                return false;
-            *d++ = u;
-            p += 3;
-        } else {
-            return false; // four-byte sequences are rare in this data; fromUtf8 reads them
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 DataSetCursor::DataSetCursor(TDDSet& dataset) : m_ds(dataset) {}
 
@@ -117,15 +88,11 @@ void DataSetCursor::appendText(int field, QString& out) const {
         return;
     }
     // Decoded in place behind what out holds, as QString::fromUtf8 decodes it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const qsizetype at = out.size();
-    out.resize(at + bytes.size());
-    char16_t* d = reinterpret_cast<char16_t*>(out.data()) + at;
-    if (decodeUtf8(bytes, d)) {
-        out.truncate(d - reinterpret_cast<const char16_t*>(out.constData()));
-    } else {
-        out.truncate(at);
-        out += QString::fromUtf8(bytes);
-    }
+    out.resize(at + decoder.requiredSpace(bytes.size()));
+    const QChar* end = decoder.appendToBuffer(out.data() + at, bytes);
+    out.truncate(end - out.constData());
 }
 
 double DataSetCursor::number(int field) const { return m_ds.numberAt(row(), f(field)); }

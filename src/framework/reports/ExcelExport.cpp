@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QUrl>
 #include <climits>
 #include <cmath>
@@ -66,27 +67,17 @@ int numberWidthBound(double d, int decimals) {
 }
 
 // The text in UTF-8, NUL-terminated, as QString::toUtf8 gives it, written into a buffer that is
-// kept from cell to cell. Text with surrogates is left to QString::toUtf8.
+// kept from cell to cell. Text with a lone surrogate is left to QString::toUtf8, which writes
+// "?" for it.
 const char* utf8(const QString& text, QByteArray& buffer) {
-    buffer.resize(text.size() * 3 + 1);
-    char* out = buffer.data();
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xc0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3f));
-        } else if (QChar::isSurrogate(c)) {
-            buffer = text.toUtf8();
-            return buffer.constData();
-        } else {
-            *out++ = char(0xe0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3f));
-            *out++ = char(0x80 | (c & 0x3f));
-        }
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    buffer.resize(encoder.requiredSpace(text.size()) + 1);
+    char* end = encoder.appendToBuffer(buffer.data(), text);
+    if (encoder.hasError()) {
+        buffer = text.toUtf8();
+        return buffer.constData();
     }
-    *out = '\0';
+    *end = '\0';
     return buffer.constData();
 }
 
