@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 using namespace tavio;
@@ -230,3 +232,45 @@ TEST_F(GridTest, WheelMovesTheRecordWhenAsked) {
 }
 
 } // namespace
+
+// The grid draws plain cells itself; selected or not, a cell must come out as the style's own
+// item drawing would make it (the grid line at its right and bottom edge aside).
+TEST_F(GridTest, CellsLookAsTheStyleDrawsThem) {
+    grid.selectRows(1, 1);
+    const QStyledItemDelegate styled;
+    for (const int height : {16, 17, 18, 19, 20, 21, 24, 27}) {
+        grid.verticalHeader()->setMinimumSectionSize(10);
+        grid.verticalHeader()->setDefaultSectionSize(height);
+        for (const bool selected : {false, true})
+            for (const char* field : {"MID", "ADI", "SOYADI"}) {
+                const QModelIndex index = grid.dataModel()->index(selected ? 1 : 2, col(field));
+                QStyleOptionViewItem option; // as the view fills it for a cell
+                option.initFrom(grid.viewport());
+                option.widget = &grid;
+                option.font = grid.font();
+                option.fontMetrics = grid.fontMetrics();
+                option.showDecorationSelected = true;
+                option.state &= ~QStyle::State_HasFocus;
+                option.state |= QStyle::State_Active;
+                if (selected) option.state |= QStyle::State_Selected;
+                option.rect = QRect(QPoint(0, 0), grid.visualRect(index).size());
+                ASSERT_EQ(option.rect.height(), height);
+                QStyleOptionViewItem inCell = option;
+                inCell.rect = option.rect.adjusted(0, 0, -1, -1);
+                QImage drawn(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                QImage expected = drawn;
+                drawn.fill(Qt::white);
+                expected.fill(Qt::white);
+                {
+                    QPainter p(&drawn);
+                    grid.itemDelegate()->paint(&p, option, index);
+                }
+                {
+                    QPainter p(&expected);
+                    styled.paint(&p, inCell, index);
+                }
+                EXPECT_EQ(drawn.copy(inCell.rect), expected.copy(inCell.rect))
+                    << field << " selected " << selected << " height " << height;
+            }
+    }
+}

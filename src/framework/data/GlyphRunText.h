@@ -1,8 +1,8 @@
 #pragma once
 // Latin text drawn as a glyph run straight from the font's character map and advances. That
-// skips the shaping pass of QPainter::drawText, which costs more than the drawing itself; for
-// text that needs no shaping, in a font that does not kern, both draw the same pixels. Text in
-// other scripts, or with characters the font lacks, is left to drawText.
+// skips the shaping pass of text layout, which costs more than the drawing itself; for text
+// that needs no shaping, in a font that does not kern, both draw the same pixels. Text in other
+// scripts, or with characters the font lacks, is left to the caller.
 #include <QFont>
 #include <QList>
 #include <QPointF>
@@ -15,17 +15,25 @@ namespace tavio {
 
 class GlyphRunText {
 public:
-    // Draws text at the left, centre or right of r (by alignment), centred vertically, as
-    // drawText with Qt::AlignVCenter | Qt::TextSingleLine would. False, with nothing drawn, when
-    // the font kerns, the text is not plain Latin or is wider than r.
+    // Draws text at the left or right of r (by alignment), centred vertically, where an item
+    // view's style puts a cell's single line (r being the cell less the style's text margins).
+    // False, with nothing drawn, when the font kerns, the text is centred, is not plain Latin,
+    // is wider than r or would reach out of the row.
     bool draw(QPainter* p, const QFont& font, const QRect& r, int alignment, const QString& text);
 
 private:
+    struct Ink {
+        float above = 0, below = 0;
+        bool known = false;
+    };
+    Ink inkOf(quint32 glyph);
+
     QFont m_font;
     QRawFont m_raw;
     qreal m_ascent = 0, m_descent = 0;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
+    QList<Ink> m_ink; // by glyph index
 };
 
 } // namespace tavio

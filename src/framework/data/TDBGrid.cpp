@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -21,9 +23,10 @@ namespace tavio {
 
 namespace {
 
-// Paints plain text cells straight from the dataset: background, then the text elided at the
-// right, placed as the style places item text. Selected, focused, hovered and check-box cells
-// take the style's full drawing, so they look exactly as before. The grid lines are drawn here
+// Paints plain text cells straight from the dataset: background (the highlight on selected
+// rows), then the text as a glyph run on the pixels where the style puts item text. Focused,
+// hovered and check-box cells, and text the glyph run cannot draw, take the style's full
+// drawing, so every cell looks as the style draws it. The grid lines are drawn here
 // too, as the right and bottom pixel of each cell: the view's own grid strokes each line
 // through the general path, which costs more than the text.
 class CellDelegate : public QStyledItemDelegate {
@@ -57,36 +60,68 @@ private:
     void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
                    const QRect& cell, const QStyle* style) const {
         const auto* model = qobject_cast<const TDDSetModel*>(index.model());
-        constexpr auto full = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        constexpr auto full = QStyle::State_HasFocus | QStyle::State_MouseOver;
         QString text;
         int alignment = 0;
         QColor background;
         if (!model || (option.state & full) ||
-            !model->plainCell(index.row(), index.column(), &text, &alignment, &background)) {
-            QStyleOptionViewItem inCell = option;
-            inCell.rect = cell;
-            QStyledItemDelegate::paint(p, inCell, index);
-            return;
-        }
-        if (background.isValid()) p->fillRect(cell, background);
-        if (text.isEmpty()) return;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-        const QRect r = cell.adjusted(margin, 0, -margin, 0);
+            !model->plainCell(index.row(), index.column(), &text, &alignment, &background))
+            return paintStyled(p, option, index, cell);
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                    : QPalette::Inactive;
-        p->setPen(option.palette.color(group, QPalette::Text));
-        p->setFont(option.font);
-        if (m_glyphs.draw(p, option.font, r, alignment, text)) return;
-        const QFontMetrics& fm = option.fontMetrics;
-        if (fm.horizontalAdvance(text) > r.width()) text = fm.elidedText(text, Qt::ElideRight, r.width());
-        p->drawText(r, alignment | Qt::TextSingleLine, text);
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            p->fillRect(cell, option.palette.brush(group, QPalette::Highlight));
+        else if (background.isValid())
+            p->fillRect(cell, background);
+        if (text.isEmpty()) return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect r = cell.adjusted(margin, 0, -margin, 0);
+        setPenColour(p, option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        // Text to elide, in other scripts or in a kerning font is left to the style.
+        if (!m_glyphs.draw(p, option.font, r, alignment, text)) paintStyled(p, option, index, cell);
+    }
+
+    void paintStyled(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                     const QRect& cell) const {
+        QStyleOptionViewItem inCell = option;
+        inCell.rect = cell;
+        QStyledItemDelegate::paint(p, inCell, index);
+    }
+
+    // Setting a pen builds one; most cells keep the colour of the cell before.
+    static void setPenColour(QPainter* p, const QColor& c) {
+        const QPen& pen = p->pen();
+        if (pen.color() == c && pen.style() == Qt::SolidLine && pen.width() == 1 &&
+            pen.brush().style() == Qt::SolidPattern)
+            return;
+        p->setPen(c);
     }
 
     mutable GlyphRunText m_glyphs;
     mutable QColor m_line;
     mutable qint64 m_linePalette = 0;
     mutable const QStyle* m_lineStyle = nullptr;
+};
+
+// Item views ask the style for a row panel under every cell. It draws nothing unless the row is
+// selected, alternately coloured or under the mouse, yet the Fusion style works out its frame
+// colours (through HSV) on every call before it looks at what it is asked to draw.
+class GridStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewRow) {
+            const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            if (item && !(item->state & (State_Selected | State_MouseOver)) &&
+                !(item->features & QStyleOptionViewItem::Alternate))
+                return;
+        }
+        QProxyStyle::drawPrimitive(element, option, p, widget);
+    }
 };
 
 // A grid header whose size hint survives a new list. Qt measures up to 200 section titles for
@@ -134,6 +169,11 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
+        auto* own = new GridStyle(base);
+        own->setParent(this);
+        setStyle(own);
+    }
     setShowGrid(false);   // the delegate draws the lines
     QFont plain = font(); // no kerning, as in the classic grids; lets cells skip text shaping
     plain.setKerning(false);
