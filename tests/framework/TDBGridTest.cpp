@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -273,4 +274,43 @@ TEST_F(GridTest, CellsLookAsTheStyleDrawsThem) {
                     << field << " selected " << selected << " height " << height;
             }
     }
+}
+
+// The grid's lines lie on the right and bottom pixel of every cell and nowhere past the last row
+// and column: with a hidden column, and with the list scrolled sideways.
+TEST_F(GridTest, LinesOnTheLastPixelsOfEveryCell) {
+    grid.setColumnHidden(col("SOYADI"), true);
+    const auto check = [&](const char* state) {
+        QApplication::processEvents();
+        const QImage image = grid.viewport()->grab().toImage();
+        const QHeaderView* h = grid.horizontalHeader();
+        const QModelIndex first = grid.dataModel()->index(0, h->logicalIndexAt(0));
+        const QRgb line = image.pixel(grid.visualRect(first).right(), grid.visualRect(first).center().y());
+        const QRgb base = grid.palette().color(QPalette::Base).rgb();
+        ASSERT_NE(line, base) << state;
+        const auto inside = [&](int x, int y) { return image.rect().contains(x, y); };
+        const int rows = grid.dataModel()->rowCount();
+        for (int c = 0; c < grid.dataModel()->columnCount(); ++c) {
+            if (grid.isColumnHidden(c)) continue;
+            for (int r = 0; r < rows; ++r) {
+                const QRect cell = grid.visualRect(grid.dataModel()->index(r, c));
+                const int x = cell.center().x(), y = cell.center().y();
+                if (inside(cell.right(), y)) EXPECT_EQ(image.pixel(cell.right(), y), line) << state << r << c;
+                if (inside(x, cell.bottom()))
+                    EXPECT_EQ(image.pixel(x, cell.bottom()), line) << state << r << c;
+            }
+        }
+        const int below = grid.visualRect(grid.dataModel()->index(rows - 1, 0)).bottom() + 2;
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.pixel(x, below), base) << state << " below the last row at " << x;
+        const int pastRight = h->length() - h->offset() + 1;
+        for (int y = 0; inside(pastRight, y); ++y)
+            EXPECT_EQ(image.pixel(pastRight, y), base) << state << " right of the last column at " << y;
+    };
+    grid.resize(grid.horizontalHeader()->length() + 120, 300);
+    check("wide");
+    grid.resize(250, 300);
+    grid.horizontalScrollBar()->setValue(2);
+    ASSERT_GT(grid.horizontalHeader()->offset(), 0);
+    check("scrolled");
 }

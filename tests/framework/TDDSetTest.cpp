@@ -379,6 +379,18 @@ TEST_F(DataSetTest, KeepsEveryNumberAndTextExactly) {
             else
                 EXPECT_EQ(v, cases[i].expected) << cases[i].expr << " gave " << v.toString().toStdString();
         }
+
+    // Texts of every length around the sizes the row store copies in pieces.
+    const QString letters = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHİ");
+    const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 46};
+    QStringList texts;
+    for (const int n : lengths)
+        texts << u'\'' + letters.left(n) + QStringLiteral("' AS T") + QString::number(n);
+    ds.close();
+    ds.commandText = QStringLiteral("SELECT ") + texts.join(u',');
+    ds.open();
+    for (const int n : lengths)
+        EXPECT_EQ(ds.fieldByName(QString(u'T' + QString::number(n))).asString(), letters.left(n));
 }
 
 TEST_F(DataSetTest, NumbersAtRowsReadAsTheirValues) {

@@ -94,9 +94,32 @@ private:
         const size_t offset = m_rowLen;
         if (offset + size_t(len) > m_rowRoom) growRow(offset + size_t(len));
         if (offset >= kMaxOffset) tooLarge();
-        if (len > 0) std::memcpy(m_row + offset, data, size_t(len));
+        copyBytes(m_row + offset, data, size_t(len));
         m_rowLen += size_t(len);
         putWord(Word(t) | (Word(offset) << 3) | (Word(std::uint32_t(len)) << 32));
+    }
+    // Most cells hold a few bytes; copying them inline saves a library call for each.
+    static void copyBytes(char* to, const char* from, size_t len) {
+        if (len > 32) {
+            std::memcpy(to, from, len);
+        } else if (len >= 16) {
+            copyEnds<16>(to, from, len);
+        } else if (len >= 8) {
+            copyEnds<8>(to, from, len);
+        } else if (len >= 4) {
+            copyEnds<4>(to, from, len);
+        } else {
+            for (size_t i = 0; i < len; ++i)
+                to[i] = from[i];
+        }
+    }
+    // n <= len <= 2n bytes as two n-byte pieces from both ends, which may overlap.
+    template <size_t n> static void copyEnds(char* to, const char* from, size_t len) {
+        char head[n], tail[n];
+        std::memcpy(head, from, n);
+        std::memcpy(tail, from + len - n, n);
+        std::memcpy(to, head, n);
+        std::memcpy(to + len - n, tail, n);
     }
     [[noreturn]] static void tooLarge();
 

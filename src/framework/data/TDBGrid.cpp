@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -26,37 +27,19 @@ namespace {
 // Paints plain text cells straight from the dataset: background (the highlight on selected
 // rows), then the text as a glyph run on the pixels where the style puts item text. Focused,
 // hovered and check-box cells, and text the glyph run cannot draw, take the style's full
-// drawing, so every cell looks as the style draws it. The grid lines are drawn here
-// too, as the right and bottom pixel of each cell: the view's own grid strokes each line
-// through the general path, which costs more than the text.
+// drawing, so every cell looks as the style draws it. The right and bottom pixel of each cell
+// are left to the grid's lines.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QWidget* w = option.widget;
-        const QStyle* style = w ? w->style() : QApplication::style();
-        const QRect& all = option.rect;
-        const QRect cell = all.adjusted(0, 0, -1, -1);
-        paintCell(p, option, index, cell, style);
-        const QColor& line = lineColour(option, style);
-        p->fillRect(QRect(all.right(), all.top(), 1, all.height()), line);
-        p->fillRect(QRect(all.left(), all.bottom(), all.width() - 1, 1), line);
+        paintCell(p, option, index, option.rect.adjusted(0, 0, -1, -1),
+                  w ? w->style() : QApplication::style());
     }
 
 private:
-    // The style derives the grid's line colour from the palette (a darker shade, computed through
-    // HSV): worked out once for each palette and style rather than for every cell.
-    const QColor& lineColour(const QStyleOptionViewItem& option, const QStyle* style) const {
-        if (option.palette.cacheKey() != m_linePalette || style != m_lineStyle) {
-            m_line = QColor::fromRgba(
-                uint(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
-            m_linePalette = option.palette.cacheKey();
-            m_lineStyle = style;
-        }
-        return m_line;
-    }
-
     void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
                    const QRect& cell, const QStyle* style) const {
         const auto* model = qobject_cast<const TDDSetModel*>(index.model());
@@ -100,9 +83,6 @@ private:
     }
 
     mutable GlyphRunText m_glyphs;
-    mutable QColor m_line;
-    mutable qint64 m_linePalette = 0;
-    mutable const QStyle* m_lineStyle = nullptr;
 };
 
 // Item views ask the style for a row panel under every cell. It draws nothing unless the row is
@@ -174,7 +154,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(
         own->setParent(this);
         setStyle(own);
     }
-    setShowGrid(false);   // the delegate draws the lines
+    setShowGrid(false);   // paintEvent draws the lines
     QFont plain = font(); // no kerning, as in the classic grids; lets cells skip text shaping
     plain.setKerning(false);
     setFont(plain);
@@ -212,6 +192,38 @@ void TDBGrid::setDataSet(TDDSet* ds) {
 }
 
 TDDSet* TDBGrid::dataSet() const { return m_model->dataSet(); }
+
+// The grid lines, as the right and bottom pixel of each cell: one stroke for each row and column
+// in the repainted area. The view's own grid strokes each cell's lines through the general path,
+// which costs more than the cells' text.
+void TDBGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    const QHeaderView* across = horizontalHeader();
+    const QHeaderView* down = verticalHeader();
+    const QRect area = e->rect();
+    const int left = qMax(area.left(), -across->offset());
+    const int top = qMax(area.top(), -down->offset());
+    const int right = qMin(area.right(), across->length() - across->offset() - 1);
+    const int bottom = qMin(area.bottom(), down->length() - down->offset() - 1);
+    if (right < left || bottom < top) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor line =
+        QColor::fromRgba(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter p(viewport());
+    p.setClipRegion(e->region());
+    const auto stroke = [&](const QHeaderView* h, int from, int to, auto fill) {
+        for (int v = h->visualIndexAt(from); v >= 0 && v < h->count(); ++v) {
+            const int logical = h->logicalIndex(v);
+            if (h->isSectionHidden(logical)) continue;
+            const int at = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+            if (at > to) break;
+            fill(at);
+        }
+    };
+    stroke(across, left, right, [&](int x) { p.fillRect(QRect(x, top, 1, bottom - top + 1), line); });
+    stroke(down, top, bottom, [&](int y) { p.fillRect(QRect(left, y, right - left + 1, 1), line); });
+}
 
 void TDBGrid::setEditable(bool on) {
     m_model->setEditable(on);
