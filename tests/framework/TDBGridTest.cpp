@@ -295,9 +295,12 @@ TEST_F(GridTest, LinesOnTheLastPixelsOfEveryCell) {
             for (int r = 0; r < rows; ++r) {
                 const QRect cell = grid.visualRect(grid.dataModel()->index(r, c));
                 const int x = cell.center().x(), y = cell.center().y();
-                if (inside(cell.right(), y)) EXPECT_EQ(image.pixel(cell.right(), y), line) << state << r << c;
-                if (inside(x, cell.bottom()))
+                if (inside(cell.right(), y)) {
+                    EXPECT_EQ(image.pixel(cell.right(), y), line) << state << r << c;
+                }
+                if (inside(x, cell.bottom())) {
                     EXPECT_EQ(image.pixel(x, cell.bottom()), line) << state << r << c;
+                }
             }
         }
         const int below = grid.visualRect(grid.dataModel()->index(rows - 1, 0)).bottom() + 2;
