@@ -29,6 +29,16 @@ QString registerDatabase(int guests);
 // Returns 0, or 1 when the file cannot be opened.
 int makeHotelDatabase(const QString& path, int guests, int rooms);
 
+// How many runs to time `f` with: as many as fill about `budgetMs` (judged from one call), from
+// `least` to `most`. Lists that open in a few milliseconds are timed more often, so that their
+// medians hold still from one run of a benchmark to the next.
+inline int runsWithin(double budgetMs, const std::function<void()>& f, int least, int most) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+    return std::clamp(int(budgetMs / std::max(ms, 0.001)), least, most);
+}
+
 // Median milliseconds of `runs` calls (after one warm-up call).
 inline double medianMs(int runs, const std::function<void()>& f) {
     f();

@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 20000 : 1000000;
     const int rooms = small ? 200 : kRooms;
-    const int runs = small ? 3 : 9;
     // The hotel of the notification benchmark (five guests a room), shared with it.
     const QString dbPath =
         bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms),
@@ -131,21 +130,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     sqlite3* raw = s.sdm->DB.sqliteHandle();
-    std::printf("Stays list and guest register, %d guests, %d occupied rooms (median of %d runs)\n", guests,
-                rooms, runs);
+    std::printf("Stays list and guest register, %d guests, %d occupied rooms\n", guests, rooms);
 
     {
         TFCin main;
         showMain(main);
         const QByteArray sql = main.buildStatement().toUtf8();
         qint64 rows = 0;
-        const double form_ms = bench::medianMs(runs, [&] {
+        const auto toFirstPage = [&] {
             main.tDBG->close();
             main.guestNames().clear();
             main.Filitrele();
             (void)main.DBG->viewport()->grab();
             rows = main.tDBG->recordCount();
-        });
+        };
+        const int runs = small ? 3 : bench::runsWithin(400, toFirstPage, 9, 101);
+        const double form_ms = bench::medianMs(runs, toFirstPage);
         const double c_ms = bench::medianMs(runs, [&] { (void)stepStaysWithNames(raw, sql); });
         const double open_ms = bench::medianMs(runs, [&] {
             main.tDBG->close();
@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
         const int statements = main.guestNames().statementCount();
         std::printf(
             "  stays list with three names: %lld rows\n    %s\n    to first page %8.2f ms  C interface "
-            "(names by key) %8.2f ms  ratio %.2f (goal: at most 1.5)\n    peak %.1f MiB (goal: under "
-            "200)  name statements so far %d\n",
-            rows, sql.constData(), form_ms, c_ms, form_ms / c_ms, peak("cin"), statements);
+            "(names by key) %8.2f ms  ratio %.2f (goal: at most 1.5; medians of %d runs)\n    peak %.1f MiB "
+            "(goal: under 200)  name statements so far %d\n",
+            rows, sql.constData(), form_ms, c_ms, form_ms / c_ms, runs, peak("cin"), statements);
     }
     {
         TFMisafir form;
@@ -171,12 +171,21 @@ int main(int argc, char** argv) {
         form.show();
         QApplication::processEvents();
         const QString sql = form.buildStatement();
+        const int runs = small ? 3
+                               : bench::runsWithin(
+                                     400,
+                                     [&] {
+                                         form.tDBG->close();
+                                         form.Filitrele();
+                                     },
+                                     9, 101);
         const bench::FormListTimes t = bench::timeFormList(form, raw, sql, runs);
         std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", t.openMs, t.paintMs);
         std::printf(
             "  guest register, default statement: %lld rows\n    %s\n    to first page %8.2f ms  C "
-            "interface %8.2f ms  ratio %.2f (goal: at most 1.5)\n    peak %.1f MiB (goal: under 200)\n",
-            t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, peak("misafir"));
+            "interface %8.2f ms  ratio %.2f (goal: at most 1.5; medians of %d runs)\n    peak %.1f MiB "
+            "(goal: under 200)\n",
+            t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, runs, peak("misafir"));
     }
     return 0;
 }

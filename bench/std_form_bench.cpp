@@ -1,5 +1,5 @@
 // The guest list on the standard form over a register of 1,000,000 guests: the list opened with
-// its default statement, and "ŞEN" typed into the name filter box, each measured from Filitrele
+// its default statement, and name prefixes typed into the name filter box, each measured from Filitrele
 // to the first page painted in the grid, against the same statement stepped through SQLite's C
 // interface in the same run. Also prints the query plan of the filtered statement.
 #include "BenchSupport.h"
@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool small = bench::smoke(argc, argv);
     const int guests = small ? 20000 : 1000000;
-    const int runs = small ? 3 : 9;
     const QString dbPath =
         bench::cachedDatabase(QStringLiteral("stdform-%1.db").arg(guests), [&](const QString& p) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
@@ -90,16 +89,24 @@ int main(int argc, char** argv) {
         form.resize(1200, 800);
         form.show();
         QApplication::processEvents();
-        std::printf("Guest list on %s, %d guests (median of %d runs)\n", title, guests, runs);
+        std::printf("Guest list on %s, %d guests\n", title, guests);
 
         const auto measure = [&](const char* what) {
             const QString sql = form.buildStatement();
+            const int runs = small ? 3
+                                   : bench::runsWithin(
+                                         400,
+                                         [&] {
+                                             form.tDBG->close();
+                                             form.Filitrele();
+                                         },
+                                         9, 101);
             const bench::FormListTimes t = bench::timeFormList(form, raw, sql, runs);
             std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", t.openMs, t.paintMs);
             std::printf(
                 "  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f "
-                "(goal: at most 1.5)\n",
-                what, t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs);
+                "(goal: at most 1.5; medians of %d runs)\n",
+                what, t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, runs);
             return sql;
         };
         measure("default statement");
@@ -108,9 +115,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no ADI filter box\n");
             return 1;
         }
-        box->setText(QStringLiteral("ŞEN"));
-        const QString filtered = measure("\"ŞEN\" in the ADI filter box");
+        // Three capitals with a Turkish first letter, as the box turns typed letters to upper case:
+        // the prefix of some 7,000 guests' names.
+        box->setText(QStringLiteral("ŞEB"));
+        const QString filtered = measure("\"ŞEB\" in the ADI filter box");
         std::printf("  query plan:\n%s\n", qPrintable(planOf(raw, filtered)));
+        // A prefix no guest's name has: the form's fixed cost against an empty index probe.
+        box->setText(QStringLiteral("ŞEN"));
+        measure("\"ŞEN\" (no guest's name) in the ADI filter box");
         // Four lower-case letters: index probes over the first three, the exact check on the fourth.
         box->setText(QStringLiteral("şeri"));
         const QString longer = measure("\"şeri\" in the ADI filter box");
