@@ -166,15 +166,17 @@ qint64 stepAll(sqlite3* h, const QByteArray& sql) {
     return sum;
 }
 
-FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, int runs) {
+FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, bool smoke) {
     FormListTimes t;
     const QByteArray utf8 = sql.toUtf8();
-    t.formMs = medianMs(runs, [&] {
+    const auto toFirstPage = [&] {
         form.tDBG->close();
         form.Filitrele();
         (void)form.DBG->viewport()->grab();
         t.rows = form.tDBG->recordCount();
-    });
+    };
+    const int runs = t.runs = smoke ? 3 : runsWithin(400, toFirstPage, 9, 101);
+    t.formMs = medianMs(runs, toFirstPage);
     t.rawMs = medianMs(runs, [&] { (void)stepAll(raw, utf8); });
     t.openMs = medianMs(runs, [&] {
         form.tDBG->close();

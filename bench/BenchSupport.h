@@ -59,12 +59,14 @@ qint64 stepAll(sqlite3* db, const QByteArray& sql);
 
 // A standard form's list timed from Filitrele to the first page painted in its grid, against
 // `sql` stepped through SQLite's C interface on `raw`; and, to show where the time goes, the
-// dataset opened alone and the page painted alone. Medians of `runs` runs.
+// dataset opened alone and the page painted alone. Medians of `runs` runs: 3 for a smoke run,
+// else from 9 to 101 as runsWithin finds for the list.
 struct FormListTimes {
     qint64 rows = 0;
+    int runs = 0;
     double formMs = 0, rawMs = 0, openMs = 0, paintMs = 0;
 };
-FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, int runs);
+FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, bool smoke);
 
 // Runs a program to its end with its output discarded; returns its own peak resident memory
 // in MiB (as a benchmark run as a child reports it, else from wait4), and its exit code

@@ -171,21 +171,13 @@ int main(int argc, char** argv) {
         form.show();
         QApplication::processEvents();
         const QString sql = form.buildStatement();
-        const int runs = small ? 3
-                               : bench::runsWithin(
-                                     400,
-                                     [&] {
-                                         form.tDBG->close();
-                                         form.Filitrele();
-                                     },
-                                     9, 101);
-        const bench::FormListTimes t = bench::timeFormList(form, raw, sql, runs);
+        const bench::FormListTimes t = bench::timeFormList(form, raw, sql, small);
         std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", t.openMs, t.paintMs);
         std::printf(
             "  guest register, default statement: %lld rows\n    %s\n    to first page %8.2f ms  C "
             "interface %8.2f ms  ratio %.2f (goal: at most 1.5; medians of %d runs)\n    peak %.1f MiB "
             "(goal: under 200)\n",
-            t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, runs, peak("misafir"));
+            t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, t.runs, peak("misafir"));
     }
     return 0;
 }

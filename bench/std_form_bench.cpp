@@ -93,20 +93,12 @@ int main(int argc, char** argv) {
 
         const auto measure = [&](const char* what) {
             const QString sql = form.buildStatement();
-            const int runs = small ? 3
-                                   : bench::runsWithin(
-                                         400,
-                                         [&] {
-                                             form.tDBG->close();
-                                             form.Filitrele();
-                                         },
-                                         9, 101);
-            const bench::FormListTimes t = bench::timeFormList(form, raw, sql, runs);
+            const bench::FormListTimes t = bench::timeFormList(form, raw, sql, small);
             std::printf("    (dataset open %8.2f ms, painting the page %8.2f ms)\n", t.openMs, t.paintMs);
             std::printf(
                 "  %s: %lld rows\n    %s\n    to first page %8.2f ms  C interface %8.2f ms  ratio %.2f "
                 "(goal: at most 1.5; medians of %d runs)\n",
-                what, t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, runs);
+                what, t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, t.runs);
             return sql;
         };
         measure("default statement");
