@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 
 extern char** environ;
 
@@ -176,8 +177,7 @@ FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, boo
         t.rows = form.tDBG->recordCount();
     };
     const int runs = t.runs = smoke ? 3 : runsWithin(400, toFirstPage, 9, 101);
-    t.formMs = medianMs(runs, toFirstPage);
-    t.rawMs = medianMs(runs, [&] { (void)stepAll(raw, utf8); });
+    std::tie(t.formMs, t.rawMs) = pairedMedianMs(runs, toFirstPage, [&] { (void)stepAll(raw, utf8); });
     t.openMs = medianMs(runs, [&] {
         form.tDBG->close();
         form.tDBG->commandText = sql;

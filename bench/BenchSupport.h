@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -29,28 +30,46 @@ QString registerDatabase(int guests);
 // Returns 0, or 1 when the file cannot be opened.
 int makeHotelDatabase(const QString& path, int guests, int rooms);
 
+// Milliseconds one call of `f` takes.
+inline double elapsedMs(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // How many runs to time `f` with: as many as fill about `budgetMs` (judged from one call), from
 // `least` to `most`. Lists that open in a few milliseconds are timed more often, so that their
 // medians hold still from one run of a benchmark to the next.
 inline int runsWithin(double budgetMs, const std::function<void()>& f, int least, int most) {
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-    return std::clamp(int(budgetMs / std::max(ms, 0.001)), least, most);
+    return std::clamp(int(budgetMs / std::max(elapsedMs(f), 0.001)), least, most);
+}
+
+inline double median(std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 // Median milliseconds of `runs` calls (after one warm-up call).
 inline double medianMs(int runs, const std::function<void()>& f) {
     f();
     std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(elapsedMs(f));
+    return median(std::move(t));
+}
+
+// Median milliseconds of `runs` calls of `f` and of `g`, called in turns (after one warm-up call
+// each), so that both see the same state of the machine: a busy spell slows both, not one.
+inline std::pair<double, double> pairedMedianMs(int runs, const std::function<void()>& f,
+                                                const std::function<void()>& g) {
+    f();
+    g();
+    std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        const auto b = std::chrono::steady_clock::now();
-        t.push_back(std::chrono::duration<double, std::milli>(b - a).count());
+        a.push_back(elapsedMs(f));
+        b.push_back(elapsedMs(g));
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return {median(std::move(a)), median(std::move(b))};
 }
 
 // Prepares, steps and reads every column of a statement through SQLite's own interface, as

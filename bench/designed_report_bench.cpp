@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
                 peak("csv", pdfRows, "p.csv"), pdfMs / pdfCsvMs);
 
     TableCursor xlsxSet = makeRows(xlsxRows);
-    const double xlsxMs = bench::medianMs(runs, [&] { writeXlsx(xlsxSet, file("list.xlsx")); });
-    const double csvMs = bench::medianMs(runs, [&] { writeCsv(xlsxSet, file("big.csv")); });
+    const auto [xlsxMs, csvMs] = bench::pairedMedianMs(
+        runs, [&] { writeXlsx(xlsxSet, file("list.xlsx")); }, [&] { writeCsv(xlsxSet, file("big.csv")); });
     const double xlsxPeak = peak("xlsx", xlsxRows, "x.xlsx");
     const double csvPeak = peak("csv", xlsxRows, "x.csv");
     std::printf("Spreadsheet export, %d rows x %d columns\n", xlsxRows, xlsxSet.fieldCount());

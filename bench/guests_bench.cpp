@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
             rows = main.tDBG->recordCount();
         };
         const int runs = small ? 3 : bench::runsWithin(400, toFirstPage, 9, 101);
-        const double form_ms = bench::medianMs(runs, toFirstPage);
-        const double c_ms = bench::medianMs(runs, [&] { (void)stepStaysWithNames(raw, sql); });
+        const auto [form_ms, c_ms] =
+            bench::pairedMedianMs(runs, toFirstPage, [&] { (void)stepStaysWithNames(raw, sql); });
         const double open_ms = bench::medianMs(runs, [&] {
             main.tDBG->close();
             main.tDBG->commandText = QString::fromUtf8(sql);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
+#include <array>
 
 class QPainter;
 class QRect;
@@ -22,18 +23,21 @@ public:
     bool draw(QPainter* p, const QFont& font, const QRect& r, int alignment, const QString& text);
 
 private:
-    struct Ink {
+    // A character's glyph, its advance and how far its ink reaches above and below the baseline.
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
         float above = 0, below = 0;
         bool known = false;
     };
-    Ink inkOf(quint32 glyph);
+    const Glyph& glyphOf(char16_t c);
 
     QFont m_font;
     QRawFont m_raw;
     qreal m_ascent = 0, m_descent = 0;
+    std::array<Glyph, 0x250> m_chars; // the plain Latin characters (to U+024F), looked up once each
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
-    QList<Ink> m_ink; // by glyph index
 };
 
 } // namespace tavio
