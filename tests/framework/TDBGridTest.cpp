@@ -238,6 +238,9 @@ TEST_F(GridTest, WheelMovesTheRecordWhenAsked) {
 // item drawing would make it (the grid line at its right and bottom edge aside).
 TEST_F(GridTest, CellsLookAsTheStyleDrawsThem) {
     grid.selectRows(1, 1);
+    // Row 2 in the colours of a marked guest: its own background and text colour.
+    grid.dataModel()->rowColour = [](int row) { return row == 2 ? QColor(Qt::darkGreen) : QColor(); };
+    grid.dataModel()->rowTextColour = [](int row) { return row == 2 ? QColor(Qt::white) : QColor(); };
     const QStyledItemDelegate styled;
     for (const int height : {16, 17, 18, 19, 20, 21, 24, 27}) {
         grid.verticalHeader()->setMinimumSectionSize(10);

@@ -8,6 +8,7 @@
 #include "platform/dbcontrols/TDBEdit.h"
 #include "police/TFTcKimlikNo.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -155,6 +156,21 @@ TEST_F(Register, BlackListDrawnOverGroupColour) {
     EXPECT_EQ(model->rowColour(rowOf(3)), QColor(Qt::darkGreen));
     EXPECT_EQ(model->rowTextColour(rowOf(3)), QColor(Qt::white));
     EXPECT_FALSE(model->rowTextColour(rowOf(1)).isValid());
+
+    // As painted: the names of black-listed and grouped guests in white on their row colour.
+    go(form, 1);
+    QApplication::processEvents();
+    const QImage shot = form.DBG->viewport()->grab().toImage();
+    for (const int mid : {2, 3}) {
+        const QRect cell =
+            form.DBG->visualRect(model->index(rowOf(mid), model->columnOfField(QStringLiteral("ADI"))));
+        int light = 0;
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.right(); ++x)
+                if (qGray(shot.pixel(x, y)) > 200) ++light;
+        EXPECT_GT(light, 10) << "guest " << mid;
+        EXPECT_EQ(shot.pixelColor(cell.left() + 1, cell.top() + 1), model->rowColour(rowOf(mid))) << mid;
+    }
 }
 
 TEST_F(Register, BillingCopyKeepsAName) {

@@ -46,9 +46,9 @@ private:
         constexpr auto full = QStyle::State_HasFocus | QStyle::State_MouseOver;
         QString text;
         int alignment = 0;
-        QColor background;
+        QColor background, foreground;
         if (!model || (option.state & full) ||
-            !model->plainCell(index.row(), index.column(), &text, &alignment, &background))
+            !model->plainCell(index.row(), index.column(), &text, &alignment, &background, &foreground))
             return paintStyled(p, option, index, cell);
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Normal
@@ -61,7 +61,9 @@ private:
         if (text.isEmpty()) return;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
         const QRect r = cell.adjusted(margin, 0, -margin, 0);
-        setPenColour(p, option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        setPenColour(p, selected               ? option.palette.color(group, QPalette::HighlightedText)
+                        : foreground.isValid() ? foreground
+                                               : option.palette.color(group, QPalette::Text));
         // Text to elide, in other scripts or in a kerning font is left to the style.
         if (!m_glyphs.draw(p, option.font, r, alignment, text)) paintStyled(p, option, index, cell);
     }

@@ -312,8 +312,8 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignment,
-                            QColor* background) const {
+bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignment, QColor* background,
+                            QColor* foreground) const {
     if (!m_ds || modelRow < 0 || modelRow >= m_rows) return false;
     const int row = dataSetRow(modelRow);
     if (row < 0 || row >= m_ds->recordCount()) return false;
@@ -323,6 +323,7 @@ bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignm
     *alignment = int((rightAligned(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     *background = rowColour ? rowColour(row) : QColor();
     if (!background->isValid()) *background = m_cols[size_t(column)].def.colour;
+    *foreground = rowTextColour ? rowTextColour(row) : QColor();
     return true;
 }
 

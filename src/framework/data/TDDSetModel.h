@@ -51,10 +51,11 @@ public:
     // Text colour of a row; an invalid colour leaves the view's.
     std::function<QColor(int row)> rowTextColour;
 
-    // What a plain cell shows, read straight from the dataset for painting: its text, alignment
-    // and background (invalid: none). False for cells that need the full item drawing (check
-    // boxes, columns without their field).
-    bool plainCell(int row, int column, QString* text, int* alignment, QColor* background) const;
+    // What a plain cell shows, read straight from the dataset for painting: its text, alignment,
+    // background (invalid: none) and text colour (invalid: the palette's). False for cells that
+    // need the full item drawing (check boxes, columns without their field).
+    bool plainCell(int row, int column, QString* text, int* alignment, QColor* background,
+                   QColor* foreground) const;
 
     // Inside a begin/end pair of rows being added or removed, or a reset.
     bool updating() const { return m_updating > 0; }
