@@ -176,7 +176,7 @@ FormListTimes timeFormList(TFStdAdo& form, sqlite3* raw, const QString& sql, boo
         (void)form.DBG->viewport()->grab();
         t.rows = form.tDBG->recordCount();
     };
-    const int runs = t.runs = smoke ? 3 : runsWithin(400, toFirstPage, 9, 101);
+    const int runs = t.runs = listRuns(smoke, toFirstPage);
     std::tie(t.formMs, t.rawMs) = pairedMedianMs(runs, toFirstPage, [&] { (void)stepAll(raw, utf8); });
     t.openMs = medianMs(runs, [&] {
         form.tDBG->close();

@@ -37,11 +37,11 @@ inline double elapsedMs(const std::function<void()>& f) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// How many runs to time `f` with: as many as fill about `budgetMs` (judged from one call), from
-// `least` to `most`. Lists that open in a few milliseconds are timed more often, so that their
-// medians hold still from one run of a benchmark to the next.
-inline int runsWithin(double budgetMs, const std::function<void()>& f, int least, int most) {
-    return std::clamp(int(budgetMs / std::max(elapsedMs(f), 0.001)), least, most);
+// How many runs to time a list's `f` with: 3 for a smoke run, else as many as fill about 400 ms
+// (judged from one call), from 9 to 101. Lists that open in a few milliseconds are timed more
+// often, so that their medians hold still from one run of a benchmark to the next.
+inline int listRuns(bool smoke, const std::function<void()>& f) {
+    return smoke ? 3 : std::clamp(int(400 / std::max(elapsedMs(f), 0.001)), 9, 101);
 }
 
 inline double median(std::vector<double> t) {
@@ -78,8 +78,7 @@ qint64 stepAll(sqlite3* db, const QByteArray& sql);
 
 // A standard form's list timed from Filitrele to the first page painted in its grid, against
 // `sql` stepped through SQLite's C interface on `raw`; and, to show where the time goes, the
-// dataset opened alone and the page painted alone. Medians of `runs` runs: 3 for a smoke run,
-// else from 9 to 101 as runsWithin finds for the list.
+// dataset opened alone and the page painted alone. Medians of listRuns runs.
 struct FormListTimes {
     qint64 rows = 0;
     int runs = 0;

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
             (void)main.DBG->viewport()->grab();
             rows = main.tDBG->recordCount();
         };
-        const int runs = small ? 3 : bench::runsWithin(400, toFirstPage, 9, 101);
+        const int runs = bench::listRuns(small, toFirstPage);
         const auto [form_ms, c_ms] =
             bench::pairedMedianMs(runs, toFirstPage, [&] { (void)stepStaysWithNames(raw, sql); });
         const double open_ms = bench::medianMs(runs, [&] {

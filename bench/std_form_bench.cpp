@@ -1,7 +1,7 @@
 // The guest list on the standard form over a register of 1,000,000 guests: the list opened with
-// its default statement, and name prefixes typed into the name filter box, each measured from Filitrele
-// to the first page painted in the grid, against the same statement stepped through SQLite's C
-// interface in the same run. Also prints the query plan of the filtered statement.
+// its default statement, and name prefixes typed into the name filter box, each measured from
+// Filitrele to the first page painted in the grid, against the same statement stepped through
+// SQLite's C interface in the same run. Also prints the query plans of the filtered statements.
 #include "BenchSupport.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"

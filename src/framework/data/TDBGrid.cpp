@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -104,6 +105,17 @@ public:
         }
         QProxyStyle::drawPrimitive(element, option, p, widget);
     }
+
+    // One for all grids, over the application's style; null when that style cannot be made.
+    static QStyle* shared() {
+        static QPointer<GridStyle> style;
+        if (style) return style;
+        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        if (!base) return nullptr;
+        style = new GridStyle(base);
+        style->setParent(qApp);
+        return style;
+    }
 };
 
 // A grid header whose size hint survives a new list. Qt measures up to 200 section titles for
@@ -151,11 +163,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDDSetModel(
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
-    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
-        auto* own = new GridStyle(base);
-        own->setParent(this);
-        setStyle(own);
-    }
+    if (QStyle* style = GridStyle::shared()) setStyle(style);
     setShowGrid(false);   // paintEvent draws the lines
     QFont plain = font(); // no kerning, as in the classic grids; lets cells skip text shaping
     plain.setKerning(false);

@@ -294,23 +294,25 @@ QVariant TDDSetModel::data(const QModelIndex& index, int role) const {
         if (f->dataType() == FieldType::Boolean) return int(Qt::AlignCenter);
         return int((rightAligned(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole: {
-        if (rowColour) {
-            const QColor c = rowColour(row);
-            if (c.isValid()) return QBrush(c);
-        }
-        const QColor& c = m_cols[size_t(index.column())].def.colour;
+        const QColor c = backgroundOf(row, index.column());
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
-    case Qt::ForegroundRole:
-        if (rowTextColour) {
-            const QColor c = rowTextColour(row);
-            if (c.isValid()) return QBrush(c);
-        }
-        return {};
+    case Qt::ForegroundRole: {
+        const QColor c = textColourOf(row);
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+    }
     default:
         return {};
     }
 }
+
+// The row's colour wins over the column's.
+QColor TDDSetModel::backgroundOf(int row, int column) const {
+    const QColor c = rowColour ? rowColour(row) : QColor();
+    return c.isValid() ? c : m_cols[size_t(column)].def.colour;
+}
+
+QColor TDDSetModel::textColourOf(int row) const { return rowTextColour ? rowTextColour(row) : QColor(); }
 
 bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignment, QColor* background,
                             QColor* foreground) const {
@@ -321,9 +323,8 @@ bool TDDSetModel::plainCell(int modelRow, int column, QString* text, int* alignm
     if (!f || f->dataType() == FieldType::Boolean) return false;
     *text = m_ds->displayTextAt(row, *f);
     *alignment = int((rightAligned(f->dataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    *background = rowColour ? rowColour(row) : QColor();
-    if (!background->isValid()) *background = m_cols[size_t(column)].def.colour;
-    *foreground = rowTextColour ? rowTextColour(row) : QColor();
+    *background = backgroundOf(row, column);
+    *foreground = textColourOf(row);
     return true;
 }
 

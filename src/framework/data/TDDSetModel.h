@@ -92,6 +92,9 @@ private:
     void onRowChanged(int row);
     void onCurrentChanged(int row);
     int dataSetRow(int modelRow) const;
+    // A cell's background and a row's text colour (dataset row); invalid: the view's own.
+    QColor backgroundOf(int row, int column) const;
+    QColor textColourOf(int row) const;
     bool writable(const TField& f, int row) const;
     QString editText(int row, const TField& f) const;
 
