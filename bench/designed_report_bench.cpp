@@ -1,6 +1,8 @@
 // Designed reports and spreadsheets: a grouped list report of 10,000 rows laid out and written
 // as PDF, and 100,000 rows written as xlsx, each against writing the same rows as plain CSV.
-// Peak memory is measured per part in a child run of this program.
+// Peak memory is measured per part in a child run of this program. To show how much of the xlsx
+// time is the spreadsheet library's own, the same cells, made ready in memory beforehand, are
+// also written straight through the library, as the export sets it up.
 #include "BenchSupport.h"
 #include "framework/reports/ExcelExport.h"
 #include "framework/reports/ListDesign.h"
@@ -16,6 +18,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
+#include <xlsxwriter.h>
 
 using namespace tavio;
 
@@ -87,6 +91,70 @@ void writeXlsx(ReportCursor& rows, const QString& path) {
                               rows.fieldCount()});
 }
 
+// The rows' cells as the library takes them: texts in UTF-8, numbers, and dates as spreadsheet
+// day numbers.
+struct ReadyCells {
+    int columns = 0;
+    std::vector<ReportFieldKind> kinds;
+    std::vector<QByteArray> texts;
+    std::vector<double> numbers;
+};
+
+ReadyCells readyCells(ReportCursor& rows) {
+    ReadyCells cells;
+    cells.columns = rows.fieldCount();
+    for (int c = 0; c < cells.columns; ++c)
+        cells.kinds.push_back(rows.fieldKind(c));
+    for (rows.first(); !rows.eof(); rows.next())
+        for (int c = 0; c < cells.columns; ++c) {
+            if (cells.kinds[size_t(c)] == ReportFieldKind::Text) {
+                cells.texts.push_back(rows.text(c).toUtf8());
+            } else if (cells.kinds[size_t(c)] == ReportFieldKind::DateTime) {
+                const QDateTime dt = rows.dateTime(c);
+                lxw_datetime x{dt.date().year(), dt.date().month(),  dt.date().day(),
+                               dt.time().hour(), dt.time().minute(), double(dt.time().second())};
+                cells.numbers.push_back(lxw_datetime_to_excel_datetime(&x));
+            } else {
+                cells.numbers.push_back(rows.number(c));
+            }
+        }
+    return cells;
+}
+
+// The cells written with the library alone, in the export's mode: rows streamed through a
+// 256 KiB buffer, dates with a date format.
+void writeXlsxLibraryAlone(const ReadyCells& cells, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpDir.data();
+    lxw_workbook* wb = workbook_new_opt(name.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Kestrom");
+    constexpr size_t size = 256 << 10;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    setvbuf(ws->optimize_tmpfile, buffer.get(), _IOFBF, size);
+    lxw_format* dateTime = workbook_add_format(wb);
+    format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
+    size_t text = 0, number = 0;
+    const size_t rows = (cells.texts.size() + cells.numbers.size()) / size_t(std::max(cells.columns, 1));
+    for (size_t r = 0; r < rows; ++r)
+        for (int c = 0; c < cells.columns; ++c) {
+            const auto row = lxw_row_t(r + 5);
+            switch (cells.kinds[size_t(c)]) {
+            case ReportFieldKind::Text:
+                worksheet_write_string(ws, row, lxw_col_t(c), cells.texts[text++].constData(), nullptr);
+                break;
+            case ReportFieldKind::DateTime:
+                worksheet_write_number(ws, row, lxw_col_t(c), cells.numbers[number++], dateTime);
+                break;
+            default:
+                worksheet_write_number(ws, row, lxw_col_t(c), cells.numbers[number++], nullptr);
+            }
+        }
+    if (workbook_close(wb) != LXW_NO_ERROR) std::exit(2);
+}
+
 // One part alone, for its peak memory.
 int runPart(const QString& part, int n, const QString& out) {
     TableCursor rows = makeRows(n);
@@ -113,7 +181,7 @@ int main(int argc, char** argv) {
     const bool small = bench::smoke(argc, argv);
     const int pdfRows = small ? 500 : 10000;
     const int xlsxRows = small ? 5000 : 100000;
-    const int runs = small ? 1 : 3;
+    const int runs = small ? 1 : 5;
     QTemporaryDir dir;
     const auto file = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
     const auto peak = [&](const char* part, int n, const char* out) {
@@ -145,5 +213,11 @@ int main(int argc, char** argv) {
     std::printf("  plain CSV %9.1f ms  peak %6.1f MiB\n", csvMs, csvPeak);
     std::printf("  ratio xlsx/CSV time %.2f (goal: at most 3)  memory %.2f\n", xlsxMs / csvMs,
                 xlsxPeak / csvPeak);
+    const ReadyCells ready = readyCells(xlsxSet);
+    const auto [aloneMs, aloneCsvMs] = bench::pairedMedianMs(
+        runs, [&] { writeXlsxLibraryAlone(ready, file("alone.xlsx")); },
+        [&] { writeCsv(xlsxSet, file("big.csv")); });
+    std::printf("  the library alone, cells ready in memory %9.1f ms against CSV %.1f ms: ratio %.2f\n",
+                aloneMs, aloneCsvMs, aloneMs / aloneCsvMs);
     return 0;
 }
