@@ -2,6 +2,9 @@
 
 #include "platform/ConsoleInteraction.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
 #include <atomic>
 
 namespace tavio {
@@ -20,6 +23,14 @@ Interaction& interaction() {
 void setInteraction(Interaction* ui) { installed.store(ui); }
 
 Interaction* installedInteraction() { return installed.load(); }
+
+void openWithDesktop(const QString& path) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        interaction().message(
+            MsgIcon::Information,
+            QStringLiteral("Dosya açılamadı; bu türden dosyaları açacak bir program bulunamadı:\n") +
+                QDir::toNativeSeparators(path));
+}
 
 QString applicationTitle() { return QStringLiteral("Tavio Polis Kimlik Bildirimi"); }
 

@@ -41,6 +41,10 @@ void setInteraction(Interaction* ui);
 // The interaction set with setInteraction, nullptr when the console one is in use.
 Interaction* installedInteraction();
 
+// Opens a file with the desktop's program for its kind; when the desktop has none, tells the
+// user where the file is, so that a saved file is never lost from sight.
+void openWithDesktop(const QString& path);
+
 // Caption of every message box.
 QString applicationTitle();
 

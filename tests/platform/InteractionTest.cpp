@@ -162,3 +162,15 @@ TEST(ConsoleInteraction, PrintsMessagesAndAnswersNo) {
         QStringList({"Bilgi: Liste hazır.", "Uyarı: Kimlik No eksik.", "Hata: Dosya yazılamadı.", "Düz metin",
                      "Eksik bilgili kayıtlar gönderilsin mi? -> Hayır", "Kaydedilsin mi? -> Hayır"}));
 }
+
+// The offscreen platform has no program to open files with, as a desktop without a spreadsheet
+// program has none for an exported sheet: the user is told where the file was saved.
+TEST(OpenWithDesktop, SaysWhereTheFileIsWhenNothingCanOpenIt) {
+    ScriptedInteraction ui;
+    ScopedInteraction scope(ui);
+    openWithDesktop(QStringLiteral("/tmp/Excel/Konaklayanlar Listesi.xlsx"));
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Information),
+        QStringList({QStringLiteral("Dosya açılamadı; bu türden dosyaları açacak bir program bulunamadı:\n"
+                                    "/tmp/Excel/Konaklayanlar Listesi.xlsx")}));
+}

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -37,7 +36,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -574,7 +572,7 @@ void TFStdAdo::buildPopupMenu() {
     calc->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     const auto openDesignFile = [this](DesignFile file) {
         if (designFileNeedsPassword(file) && !AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(designFilePath(file, objectName(), caption())));
+        openWithDesktop(designFilePath(file, objectName(), caption()));
     };
     item(QStringLiteral("Language Design"), [openDesignFile] { openDesignFile(DesignFile::Language); });
     PupM->addSeparator();

@@ -7,12 +7,10 @@
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-#include <QUrl>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -21,9 +19,7 @@
 
 namespace tavio {
 
-std::function<void(const QString&)> openSpreadsheet = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-};
+std::function<void(const QString&)> openSpreadsheet = openWithDesktop;
 
 QString ExcelColumnLetters(int n) {
     if (n <= 0) return QStringLiteral("A");

@@ -7,18 +7,15 @@
 #include "framework/reports/TextReport.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
+#include "platform/Interaction.h"
 #include "platform/Paths.h"
 
-#include <QDesktopServices>
 #include <QSaveFile>
-#include <QUrl>
 #include <vector>
 
 namespace tavio {
 
-std::function<void(const QString&)> openExportedFile = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-};
+std::function<void(const QString&)> openExportedFile = openWithDesktop;
 
 namespace {
 

@@ -10,14 +10,13 @@
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
+#include "platform/Interaction.h"
 #include "platform/Paths.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QUrl>
 #include <QXmlStreamWriter>
 #include <memory>
 #include <optional>
@@ -247,7 +246,7 @@ void EditTemplateFile(const QString& path) {
                                                           QStringLiteral("Şablon Düzenleyici"), QString())
                                 : QString();
     if (!editor.trimmed().isEmpty() && QProcess::startDetached(editor.trimmed(), {path})) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openWithDesktop(path);
 }
 
 QString SaveDatasetAsXml(TDDSet& ds) {
