@@ -58,18 +58,26 @@ inline double medianMs(int runs, const std::function<void()>& f) {
     return median(std::move(t));
 }
 
-// Median milliseconds of `runs` calls of `f` and of `g`, called in turns (after one warm-up call
-// each), so that both see the same state of the machine: a busy spell slows both, not one.
+// Median milliseconds of `runs` calls of each of `fs`, called in turns (after one warm-up call
+// each), so that all see the same state of the machine: a busy spell slows all, not one.
+inline std::vector<double> interleavedMediansMs(int runs, const std::vector<std::function<void()>>& fs) {
+    std::vector<std::vector<double>> times(fs.size());
+    for (const auto& f : fs)
+        f();
+    for (int i = 0; i < runs; ++i)
+        for (size_t k = 0; k < fs.size(); ++k)
+            times[k].push_back(elapsedMs(fs[k]));
+    std::vector<double> medians;
+    for (auto& t : times)
+        medians.push_back(median(std::move(t)));
+    return medians;
+}
+
+// The same for two: `f` and `g` in turns.
 inline std::pair<double, double> pairedMedianMs(int runs, const std::function<void()>& f,
                                                 const std::function<void()>& g) {
-    f();
-    g();
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(elapsedMs(f));
-        b.push_back(elapsedMs(g));
-    }
-    return {median(std::move(a)), median(std::move(b))};
+    const std::vector<double> m = interleavedMediansMs(runs, {f, g});
+    return {m[0], m[1]};
 }
 
 // Prepares, steps and reads every column of a statement through SQLite's own interface, as

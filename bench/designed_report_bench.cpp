@@ -94,7 +94,7 @@ void writeXlsx(ReportCursor& rows, const QString& path) {
 // The rows' cells as the library takes them: texts in UTF-8, numbers, and dates as spreadsheet
 // day numbers.
 struct ReadyCells {
-    int columns = 0;
+    int rows = 0, columns = 0;
     std::vector<ReportFieldKind> kinds;
     std::vector<QByteArray> texts;
     std::vector<double> numbers;
@@ -102,6 +102,7 @@ struct ReadyCells {
 
 ReadyCells readyCells(ReportCursor& rows) {
     ReadyCells cells;
+    cells.rows = rows.recordCount();
     cells.columns = rows.fieldCount();
     for (int c = 0; c < cells.columns; ++c)
         cells.kinds.push_back(rows.fieldKind(c));
@@ -137,8 +138,7 @@ void writeXlsxLibraryAlone(const ReadyCells& cells, const QString& path) {
     lxw_format* dateTime = workbook_add_format(wb);
     format_set_num_format(dateTime, "dd.mm.yyyy hh:mm:ss");
     size_t text = 0, number = 0;
-    const size_t rows = (cells.texts.size() + cells.numbers.size()) / size_t(std::max(cells.columns, 1));
-    for (size_t r = 0; r < rows; ++r)
+    for (int r = 0; r < cells.rows; ++r)
         for (int c = 0; c < cells.columns; ++c) {
             const auto row = lxw_row_t(r + 5);
             switch (cells.kinds[size_t(c)]) {
@@ -204,8 +204,12 @@ int main(int argc, char** argv) {
                 peak("csv", pdfRows, "p.csv"), pdfMs / pdfCsvMs);
 
     TableCursor xlsxSet = makeRows(xlsxRows);
-    const auto [xlsxMs, csvMs] = bench::pairedMedianMs(
-        runs, [&] { writeXlsx(xlsxSet, file("list.xlsx")); }, [&] { writeCsv(xlsxSet, file("big.csv")); });
+    const ReadyCells ready = readyCells(xlsxSet);
+    const std::vector<double> ms =
+        bench::interleavedMediansMs(runs, {[&] { writeXlsx(xlsxSet, file("list.xlsx")); },
+                                           [&] { writeXlsxLibraryAlone(ready, file("alone.xlsx")); },
+                                           [&] { writeCsv(xlsxSet, file("big.csv")); }});
+    const double xlsxMs = ms[0], aloneMs = ms[1], csvMs = ms[2];
     const double xlsxPeak = peak("xlsx", xlsxRows, "x.xlsx");
     const double csvPeak = peak("csv", xlsxRows, "x.csv");
     std::printf("Spreadsheet export, %d rows x %d columns\n", xlsxRows, xlsxSet.fieldCount());
@@ -213,11 +217,7 @@ int main(int argc, char** argv) {
     std::printf("  plain CSV %9.1f ms  peak %6.1f MiB\n", csvMs, csvPeak);
     std::printf("  ratio xlsx/CSV time %.2f (goal: at most 3)  memory %.2f\n", xlsxMs / csvMs,
                 xlsxPeak / csvPeak);
-    const ReadyCells ready = readyCells(xlsxSet);
-    const auto [aloneMs, aloneCsvMs] = bench::pairedMedianMs(
-        runs, [&] { writeXlsxLibraryAlone(ready, file("alone.xlsx")); },
-        [&] { writeCsv(xlsxSet, file("big.csv")); });
-    std::printf("  the library alone, cells ready in memory %9.1f ms against CSV %.1f ms: ratio %.2f\n",
-                aloneMs, aloneCsvMs, aloneMs / aloneCsvMs);
+    std::printf("  the library alone, cells ready in memory %9.1f ms: ratio to CSV %.2f\n", aloneMs,
+                aloneMs / csvMs);
     return 0;
 }
