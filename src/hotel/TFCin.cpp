@@ -5,6 +5,7 @@
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/TForm.h"
+#include "framework/forms/WindowPlacement.h"
 #include "framework/reports/TFFilitre.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
@@ -12,24 +13,34 @@
 #include "framework/session/TFSDM.h"
 #include "hotel/GuestNames.h"
 #include "hotel/GuestPicker.h"
+#include "hotel/Stays.h"
 #include "hotel/TFUyruk.h"
+#include "platform/Interaction.h"
 #include "platform/dbcontrols/TDBDateEdit.h"
 #include "platform/dbcontrols/TDBEdit.h"
+#include "platform/dbcontrols/TDBTimeEdit.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace tavio {
 
@@ -89,8 +100,36 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     }
     for (const char* hidden : {"MID1", "MID2", "MID3", "MID4", "MID5", "GCISAATI"})
         tDBG->defineField(QString::fromLatin1(hidden)).visible = false;
+    // A new stay arrives now: on the working date at the clock's time, leaving the next day.
     tDBG->OnNewRecord = [](TDDSet& ds) {
         ds.fieldByName(u"KTARIHI").setValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        const QDate day = FSDM ? FSDM->ProgramDate() : QDate::currentDate();
+        ds.fieldByName(u"CITARIHI").setValue(QDateTime(day, QTime(0, 0)));
+        ds.fieldByName(u"GCISAATI").setValue(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        ds.fieldByName(u"COUTTARIHI").setValue(QDateTime(day.addDays(1), QTime(0, 0)));
+        if (FSDM) {
+            const QString agency =
+                FSDM->ReadConfig(QStringLiteral("Konaklama"), QStringLiteral("Yeni Konaklama Acentası"),
+                                 QStringLiteral("DIREKT"));
+            if (!agency.trimmed().isEmpty()) ds.fieldByName(u"ACENTA").setValue(agency.trimmed());
+        }
+    };
+    // A new stay takes its place among the rooms.
+    tDBG->AfterPost = [this](TDDSet&) { applySortOrder(); };
+    tDBG->NewKey = [](TDDSet& ds) { ds.fieldByName(u"KNO").setValue(stays::takeStayNumber(*ds.connection)); };
+    tDBG->BeforePost = [](TDDSet& ds) {
+        const QString problem = stays::saveProblem(ds);
+        if (!problem.isEmpty()) throw Error(problem);
+        // The room's nationality is that of its first guest.
+        if (const qint64 first = ds.fieldByName(u"MID1").asLargeInt(); first > 0 && FSDM) {
+            const QString nation = FSDM->SQLLookup(QStringLiteral("SELECT UYRUK FROM MISAFIR WHERE MID=") +
+                                                   QString::number(first));
+            if (!nation.isEmpty()) ds.fieldByName(u"MUYRUK1").setValue(nation.left(5));
+        }
+        if (ds.fieldByName(u"ACENTA").asString().trimmed().isEmpty() && FSDM &&
+            !FSDM->AskYesNo(QStringLiteral("Acentası boş olan konaklamalar polis bildirimine girmez. "
+                                           "Yine de kaydedilsin mi?")))
+            throw Abort();
     };
 
     // Record page.
@@ -105,10 +144,12 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     };
     EAcenta = edit(new TDBEdit(fields), "EAcenta", "ACENTA");
     EGelis = static_cast<TDBDateEdit*>(edit(new TDBDateEdit(fields), "EGelis", "CITARIHI"));
+    ESaat = static_cast<TDBTimeEdit*>(edit(new TDBTimeEdit(fields), "ESaat", "GCISAATI"));
     EAyrilis = static_cast<TDBDateEdit*>(edit(new TDBDateEdit(fields), "EAyrilis", "COUTTARIHI"));
     EOdaNo = edit(new TDBEdit(fields), "EOdaNo", "ODANO");
     form->addRow(QStringLiteral("Acenta"), EAcenta);
     form->addRow(QStringLiteral("Geliş Tarihi"), EGelis);
+    form->addRow(QStringLiteral("Giriş Saati"), ESaat);
     form->addRow(QStringLiteral("Ayrılış Tarihi"), EAyrilis);
     form->addRow(QStringLiteral("Odano"), EOdaNo);
     for (int i = 0; i < 3; ++i) {
@@ -150,6 +191,24 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     TFFilitre::menuChanged = [menu = QPointer<QMenu>(MnRaporlar)] {
         if (menu) FillReportsMenu(menu);
     };
+    // Check-out: a button beside the list's own, F3, and the list's right-click menu.
+    BtnCikis = new QPushButton(QStringLiteral("Çı&kış (F3)"), Panel4);
+    BtnCikis->setObjectName(QStringLiteral("BtnCikis"));
+    BtnCikis->setAutoDefault(false);
+    if (auto* row = qobject_cast<QBoxLayout*>(Panel4->layout()))
+        row->insertWidget(row->indexOf(DeleteRec) + 1, BtnCikis);
+    MnCikis = new QAction(QStringLiteral("Çıkış"), this);
+    MnCikis->setObjectName(QStringLiteral("MnCikis"));
+    MnCikis->setShortcut(QKeySequence(Qt::Key_F3));
+    MnCikis->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnCikis);
+    MnCikisGeriAl = new QAction(QStringLiteral("Çıkışı Geri Al"), this);
+    MnCikisGeriAl->setObjectName(QStringLiteral("MnCikisGeriAl"));
+    PupM->insertActions(PupM->actions().value(0), {MnCikis, MnCikisGeriAl});
+    PupM->insertSeparator(PupM->actions().value(2));
+    connect(BtnCikis, &QPushButton::clicked, MnCikis, &QAction::trigger);
+    connect(MnCikis, &QAction::triggered, this, [this] { guarded([this] { CikisClick(); }); });
+    connect(MnCikisGeriAl, &QAction::triggered, this, [this] { guarded([this] { CikisGeriAlClick(); }); });
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 
@@ -214,6 +273,7 @@ void TFCin::showEvent(QShowEvent* event) {
     TFStdAdo::showEvent(event);
     if (m_firstShown || event->spontaneous()) return;
     m_firstShown = true;
+    fitToColumns();
     // The login comes once the list is on the screen and the event loop runs.
     QTimer::singleShot(0, this, [this] { firstShow(); });
 }
@@ -235,8 +295,162 @@ void TFCin::firstShow() {
         if (endProgram) endProgram();
         return;
     }
+    m_loggedIn = true;
+    const QRect before = geometry();
+    if (FSDM) {
+        RestorePlacement(*this);
+        const QString order = FSDM->ReadStationConfig(
+            QStringLiteral("Konaklayanlar Listesi"), FSDM->UserCode + QStringLiteral(" Sıralama"), QString());
+        if (!order.isEmpty()) {
+            m_sortColumn = order.section(u' ', 0, 0);
+            m_sortAscending = order.section(u' ', 1, 1) != QLatin1String("DESC");
+        }
+    }
     updateCentral();
     refreshGuestNames();
+    guarded([this] { Filitrele(); });
+    // Without a size of the user's own, the window takes the room its rows need.
+    if (geometry() == before) fitToColumns();
+    ApplyRights();
+}
+
+void TFCin::Filitrele() {
+    // Nobody sees a guest's name before logging in.
+    if (!m_loggedIn) return;
+    TFStdAdo::Filitrele();
+    applySortOrder();
+    if (tDBG->active()) tDBG->first();
+}
+
+void TFCin::applySortOrder() {
+    if (!tDBG->active()) return;
+    const TField* f = tDBG->findField(m_sortColumn.isEmpty() ? QStringLiteral("ODANO") : m_sortColumn);
+    if (!f) f = tDBG->findField(u"ODANO");
+    if (!f) return;
+    tDBG->disableControls();
+    tDBG->sortBy(*f, m_sortAscending);
+    tDBG->enableControls();
+    // The title of the sort column shows the direction.
+    TDDSetModel* model = DBG->dataModel();
+    for (int i = 0; i < model->columnCount(); ++i) {
+        if (model->fieldAt(i) != f) continue;
+        DBG->horizontalHeader()->setSortIndicator(i,
+                                                  m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        DBG->horizontalHeader()->setSortIndicatorShown(true);
+    }
+}
+
+// A title click sorts the list by that column (again: the other way round); the choice is kept
+// for the user on this computer. Room numbers sort naturally: 9, 10, 101, G01.
+void TFCin::DBGTitleClick(int column) {
+    const TField* f = DBG->dataModel()->fieldAt(column);
+    if (!f) return;
+    if (m_sortColumn.compare(f->fieldName(), Qt::CaseInsensitive) == 0 ||
+        (m_sortColumn.isEmpty() && f->fieldName() == QLatin1String("ODANO")))
+        m_sortAscending = !m_sortAscending;
+    else
+        m_sortAscending = true;
+    m_sortColumn = f->fieldName();
+    applySortOrder();
+    if (FSDM && m_loggedIn)
+        FSDM->WriteStationConfig(QStringLiteral("Konaklayanlar Listesi"),
+                                 FSDM->UserCode + QStringLiteral(" Sıralama"),
+                                 m_sortColumn + (m_sortAscending ? QString() : QStringLiteral(" DESC")));
+}
+
+void TFCin::ApplyRights() {
+    // The rights come with the user: nothing to apply before the login.
+    if (!m_loggedIn) return;
+    TFStdAdo::ApplyRights();
+    const bool canEnd = EditRec->isEnabled();
+    BtnCikis->setEnabled(canEnd);
+    MnCikis->setEnabled(canEnd);
+    MnCikisGeriAl->setEnabled(canEnd);
+}
+
+// Wide enough for every column of the list, as far as the screen allows.
+void TFCin::fitToColumns() {
+    int needed =
+        DBG->verticalHeader()->width() + DBG->verticalScrollBar()->sizeHint().width() + 2 * DBG->frameWidth();
+    for (int c = 0; c < DBG->model()->columnCount(); ++c)
+        if (!DBG->isColumnHidden(c)) needed += DBG->columnWidth(c);
+    needed += width() - DBG->viewport()->width() - DBG->verticalHeader()->width() -
+              DBG->verticalScrollBar()->sizeHint().width() - 2 * DBG->frameWidth();
+    const QScreen* screen = this->screen();
+    const int available = screen ? screen->availableGeometry().width() : needed;
+    if (needed > width()) resize(std::min(needed, std::max(available, width())), height());
+}
+
+void TFCin::CikisClick() {
+    if (!m_loggedIn || PC->currentWidget() != TSG || !tDBG->active() || tDBG->isEmpty()) return;
+    if (tDBG->editing()) postList();
+    const qint64 number = tDBG->fieldByName(u"KNO").asLargeInt();
+    const QString room = tDBG->fieldByName(u"ODANO").asString();
+    QStringList guests;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString name =
+            tDBG->fieldByName(QString(QStringLiteral("LMISAFIR") + QString::number(slot))).asString();
+        if (!name.isEmpty()) guests << name;
+    }
+    if (!FSDM->AskYesNo(
+            room + QStringLiteral(" nolu odanın çıkışı yapılacak") +
+            (guests.isEmpty() ? QString() : QStringLiteral(" (") + guests.join(QStringLiteral(", ")) + u')') +
+            QStringLiteral(". Emin misiniz?")))
+        return;
+    if (!m_desk) m_desk = std::make_unique<StayDesk>(*FSDM);
+    const QDate day = FSDM->ProgramDate();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_desk->checkOut(number,
+                     QDateTime(day, QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    const int row = tDBG->recNo();
+    tDBG->close();
+    Filitrele();
+    if (!tDBG->isEmpty()) tDBG->setRecNo(std::min(row, tDBG->recordCount() - 1));
+    RecordNoShow();
+    FSDM->ShowStatus(room + QStringLiteral(" nolu odanın çıkışı yapıldı."));
+}
+
+void TFCin::CikisGeriAlClick() {
+    if (!m_loggedIn) return;
+    if (!m_desk) m_desk = std::make_unique<StayDesk>(*FSDM);
+    const QDate day = FSDM->ProgramDate();
+    const QList<EndedStay> ended = m_desk->endedOn(day);
+    if (ended.isEmpty()) {
+        FSDM->ShowInfo(QStringLiteral("Bugün çıkışı yapılmış konaklama yok."));
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FCikisGeriAl"));
+    dialog.setWindowTitle(QStringLiteral("Çıkışı Geri Al"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Bugün çıkışı yapılan konaklamalar; geri alınacak olanı seçiniz:"), &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("LCikislar"));
+    for (const EndedStay& s : ended) {
+        auto* item = new QListWidgetItem(s.room + QStringLiteral("  ") +
+                                             s.departure.toString(QStringLiteral("HH:mm")) +
+                                             QStringLiteral("  ") + s.guests,
+                                         list);
+        item->setData(Qt::UserRole, s.number);
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("&Geri Al"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(520, 300);
+    if (interaction().execDialog(dialog) != QDialog::Accepted || !list->currentItem()) return;
+    const qint64 number = list->currentItem()->data(Qt::UserRole).toLongLong();
+    m_desk->undoCheckOut(number, day);
+    tDBG->close();
+    Filitrele();
+    tDBG->locate(QStringLiteral("KNO"), {double(number)});
+    RecordNoShow();
 }
 
 void TFCin::refreshGuestNames() {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
@@ -18,8 +19,10 @@ namespace tavio {
 
 class GuestNames;
 class GuestPicker;
+class StayDesk;
 class TDBDateEdit;
 class TDBEdit;
+class TDBTimeEdit;
 
 class TFCin : public TFStdAdo {
     Q_OBJECT
@@ -27,10 +30,13 @@ public:
     explicit TFCin(QWidget* parent = nullptr);
     ~TFCin() override;
 
-    QAction* MnPolis = nullptr;   // "F1- Polis Kimlik Bildirim Listesi"
-    QAction* MnMisafir = nullptr; // "F2- Misafir Listesi"
-    QAction* MnUyruk = nullptr;   // "&Tanımlar" / "&Uyruklar": the nationalities form
-    QMenu* MnRaporlar = nullptr;  // "&Raporlar": the user reports of the MNU/ files
+    QAction* MnPolis = nullptr;       // "F1- Polis Kimlik Bildirim Listesi"
+    QAction* MnMisafir = nullptr;     // "F2- Misafir Listesi"
+    QAction* MnUyruk = nullptr;       // "&Tanımlar" / "&Uyruklar": the nationalities form
+    QAction* MnCikis = nullptr;       // F3: check-out of the current stay
+    QAction* MnCikisGeriAl = nullptr; // a check-out of today undone
+    QPushButton* BtnCikis = nullptr;
+    QMenu* MnRaporlar = nullptr; // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
 
@@ -43,6 +49,7 @@ public:
     // Record page inputs.
     TDBEdit *EAcenta = nullptr, *EOdaNo = nullptr;
     TDBDateEdit *EGelis = nullptr, *EAyrilis = nullptr;
+    TDBTimeEdit* ESaat = nullptr; // check-in time GCISAATI
     GuestPicker* CBMisafir[3] = {nullptr, nullptr, nullptr};
 
     // Writes a status bar panel (0: messages, 1: session line).
@@ -59,8 +66,17 @@ public:
 
     void MnPolisClick();
     void MnMisafirClick();
+    // Check-out of the current stay, after a question; and the undo of one of today's.
+    void CikisClick();
+    void CikisGeriAlClick();
+    // Whether a user has logged in: until then the list holds no rows.
+    bool loggedIn() const { return m_loggedIn; }
     // Guest names are read again (the register changed).
     void refreshGuestNames();
+
+    void Filitrele() override;
+    void DBGTitleClick(int column) override;
+    void ApplyRights() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +85,13 @@ protected:
 private:
     void firstShow();
     void updateCentral();
+    // The list in the user's order (room number, naturally, unless a title was clicked).
+    void applySortOrder();
+    void fitToColumns();
+    std::unique_ptr<StayDesk> m_desk;
+    QString m_sortColumn; // field the list is sorted by
+    bool m_sortAscending = true;
+    bool m_loggedIn = false;
     std::unique_ptr<GuestNames> m_names;
     std::unique_ptr<TDDSet> m_guestTable; // describes MISAFIR when no shared dataset is given
     QWidget* m_panels[2] = {nullptr, nullptr};

@@ -665,7 +665,6 @@ void TDDSet::doBeforePost() {
         if (TField* sube = findField(u"SUBEID"))
             if (sube->isNull() || sube->asFloat() == 0) sube->setValue(connection->eSUBEID);
     if (BeforePost) BeforePost(*this);
-    if (!connection->eUserCode.isEmpty()) logChange(false);
 }
 
 void TDDSet::post() {
@@ -674,7 +673,23 @@ void TDDSet::post() {
     for (TField* f : m_dataFields)
         if (f->required && m_buffer[f->m_slot].isNull())
             throw Error(f->label() + QStringLiteral(" alanına bir değer girilmelidir"));
-    writeRow();
+    if (m_state == State::Insert && NewKey) {
+        // A number taken but not written goes back with the rest of the work.
+        const QVector<QVariant> before = m_buffer;
+        try {
+            TKestromDB::Transaction work(*connection);
+            NewKey(*this);
+            if (!connection->eUserCode.isEmpty()) logChange(false);
+            writeRow();
+            work.commit();
+        } catch (...) {
+            m_buffer = before;
+            throw;
+        }
+    } else {
+        if (!connection->eUserCode.isEmpty()) logChange(false);
+        writeRow();
+    }
     m_store.setRow(m_cur, m_store.encode(m_buffer));
     m_modified = false;
     ++m_generation;

@@ -152,6 +152,10 @@ public:
     Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
     Event BeforeDelete, AfterDelete, OnNewRecord, OnCalcFields, AfterScroll;
+    // Gives a new record the key the program numbers itself (a stay number, say): called when
+    // the record is posted, inside the transaction that writes it and its change-log row, so no
+    // other workstation can take the same number. Throws Error to stop the post.
+    Event NewKey;
 
     // Statement shown before each open (the statement memo of the main window), when set.
     static std::function<void(TDDSet&, const QString& sql)> openTrace;

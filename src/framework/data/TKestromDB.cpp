@@ -339,6 +339,43 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
     return q.numRowsAffected();
 }
 
+TKestromDB::Transaction::Transaction(TKestromDB& db) : m_db(db) {
+    db.open();
+    if (sqlite3* h = db.sqliteHandle()) {
+        if (!sqlite3_get_autocommit(h)) return; // a transaction is open: this work joins it
+        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        if (db.m_transactions > 0) return;
+        QSqlDatabase conn = db.database();
+        if (!conn.transaction()) throw Error(errorText(conn.lastError()));
+    }
+    m_own = true;
+    ++db.m_transactions;
+}
+
+TKestromDB::Transaction::~Transaction() {
+    if (!m_own || m_done) return;
+    --m_db.m_transactions;
+    if (m_db.m_sqlite) {
+        if (sqlite3* h = m_db.sqliteHandle(); h && !sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        m_db.database().rollback();
+    }
+}
+
+void TKestromDB::Transaction::commit() {
+    if (!m_own || m_done) return;
+    if (m_db.m_sqlite) {
+        m_db.execute(QStringLiteral("COMMIT"));
+    } else {
+        QSqlDatabase conn = m_db.database();
+        if (!conn.commit()) throw Error(errorText(conn.lastError()));
+    }
+    m_done = true;
+    --m_db.m_transactions;
+}
+
 QStringList TKestromDB::primaryKey(const QString& table) {
     const QString t = SqlDialect::unbracketed(table).toUpper();
     auto it = m_keys.constFind(t);

@@ -74,6 +74,24 @@ public:
         TKestromDB& m_db;
     };
 
+    // One unit of work: everything between its start and commit() is written together or not
+    // at all. On the embedded database it starts with the write lock (BEGIN IMMEDIATE), so
+    // numbers read inside it stay free until the commit. Inside a transaction already open on
+    // the connection it joins that one. Not committed when it ends: rolled back. Throws Error.
+    class Transaction {
+    public:
+        explicit Transaction(TKestromDB& db);
+        ~Transaction();
+        void commit();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        TKestromDB& m_db;
+        bool m_own = false;
+        bool m_done = false;
+    };
+
     // Runs before every connect (settings resolution and connection string).
     std::function<void(TKestromDB&)> beforeConnect;
     // Sees every statement this connection executes or opens (the statement monitor).
@@ -152,6 +170,7 @@ private:
     bool m_readOnly = false;
     int m_lockWait = 120;
     int m_lockScopes = 0;
+    int m_transactions = 0; // open Transaction scopes that began a transaction
     qint64 m_lockStart = 0;
     qint64 m_lockLast = 0; // when the busy handler last ran
     qint64 m_lockReported = 0;
