@@ -26,7 +26,6 @@ namespace tavio::notification {
 namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
-const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
 
 // Length of the well-formed UTF-8 sequence at p (0 when it is not one: a stray continuation
 // byte, an overlong form, a surrogate, a value above U+10FFFF or a cut-off sequence) and its
@@ -162,12 +161,6 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
     return true;
 }
 
-// A date value as written: NULL or not a date gives the zero date.
-QDateTime asDateTime(const QVariant& v) {
-    const QDateTime dt = variantDateTime(v);
-    return dt.isValid() ? dt : kZeroDate;
-}
-
 // Whether a non-NULL date value of the list is written as it is stored (else the file gets the
 // zero date).
 bool dateWritable(const TDDSet& qkb, int r, int c) {
@@ -178,6 +171,19 @@ bool dateWritable(const TDDSet& qkb, int r, int c) {
         if (appendStoredDate(scratch, stored, c != colDogumTarihi)) return true;
     }
     return variantDateTime(qkb.valueAt(r, f)).isValid();
+}
+
+// What a date column carries when it holds no date: the zero date of the date-time type, but
+// never for the arrival, which is left empty (its stay gets a warning line instead).
+QByteArrayView zeroDate(int column) {
+    switch (column) {
+    case colDogumTarihi:
+        return "1899-12-30";
+    case colAyrilisTarihi:
+        return "1899-12-30 00:00:00";
+    default:
+        return {};
+    }
 }
 
 QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDateTime& now, bool withDigest) {
@@ -204,13 +210,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
             const char* close = last ? "/>" : "";
             const bool isDate = c == colDogumTarihi || c == colGelisTarihi || c == colAyrilisTarihi;
             if (c >= columns || qkb.isNullAt(r, qkb.field(c))) {
-                if (isDate)
-                    appendAttribute(out, 8, name,
-                                    c == colDogumTarihi ? QByteArrayView("1899-12-30")
-                                                        : QByteArrayView("1899-12-30 00:00:00"),
-                                    false);
-                else
-                    appendAttribute(out, 8, name, QByteArrayView(), true, close);
+                appendAttribute(out, 8, name, isDate ? zeroDate(c) : QByteArrayView(), false, close);
                 continue;
             }
             const TField& f = qkb.field(c);
@@ -220,11 +220,15 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
                 out.append(8, ' ');
                 out.append(name);
                 out.append("=\"");
-                if (!text || !appendStoredDate(out, stored, c != colDogumTarihi))
-                    out.append(asDateTime(qkb.valueAt(r, f))
-                                   .toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd")
-                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   .toLatin1());
+                if (!text || !appendStoredDate(out, stored, c != colDogumTarihi)) {
+                    const QDateTime dt = variantDateTime(qkb.valueAt(r, f));
+                    if (dt.isValid())
+                        out.append(dt.toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd")
+                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                       .toLatin1());
+                    else
+                        out.append(zeroDate(c));
+                }
                 out.append("\"\r\n");
             } else if (text) {
                 appendAttribute(out, 8, name, stored, true, close);
@@ -262,7 +266,9 @@ QStringList valueWarnings(const TDDSet& qkb) {
                                           ? QString::fromUtf8(stored)
                                           : variantText(qkb.valueAt(r, c));
                 items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") + value +
-                         QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
+                         QStringLiteral("\" tarih değil, dosyaya ") +
+                         (c == colGelisTarihi ? QStringLiteral("boş") : QStringLiteral("1899-12-30")) +
+                         QStringLiteral(" yazıldı ;");
             }
         if (!items.isEmpty())
             lines << QStringLiteral("DİKKAT : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +

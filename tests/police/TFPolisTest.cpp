@@ -82,6 +82,23 @@ TEST_F(PolisForm, SaveWritesThePageAsItStands) {
     EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
 }
 
+// What the clerk typed reaches the file: the first name and surname in their fields, and a
+// stay without a check-in time at 00:00:00 of its arrival date with a warning naming the room.
+TEST_F(PolisForm, TypedNamesAndMissingCheckInTimeThroughTheForm) {
+    exec("UPDATE MISAFIR SET AD='Ahmet', SOYAD='Şen', ADI='Şen Ahmet' WHERE MID=1");
+    exec("UPDATE CIN SET GCISAATI=NULL");
+    button("Tamam")->click();
+    EXPECT_EQ(form->warnings(),
+              (QStringList{
+                  "UYARI : 101 Nolu Odada 10000000146 Ahmet : AnaAdi Boş ;",
+                  "UYARI : 101 Nolu Odada Giriş saati boş; geliş 00:00:00 olarak yazıldı ;",
+                  "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
+    const QString file = form->fileText();
+    EXPECT_TRUE(file.contains("        Adi=\"Ahmet\"\n        Soyadi=\"Şen\"\n")) << file.toStdString();
+    EXPECT_EQ(file.count("        GelisTarihi=\"2026-12-11 00:00:00\"\n"), 2) << file.toStdString();
+    EXPECT_FALSE(file.contains("1899-12-30 00:00:00")) << file.toStdString();
+}
+
 TEST_F(PolisForm, FailedPreparationKeepsFileText) {
     button("Tamam")->click();
     const QString before = form->fileText();
