@@ -33,6 +33,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.check = true;
         } else if (a == QLatin1String("--send")) {
             c.send = true;
+        } else if (a == QLatin1String("--replace")) {
+            c.replace = true;
         } else if (a == QLatin1String("--install-timers")) {
             c.installTimers = true;
         } else if (is("--out")) {
@@ -62,6 +64,8 @@ CommandLine parseCommandLine(const QStringList& args) {
         c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");
     if (c.error.isEmpty() && (c.check || c.send) && !c.notify)
         c.error = QStringLiteral("--check ve --send yalnız --notify ile kullanılır");
+    if (c.error.isEmpty() && c.replace && (!c.notify || c.out.isEmpty()))
+        c.error = QStringLiteral("--replace yalnız --notify --out DOSYA ile kullanılır");
     if (c.error.isEmpty() && c.check && (c.send || !c.out.isEmpty()))
         c.error = QStringLiteral("--check dosya yazmaz; --send ve --out ile birlikte kullanılmaz");
     if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
@@ -83,6 +87,8 @@ QString usageText() {
         "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
         "  --notify --check         yalnız denetler: uyarıları yazar, dosya yazmaz, veri tabanını\n"
         "                           değiştirmez (uyarı varsa çıkış kodu 3)\n"
+        "                           (günün dosyası varsa sonraki ad: 45292_02.xml ...; var olan\n"
+        "                           bir --out DOSYA'nın üzerine yalnız --replace ile yazılır)\n"
         "  --notify --send          kaydettikten sonra gönderen programı başlatır\n"
         "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
         "                           kullanıcı zamanlayıcılarını kurar\n"

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -418,23 +419,22 @@ void removeStrayTemporaries(const QString& folder) {
     }
 }
 
-} // namespace
-
-void save(const QString& requested, const QByteArray& bytes) {
-    QString path = requested;
+// An existing name that is not a regular file: a folder is refused, a device or a FIFO takes the
+// bytes in place (true). False when nothing stands at the name or it is a regular file or a link
+// to one.
+bool writtenInPlace(const QString& path, const QByteArray& bytes) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            throw Error(QStringLiteral("Bu ad bir klasörün: ") + path +
-                        QStringLiteral("; bir dosya adı seçiniz."));
-        if (!S_ISREG(st.st_mode)) {
-            writeInPlace(path, bytes);
-            return;
-        }
-        // A link is followed, so the file it names is replaced, not the link.
-        const QString target = QFileInfo(path).canonicalFilePath();
-        if (!target.isEmpty()) path = target;
-    }
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+    if (S_ISDIR(st.st_mode))
+        throw Error(QStringLiteral("Bu ad bir klasörün: ") + path +
+                    QStringLiteral("; bir dosya adı seçiniz."));
+    writeInPlace(path, bytes);
+    return true;
+}
+
+// The bytes in a new temporary file beside path (its folder created when missing, owner-only),
+// written and synced; returns its name. Throws Error and leaves nothing on failure.
+QByteArray writeTemporary(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const bool existed = QFileInfo(folder).isDir();
@@ -452,18 +452,86 @@ void save(const QString& requested, const QByteArray& bytes) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(temp.constData());
         throw writeError(path, err);
     }
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return temp;
+}
+
+void syncFolder(const QString& path) {
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+}
+
+// Gives the temporary file the name only if no file has it, in one step; -1 with errno EEXIST
+// when the name is taken.
+int renameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without it: a hard link fails the same way on a taken name.
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+}
+
+Error existsError(const QString& path) {
+    return Error(QStringLiteral("Bu adla bir dosya zaten var: ") + path +
+                 QStringLiteral("\nKaydedilmiş bir dosyanın üzerine yazılmaz; başka bir ad seçiniz."));
+}
+
+} // namespace
+
+void save(const QString& requested, const QByteArray& bytes) {
+    if (writtenInPlace(requested, bytes)) return;
+    // A link is followed, so the file it names is replaced, not the link.
+    const QString target = QFileInfo(requested).canonicalFilePath();
+    const QString path = target.isEmpty() ? requested : target;
+    const QByteArray temp = writeTemporary(path, bytes);
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        throw writeError(path, err);
+    }
+    syncFolder(path);
+}
+
+QString numberedName(const QString& path, int n) {
+    if (n <= 1) return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= slash + 1) dot = path.size();
+    return path.left(dot) + u'_' + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + path.mid(dot);
+}
+
+QString freeName(const QString& path) {
+    for (int n = 1; n < maxSeries; ++n) {
+        const QString name = numberedName(path, n);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) return name;
+    }
+    return numberedName(path, maxSeries);
+}
+
+QString saveNew(const QString& path, const QByteArray& bytes, bool nextFree) {
+    if (!nextFree && writtenInPlace(path, bytes)) return path;
+    if (!nextFree && QFileInfo(path).isFile()) throw existsError(path);
+    const QByteArray temp = writeTemporary(path, bytes);
+    for (int n = 1;; ++n) {
+        const QString name = numberedName(path, n);
+        if (renameNoReplace(temp.constData(), QFile::encodeName(name).constData()) == 0) {
+            syncFolder(name);
+            return name;
+        }
+        const int err = errno;
+        if (err != EEXIST || !nextFree || n >= maxSeries) {
+            ::unlink(temp.constData());
+            throw err == EEXIST ? existsError(name) : writeError(name, err);
+        }
     }
 }
 

@@ -9,8 +9,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <thread>
 
 using namespace tavio;
 using tavio::test::PoliceFixture;
@@ -370,6 +373,58 @@ TEST_F(Notification, DefaultNameAndSafeSave) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(notification::save(path("dosya/alt/x.xml"), "x"), Error);
+}
+
+// A saved file is never replaced: the day's later files take the next names of its series, the
+// name is taken in one step (saves running at once each get their own), and a taken name chosen
+// on purpose is refused.
+TEST_F(Notification, SavedFilesAreNeverReplaced) {
+    const QString first = path("XMLPolis/45292.xml");
+    EXPECT_EQ(notification::numberedName(first, 1), first);
+    EXPECT_EQ(notification::numberedName(first, 2), path("XMLPolis/45292_02.xml"));
+    EXPECT_EQ(notification::numberedName(first, 10), path("XMLPolis/45292_10.xml"));
+    EXPECT_EQ(notification::numberedName(path("a.b/bildirim"), 3), path("a.b/bildirim_03"));
+    EXPECT_EQ(notification::freeName(first), first);
+    EXPECT_EQ(notification::saveNew(first, "bir", true), first);
+    EXPECT_EQ(notification::freeName(first), path("XMLPolis/45292_02.xml"));
+    EXPECT_EQ(notification::saveNew(first, "iki", true), path("XMLPolis/45292_02.xml"));
+    // A link standing at the next name, even one pointing nowhere, is a taken name too.
+    ASSERT_TRUE(QFile::link(path("yok.xml"), path("XMLPolis/45292_03.xml")));
+    EXPECT_EQ(notification::saveNew(first, "dört", true), path("XMLPolis/45292_04.xml"));
+    EXPECT_FALSE(QFileInfo::exists(path("yok.xml")));
+    try {
+        notification::saveNew(first, "üç", false);
+        ADD_FAILURE() << "an existing file was replaced";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith("Bu adla bir dosya zaten var: " + first))
+            << e.message().toStdString();
+    }
+    const auto read = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    };
+    EXPECT_EQ(read(first), "bir");
+    EXPECT_EQ(read(path("XMLPolis/45292_02.xml")), "iki");
+    EXPECT_EQ(read(path("XMLPolis/45292_04.xml")), "dört");
+    // Saves running at once: every one gets a name of its own and keeps its bytes.
+    const QString day = path("XMLPolis/45293.xml");
+    QList<QString> names(8);
+    std::vector<std::thread> saves;
+    for (int i = 0; i < 8; ++i)
+        saves.emplace_back([&, i] { names[i] = notification::saveNew(day, QByteArray::number(i), true); });
+    for (std::thread& t : saves)
+        t.join();
+    QSet<QString> distinct;
+    for (int i = 0; i < 8; ++i) {
+        distinct.insert(names[i]);
+        EXPECT_EQ(read(names[i]), QByteArray::number(i)) << names[i].toStdString();
+    }
+    EXPECT_EQ(distinct.size(), 8);
+    // Sorted by name, the files of a day come in the order they were saved.
+    QStringList listed =
+        QDir(path("XMLPolis")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(listed.mid(0, 4), (QStringList{"45292.xml", "45292_02.xml", "45292_03.xml", "45292_04.xml"}));
+    EXPECT_EQ(listed.size(), 12); // no temporary file left behind
 }
 
 TEST_F(Notification, FacilityCodeAndSendingClient) {

@@ -67,13 +67,15 @@ TEST_F(PolisForm, SaveWritesThePageAsItStands) {
     EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366.xml"));
     EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
     // An edit on the page is saved with it when it is not to be signed again (its digest no
-    // longer matches).
+    // longer matches), under the day's next name: the first file stays as it was.
     auto* memo = form->findChild<QPlainTextEdit*>("MKimlik");
     memo->setPlainText(memo->toPlainText().replace("TesisKodu=\"9999\"", "TesisKodu=\"1234\""));
     ui.answerNo();
-    ui.answerFile(path("XMLPolis/46366.xml"));
+    ui.answerFile(path("XMLPolis/46366_02.xml"));
     button("BitBtn2")->click();
-    EXPECT_EQ(notification::verify(read(path("XMLPolis/46366.xml"))), notification::Check::Differs);
+    EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366_02.xml"));
+    EXPECT_EQ(notification::verify(read(path("XMLPolis/46366_02.xml"))), notification::Check::Differs);
+    EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
     // Cancelled: nothing written.
     ui.answerNo();
     ui.answerFile(QString());
