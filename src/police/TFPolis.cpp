@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -108,10 +107,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_warnings->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_warnings, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this, [this] {
-            QPrinter printer;
-            PrintWarnings(*m_warnings, printer);
-        });
+        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this,
+                       [this] { guarded([this] { PrintWarnings(*m_warnings); }); });
         menu.exec(m_warnings->mapToGlobal(pos));
     });
     warningsLayout->addWidget(m_warnings);
