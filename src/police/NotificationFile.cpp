@@ -163,7 +163,7 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
 }
 
 // Whether a non-NULL date value of the list is written as it is stored (else the file gets the
-// zero date).
+// zero date, or nothing for the arrival).
 bool dateWritable(const TDDSet& qkb, int r, int c) {
     const TField& f = qkb.field(c);
     QByteArrayView stored;

@@ -58,7 +58,7 @@ bool PrintWarnings(const QPlainTextEdit& warnings) {
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, const_cast<QPlainTextEdit*>(&warnings));
+    QPrintDialog dialog(&printer, warnings.window());
     dialog.setObjectName(QStringLiteral("UyariYazdir"));
     dialog.setWindowTitle(QStringLiteral("Uyarı Listesini Yazdır"));
     if (interaction().execDialog(dialog) != QDialog::Accepted) return false;
