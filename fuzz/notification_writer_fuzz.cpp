@@ -70,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (xml.isStartElement() && xml.name() == QLatin1String("Kisi")) {
             ++persons;
             if (xml.attributes().size() != 25) fuzz::fail("a Kisi element without exactly 25 attributes");
+            // The arrival is what is stored or empty, never made up as the zero date.
+            const QByteArray stored =
+                colGelisTarihi - 1 < parts.size() ? parts[colGelisTarihi - 1] : QByteArray();
+            if (xml.attributes()
+                    .value(QLatin1String("GelisTarihi"))
+                    .startsWith(QLatin1String("1899-12-30")) &&
+                !stored.startsWith("1899-12-30"))
+                fuzz::fail("an arrival written as the zero date");
         }
     }
     if (xml.hasError()) {

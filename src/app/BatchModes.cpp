@@ -109,6 +109,14 @@ int notify(const CommandLine& cl) {
                      QStringLiteral(" sn)"));
     };
     if (!startSession(sdm, cl)) return 1;
+    // A file named with --out is not replaced unless asked; refused before anything is prepared.
+    if (!cl.check && !cl.out.isEmpty() && !cl.replace && QFileInfo(cl.out).isFile()) {
+        printErr(
+            QStringLiteral("Dosya zaten var: ") + cl.out +
+            QStringLiteral("; kaydedilmiş bir dosyanın üzerine yazılmaz. Başka bir --out adı verin ya da "
+                           "üzerine yazmak için --replace ekleyin."));
+        return 2;
+    }
     NotificationList list(sdm);
     list.dryRun = cl.check;
     int found = 0;
@@ -132,9 +140,16 @@ int notify(const CommandLine& cl) {
         return warnings.isEmpty() && found == 0 ? 0 : 3;
     }
     const QByteArray file = notification::buildSignedText(qkb, facilityCode(sdm), now);
-    const QString path =
-        cl.out.isEmpty() ? homePath(notification::defaultFileName(sdm.ProgramDate())) : cl.out;
-    notification::save(path, file);
+    // The day's file, or its next free name when the day has one (the form's, an earlier run's).
+    QString path;
+    if (cl.out.isEmpty()) {
+        path = notification::saveNew(homePath(notification::defaultFileName(sdm.ProgramDate())), file, true);
+    } else if (cl.replace) {
+        notification::save(cl.out, file);
+        path = cl.out;
+    } else {
+        path = notification::saveNew(cl.out, file, false);
+    }
     for (const QString& w : warnings)
         printOut(w);
     printErr(QStringLiteral("Bildirim dosyası kaydedildi: ") + path + QStringLiteral(" (") +

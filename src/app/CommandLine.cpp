@@ -33,6 +33,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.check = true;
         } else if (a == QLatin1String("--send")) {
             c.send = true;
+        } else if (a == QLatin1String("--replace")) {
+            c.replace = true;
         } else if (a == QLatin1String("--install-timers")) {
             c.installTimers = true;
         } else if (is("--out")) {
@@ -62,6 +64,8 @@ CommandLine parseCommandLine(const QStringList& args) {
         c.error = QStringLiteral("--demo yalnız --init-db ile kullanılır");
     if (c.error.isEmpty() && (c.check || c.send) && !c.notify)
         c.error = QStringLiteral("--check ve --send yalnız --notify ile kullanılır");
+    if (c.error.isEmpty() && c.replace && (!c.notify || c.out.isEmpty()))
+        c.error = QStringLiteral("--replace yalnız --notify --out DOSYA ile kullanılır");
     if (c.error.isEmpty() && c.check && (c.send || !c.out.isEmpty()))
         c.error = QStringLiteral("--check dosya yazmaz; --send ve --out ile birlikte kullanılmaz");
     if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
@@ -79,8 +83,10 @@ QString usageText() {
         "  veri tabanı: bir veri tabanı dosyası (ör. DB/KESTROM.db) ya da\n"
         "               SQL Server için: VERITABANI SUNUCU KULLANICI ŞİFRE\n"
         "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
-        "  --notify [--out DOSYA] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
-        "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder\n"
+        "  --notify [--out DOSYA [--replace]] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder (günün\n"
+        "                           dosyası varsa sonraki adla: 45292_02.xml ...; var olan bir\n"
+        "                           --out DOSYA'nın üzerine yalnız --replace ile yazılır)\n"
         "  --notify --check         yalnız denetler: uyarıları yazar, dosya yazmaz, veri tabanını\n"
         "                           değiştirmez (uyarı varsa çıkış kodu 3)\n"
         "  --notify --send          kaydettikten sonra gönderen programı başlatır\n"

@@ -15,6 +15,7 @@ struct CommandLine {
     QString now;              // --now "YYYY-MM-DD HH:MM:SS"
     bool check = false;       // --notify --check: a dry run
     bool send = false;        // --notify --send: start the sending client after saving
+    bool replace = false;     // --notify --out FILE --replace: an existing FILE may be replaced
     QString verifyFile;       // --verify FILE
     QString report;           // --report NAME (a template of Tsr/)
     QString sql;              // --sql "STATEMENT"

@@ -190,9 +190,9 @@ QList<ArchivedPerson> NotificationArchive::persons(int fileId) {
     ensureTables();
     TKestromDB& db = m_session.DB;
     db.open();
-    const QString sql = QStringLiteral("SELECT K.MID,K.ODANO,K.GELIS,M.ADI FROM BILDIRIMKISI K LEFT JOIN "
-                                       "MISAFIR M ON M.MID=K.MID WHERE K.BILDIRIMID=? "
-                                       "ORDER BY K.BILDIRIMKISIID");
+    const QString sql =
+        QStringLiteral("SELECT K.MID,K.ODANO,K.GELIS,M.ADI,M.AD,M.SOYAD FROM BILDIRIMKISI K LEFT JOIN "
+                       "MISAFIR M ON M.MID=K.MID WHERE K.BILDIRIMID=? ORDER BY K.BILDIRIMKISIID");
     db.notify(sql);
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
@@ -201,9 +201,13 @@ QList<ArchivedPerson> NotificationArchive::persons(int fileId) {
     if (!q.exec())
         throw Error(QStringLiteral("Bildirim geçmişi okunamadı: ") + TKestromDB::errorText(q.lastError()));
     QList<ArchivedPerson> list;
-    while (q.next())
+    while (q.next()) {
+        // Named as the file names them: first name first when the register has both parts.
+        const QString first = q.value(4).toString().trimmed(), last = q.value(5).toString().trimmed();
         list << ArchivedPerson{q.value(0).toInt(), q.value(1).toString(), variantDateTime(q.value(2)),
-                               q.value(3).toString()};
+                               first.isEmpty() || last.isEmpty() ? q.value(3).toString()
+                                                                 : first + u' ' + last};
+    }
     return list;
 }
 
@@ -249,7 +253,7 @@ NotificationArchive::Difference NotificationArchive::differenceToLast(const TDDS
             if (!then.contains(personKey(mid, room)))
                 d.arrivals << ArchivedPerson{
                     mid, room, variantDateTime(qkb.valueAt(r, colGelisTarihi)),
-                    QString(qkb.valueAt(r, colAdi).toString() + qkb.valueAt(r, colSoyadi).toString())
+                    QString(qkb.valueAt(r, colAdi).toString() + u' ' + qkb.valueAt(r, colSoyadi).toString())
                         .simplified()};
         }
     }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -26,7 +27,6 @@ namespace tavio::notification {
 namespace {
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
-const QDateTime kZeroDate(QDate(1899, 12, 30), QTime(0, 0));
 
 // Length of the well-formed UTF-8 sequence at p (0 when it is not one: a stray continuation
 // byte, an overlong form, a surrogate, a value above U+10FFFF or a cut-off sequence) and its
@@ -162,14 +162,8 @@ bool appendStoredDate(QByteArray& out, QByteArrayView t, bool withTime) {
     return true;
 }
 
-// A date value as written: NULL or not a date gives the zero date.
-QDateTime asDateTime(const QVariant& v) {
-    const QDateTime dt = variantDateTime(v);
-    return dt.isValid() ? dt : kZeroDate;
-}
-
 // Whether a non-NULL date value of the list is written as it is stored (else the file gets the
-// zero date).
+// zero date, or nothing for the arrival).
 bool dateWritable(const TDDSet& qkb, int r, int c) {
     const TField& f = qkb.field(c);
     QByteArrayView stored;
@@ -178,6 +172,19 @@ bool dateWritable(const TDDSet& qkb, int r, int c) {
         if (appendStoredDate(scratch, stored, c != colDogumTarihi)) return true;
     }
     return variantDateTime(qkb.valueAt(r, f)).isValid();
+}
+
+// What a date column carries when it holds no date: the zero date of the date-time type, but
+// never for the arrival, which is left empty (its stay gets a warning line instead).
+QByteArrayView zeroDate(int column) {
+    switch (column) {
+    case colDogumTarihi:
+        return "1899-12-30";
+    case colAyrilisTarihi:
+        return "1899-12-30 00:00:00";
+    default:
+        return {};
+    }
 }
 
 QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDateTime& now, bool withDigest) {
@@ -204,13 +211,7 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
             const char* close = last ? "/>" : "";
             const bool isDate = c == colDogumTarihi || c == colGelisTarihi || c == colAyrilisTarihi;
             if (c >= columns || qkb.isNullAt(r, qkb.field(c))) {
-                if (isDate)
-                    appendAttribute(out, 8, name,
-                                    c == colDogumTarihi ? QByteArrayView("1899-12-30")
-                                                        : QByteArrayView("1899-12-30 00:00:00"),
-                                    false);
-                else
-                    appendAttribute(out, 8, name, QByteArrayView(), true, close);
+                appendAttribute(out, 8, name, isDate ? zeroDate(c) : QByteArrayView(), false, close);
                 continue;
             }
             const TField& f = qkb.field(c);
@@ -220,11 +221,15 @@ QByteArray buildFile(const TDDSet& qkb, const QString& facilityCode, const QDate
                 out.append(8, ' ');
                 out.append(name);
                 out.append("=\"");
-                if (!text || !appendStoredDate(out, stored, c != colDogumTarihi))
-                    out.append(asDateTime(qkb.valueAt(r, f))
-                                   .toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd")
-                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                   .toLatin1());
+                if (!text || !appendStoredDate(out, stored, c != colDogumTarihi)) {
+                    const QDateTime dt = variantDateTime(qkb.valueAt(r, f));
+                    if (dt.isValid())
+                        out.append(dt.toString(c == colDogumTarihi ? QStringLiteral("yyyy-MM-dd")
+                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                       .toLatin1());
+                    else
+                        out.append(zeroDate(c));
+                }
                 out.append("\"\r\n");
             } else if (text) {
                 appendAttribute(out, 8, name, stored, true, close);
@@ -262,7 +267,9 @@ QStringList valueWarnings(const TDDSet& qkb) {
                                           ? QString::fromUtf8(stored)
                                           : variantText(qkb.valueAt(r, c));
                 items += QString::fromLatin1(kNotificationColumns[c]) + QStringLiteral(" \"") + value +
-                         QStringLiteral("\" tarih değil, dosyaya 1899-12-30 yazıldı ;");
+                         QStringLiteral("\" tarih değil, dosyaya ") +
+                         (c == colGelisTarihi ? QStringLiteral("boş") : QStringLiteral("1899-12-30")) +
+                         QStringLiteral(" yazıldı ;");
             }
         if (!items.isEmpty())
             lines << QStringLiteral("DİKKAT : ") + qkb.valueAt(r, colVerilenOdaNo).toString() +
@@ -412,23 +419,22 @@ void removeStrayTemporaries(const QString& folder) {
     }
 }
 
-} // namespace
-
-void save(const QString& requested, const QByteArray& bytes) {
-    QString path = requested;
+// An existing name that is not a regular file: a folder is refused, a device or a FIFO takes the
+// bytes in place (true). False when nothing stands at the name or it is a regular file or a link
+// to one.
+bool writtenInPlace(const QString& path, const QByteArray& bytes) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            throw Error(QStringLiteral("Bu ad bir klasörün: ") + path +
-                        QStringLiteral("; bir dosya adı seçiniz."));
-        if (!S_ISREG(st.st_mode)) {
-            writeInPlace(path, bytes);
-            return;
-        }
-        // A link is followed, so the file it names is replaced, not the link.
-        const QString target = QFileInfo(path).canonicalFilePath();
-        if (!target.isEmpty()) path = target;
-    }
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return false;
+    if (S_ISDIR(st.st_mode))
+        throw Error(QStringLiteral("Bu ad bir klasörün: ") + path +
+                    QStringLiteral("; bir dosya adı seçiniz."));
+    writeInPlace(path, bytes);
+    return true;
+}
+
+// The bytes in a new temporary file beside path (its folder created when missing, owner-only),
+// written and synced; returns its name. Throws Error and leaves nothing on failure.
+QByteArray writeTemporary(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const bool existed = QFileInfo(folder).isDir();
@@ -446,18 +452,86 @@ void save(const QString& requested, const QByteArray& bytes) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(temp.constData());
         throw writeError(path, err);
     }
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return temp;
+}
+
+void syncFolder(const QString& path) {
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+}
+
+// Gives the temporary file the name only if no file has it, in one step; -1 with errno EEXIST
+// when the name is taken.
+int renameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without it: a hard link fails the same way on a taken name.
+    if (::link(from, to) != 0) return -1;
+    ::unlink(from);
+    return 0;
+}
+
+Error existsError(const QString& path) {
+    return Error(QStringLiteral("Bu adla bir dosya zaten var: ") + path +
+                 QStringLiteral("\nKaydedilmiş bir dosyanın üzerine yazılmaz; başka bir ad seçiniz."));
+}
+
+} // namespace
+
+void save(const QString& requested, const QByteArray& bytes) {
+    if (writtenInPlace(requested, bytes)) return;
+    // A link is followed, so the file it names is replaced, not the link.
+    const QString target = QFileInfo(requested).canonicalFilePath();
+    const QString path = target.isEmpty() ? requested : target;
+    const QByteArray temp = writeTemporary(path, bytes);
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        throw writeError(path, err);
+    }
+    syncFolder(path);
+}
+
+QString numberedName(const QString& path, int n) {
+    if (n <= 1) return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= slash + 1) dot = path.size();
+    return path.left(dot) + u'_' + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + path.mid(dot);
+}
+
+QString freeName(const QString& path) {
+    for (int n = 1; n < maxSeries; ++n) {
+        const QString name = numberedName(path, n);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0) return name;
+    }
+    return numberedName(path, maxSeries);
+}
+
+QString saveNew(const QString& path, const QByteArray& bytes, bool nextFree) {
+    if (!nextFree && writtenInPlace(path, bytes)) return path;
+    if (!nextFree && QFileInfo(path).isFile()) throw existsError(path);
+    const QByteArray temp = writeTemporary(path, bytes);
+    for (int n = 1;; ++n) {
+        const QString name = numberedName(path, n);
+        if (renameNoReplace(temp.constData(), QFile::encodeName(name).constData()) == 0) {
+            syncFolder(name);
+            return name;
+        }
+        const int err = errno;
+        if (err != EEXIST || !nextFree || n >= maxSeries) {
+            ::unlink(temp.constData());
+            throw err == EEXIST ? existsError(name) : writeError(name, err);
+        }
     }
 }
 

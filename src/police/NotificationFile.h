@@ -55,5 +55,18 @@ QString defaultFileName(const QDate& programDate);
 // temporary files of earlier saves that were killed are removed.
 void save(const QString& path, const QByteArray& bytes);
 
+// Saved notification files are never replaced: later files of a day take the next name of the
+// day's series, "45292.xml", "45292_02.xml", "45292_03.xml" ... (two digits up to 99, so a
+// listing sorts them in order). numberedName gives the n-th name of the series path begins.
+constexpr int maxSeries = 999;
+QString numberedName(const QString& path, int n);
+// The first name of the series that nothing has taken yet.
+QString freeName(const QString& path);
+// Writes a new file as save does, but gives it its name only when no file has that name, in one
+// step (no other save can slip in between). A taken name: with nextFree the next name of the
+// series is tried, else Error saying the file exists. A device or a FIFO named without nextFree
+// is written in place. Returns the name written.
+QString saveNew(const QString& path, const QByteArray& bytes, bool nextFree);
+
 } // namespace notification
 } // namespace tavio

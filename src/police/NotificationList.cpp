@@ -137,8 +137,13 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, boo
         upToBlank = sub + QStringLiteral("(substr(RTRIM(ADI),1,instr(RTRIM(ADI),' ')),1,80)");
         afterBlank = sub + QStringLiteral("(substr(RTRIM(ADI),instr(RTRIM(ADI),' ')+1),1,80)");
     }
-    const QString adi = surnameFirst ? afterBlank : upToBlank;
-    const QString soyadi = surnameFirst ? upToBlank : afterBlank;
+    // The first name and surname as typed (AD, SOYAD) when both are filled; the split of the
+    // full name, by the setting, for guests that lack them (rows written by other programs).
+    const QString typed = QStringLiteral("CASE WHEN LTRIM(RTRIM(AD))<>'' AND LTRIM(RTRIM(SOYAD))<>'' THEN ");
+    const QString adi = typed + sub + QStringLiteral("(LTRIM(RTRIM(AD)),1,80) ELSE ") +
+                        (surnameFirst ? afterBlank : upToBlank) + QStringLiteral(" END");
+    const QString soyadi = typed + sub + QStringLiteral("(LTRIM(RTRIM(SOYAD)),1,80) ELSE ") +
+                           (surnameFirst ? upToBlank : afterBlank) + QStringLiteral(" END");
     QStringList parts{QStringLiteral("ADRES1"), QStringLiteral(" ADRES2"), QStringLiteral(" SEHIR"),
                       QStringLiteral(" ALANKODU"), QStringLiteral(" ULKE")};
     // The clean-up blanks the empty parts after ADRES1.
@@ -146,9 +151,16 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, boo
         for (int i = 1; i < parts.size(); ++i)
             parts[i] = u' ' + d.ifNull(parts[i].trimmed(), QStringLiteral("' '"));
     const QString address = d.concat(parts);
+    // The arrival date with the check-in time, or at 00:00:00 when the time is empty; NULL without
+    // an arrival date. The time is the last eight characters of GCISAATI.
     const QString arrival =
-        d.isSqlServer() ? QStringLiteral("CITARIHI+RIGHT(GCISAATI,8) AS GelisTarihi,  ")
-                        : QStringLiteral("substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) AS GelisTarihi,  ");
+        d.isSqlServer()
+            ? QStringLiteral(
+                  "CITARIHI+CASE WHEN RTRIM(GCISAATI)<>'' THEN RIGHT(GCISAATI,8) ELSE '00:00:00' END "
+                  "AS GelisTarihi,  ")
+            : QStringLiteral("CASE WHEN RTRIM(CITARIHI)='' THEN NULL WHEN RTRIM(GCISAATI)<>'' THEN "
+                             "substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) ELSE substr(CITARIHI,1,10)||' "
+                             "00:00:00' END AS GelisTarihi,  ");
     return sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") +
            soyadi + QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") +
            sub + QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub +
@@ -320,6 +332,7 @@ void NotificationList::prepare(TDDSet& qkb, QStringList& warnings) {
     qkb.defineField(QString::fromLatin1(kNotificationColumns[colGelisTarihi]), FieldType::DateTime);
     qkb.open();
     warnings += NotificationList::warnings(qkb);
+    warnings += arrivalWarnings();
     warnings += notification::valueWarnings(qkb);
     warnings += identityWarnings(qkb);
     warnings += leftOutWarnings();
@@ -340,6 +353,34 @@ QString NotificationList::leftOutStatement() {
     }
     return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
            QStringLiteral(") tbl1 ORDER BY ODANO");
+}
+
+QString NotificationList::arrivalStatement() {
+    return QStringLiteral(
+               "SELECT ODANO, CASE WHEN RTRIM(CITARIHI)<>'' THEN 0 ELSE 1 END AS TARIHYOK FROM CIN WHERE "
+               "ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%' AND (CASE "
+               "WHEN RTRIM(CITARIHI)<>'' AND RTRIM(GCISAATI)<>'' THEN 0 ELSE 1 END)=1 AND EXISTS (SELECT "
+               "MISAFIR.MID FROM MISAFIR WHERE MISAFIR.MID IN (CIN.MID1,CIN.MID2,CIN.MID3,CIN.MID4,CIN.MID5) "
+               "AND MISAFIR.MID<>0 AND ") +
+           kGroupTest + QStringLiteral(") ORDER BY ODANO");
+}
+
+QStringList NotificationList::arrivalWarnings() {
+    QStringList lines;
+    TDDSet& found = m_session.qRapor2;
+    if (!m_session.OpenSQL2(arrivalStatement())) {
+        found.close();
+        return lines;
+    }
+    for (int r = 0; r < found.recordCount(); ++r) {
+        const bool noDate = found.valueAt(r, 1).toInt() == 1;
+        lines << QStringLiteral("UYARI : ") + found.valueAt(r, 0).toString() +
+                     QStringLiteral(" Nolu Odada ") +
+                     (noDate ? QStringLiteral("Geliş tarihi boş; GelisTarihi dosyaya boş yazıldı ;")
+                             : QStringLiteral("Giriş saati boş; geliş 00:00:00 olarak yazıldı ;"));
+    }
+    found.close();
+    return lines;
 }
 
 QStringList NotificationList::leftOutWarnings() {

@@ -66,6 +66,11 @@ public:
     // that are upper-cased first, and one flag per check.
     static QString surveyStatement(bool asCleaned = false);
 
+    // Listed stays without a check-in time (written at 00:00:00) or without an arrival date
+    // (written empty): one "UYARI : " line each, naming the room.
+    static QString arrivalStatement();
+    QStringList arrivalWarnings();
+
     // Staying guests the list leaves out (stays without an agency, rooms beginning with "G"):
     // one "DİKKAT : " line each with the reason.
     static QString leftOutStatement();

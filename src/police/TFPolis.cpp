@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -108,10 +107,8 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     m_warnings->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_warnings, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this, [this] {
-            QPrinter printer;
-            PrintWarnings(*m_warnings, printer);
-        });
+        menu.addAction(QStringLiteral("Uyarı Listesini Yazdır"), this,
+                       [this] { guarded([this] { PrintWarnings(*m_warnings); }); });
         menu.exec(m_warnings->mapToGlobal(pos));
     });
     warningsLayout->addWidget(m_warnings);
@@ -275,16 +272,23 @@ bool TFPolis::save() {
         }
     }
     ensurePrivateFolder(homePath(QStringLiteral("XMLPolis")));
-    QString proposed;
+    // A saved file is never replaced: the proposal is the day's first name still free.
+    QString first, proposed;
     try {
-        proposed = homePath(notification::defaultFileName(m_session.ProgramDate()));
+        first = homePath(notification::defaultFileName(m_session.ProgramDate()));
+        proposed = notification::freeName(first);
     } catch (const Error&) {
         proposed = homePath(QStringLiteral("XMLPolis/"));
     }
-    const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), proposed,
-                                                    QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
-    if (path.isEmpty()) return false;
-    notification::save(path, bytes);
+    const QString chosen = interaction().saveFileName(QStringLiteral("Kaydet"), proposed,
+                                                      QStringLiteral("XML (*.xml)"), QStringLiteral("xml"));
+    if (chosen.isEmpty()) return false;
+    // The proposal taken meanwhile (another desk, the nightly run) moves on to the day's next
+    // name; a name the user chose that exists is refused.
+    const bool asProposed =
+        !first.isEmpty() && QFileInfo(chosen).absoluteFilePath() == QFileInfo(proposed).absoluteFilePath();
+    const QString path =
+        asProposed ? notification::saveNew(first, bytes, true) : notification::saveNew(chosen, bytes, false);
     m_result->setText(QStringLiteral("Kaydedildi: ") + path);
     m_session.ShowStatus(m_result->text(), 0);
     NotificationArchive archive(m_session);

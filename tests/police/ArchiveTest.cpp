@@ -11,10 +11,12 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -332,6 +334,116 @@ TEST_F(ArchiveForm, HistoryListVerifiesAndFiltersByGuest) {
     ASSERT_EQ(ui.messages(MsgIcon::Warning).size(), 1);
     EXPECT_TRUE(ui.messages(MsgIcon::Warning)[0].contains("Dosya Yok : " + path("XMLPolis/1.xml")));
     EXPECT_EQ(guestRows, 1);
+}
+
+// A second save on the same day, from the form or the nightly run, never replaces the first
+// file: each takes the day's next name and gets its own history row, and all stay intact.
+TEST_F(ArchiveForm, SavesOfTheSameDayKeepEveryFile) {
+    stay(1, "101", "ACN", {1});
+    button("Tamam")->click();
+    ui.answerFile(path("XMLPolis/46366.xml"));
+    button("BitBtn2")->click();
+    EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366.xml")); // the proposed name
+    const QByteArray first = read(path("XMLPolis/46366.xml"));
+    ASSERT_EQ(notification::verify(first), notification::Check::Matches);
+    stay(2, "102", "ACN", {2});
+    button("Tamam")->click();
+    ui.answerFile(path("XMLPolis/46366_02.xml"));
+    button("BitBtn2")->click();
+    EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366_02.xml"));
+    EXPECT_EQ(form->statusText(), "Kaydedildi: " + path("XMLPolis/46366_02.xml"));
+    // A name chosen in the dialog that exists is refused, and the file stays as it was.
+    ui.answerFile(path("XMLPolis/46366.xml"));
+    button("BitBtn2")->click();
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith("Bu adla bir dosya zaten var: " +
+                                                          path("XMLPolis/46366.xml")))
+        << ui.messages(MsgIcon::Error)[0].toStdString();
+    EXPECT_EQ(read(path("XMLPolis/46366.xml")), first);
+    // The nightly run after the form takes the next name.
+    QProcess run;
+    run.start(QStringLiteral(TAVIO_PDKB_BINARY), {"--home", home.path(), "--notify"});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(read(path("XMLPolis/46366.xml")), first);
+    QStringList saved;
+    for (const ArchivedFile& f : NotificationArchive(*sdm).files())
+        saved << QFileInfo(f.path).fileName() + ':' + QString::number(f.persons);
+    EXPECT_EQ(saved, (QStringList{"46366_03.xml:2", "46366_02.xml:2", "46366.xml:1"}));
+    // "Doğrula" finds every file of the day intact.
+    QString verified;
+    ui.answerDialog([&](QDialog& d) {
+        d.findChild<QPushButton*>("BtnDogrula")->click();
+        verified = d.findChild<QLabel*>("LDurum")->text();
+        return int(QDialog::Accepted);
+    });
+    form->showHistory();
+    EXPECT_EQ(verified, "3 dosya sağlam, 0 dosya eksik ya da değiştirilmiş.");
+    EXPECT_EQ(ui.messages(MsgIcon::Information).back(), verified);
+}
+
+// Another desk takes the proposed name while the dialog is open: the save moves on to the next
+// name of the day instead of writing over it.
+TEST_F(ArchiveForm, ProposedNameTakenMeanwhileMovesOn) {
+    class OtherDeskSaves : public ScriptedInteraction {
+    public:
+        QString saveFileName(const QString&, const QString& startPath, const QString&,
+                             const QString&) override {
+            QFile other(startPath);
+            if (other.open(QIODevice::NewOnly)) other.write("başka masa");
+            return startPath;
+        }
+    } desk;
+    stay(1, "101", "ACN", {1});
+    button("Tamam")->click();
+    {
+        ScopedInteraction otherDesk(desk);
+        button("BitBtn2")->click();
+    }
+    EXPECT_TRUE(desk.unexpected().isEmpty()) << desk.unexpected().join('\n').toStdString();
+    EXPECT_EQ(read(path("XMLPolis/46366.xml")), "başka masa");
+    EXPECT_EQ(notification::verify(read(path("XMLPolis/46366_02.xml"))), notification::Check::Matches);
+    EXPECT_EQ(form->statusText(), "Kaydedildi: " + path("XMLPolis/46366_02.xml"));
+    ASSERT_EQ(NotificationArchive(*sdm).files().size(), 1);
+    EXPECT_EQ(NotificationArchive(*sdm).files()[0].path, path("XMLPolis/46366_02.xml"));
+}
+
+// Guests whose stay was checked out (moved to COUT) or deleted since the last saved file are
+// listed as leaving; arrivals and leavers are named first name first.
+TEST_F(ArchiveForm, CheckedOutGuestsAreListedAsLeaving) {
+    exec("UPDATE MISAFIR SET AD='Ahmet', SOYAD='Şen', ADI='Şen Ahmet' WHERE MID=1");
+    stay(1, "101", "ACN", {1});
+    stay(2, "102", "ACN", {2});
+    button("Tamam")->click();
+    ui.answerFile(path("XMLPolis/46366.xml"));
+    button("BitBtn2")->click();
+    // Check-out of room 101 in one transaction; the stay of room 102 is deleted.
+    exec("BEGIN");
+    exec(
+        "INSERT INTO COUT (KNO, KTARIHI, ACENTA, MUYRUK1, CITARIHI, GCISAATI, COUTTARIHI, ODANO, MID1, MID2, "
+        "MID3, MID4, MID5) SELECT KNO, KTARIHI, ACENTA, MUYRUK1, CITARIHI, GCISAATI, '2026-12-10 11:00:00', "
+        "ODANO, MID1, MID2, MID3, MID4, MID5 FROM CIN WHERE KNO=1");
+    exec("DELETE FROM CIN WHERE KNO=1");
+    exec("COMMIT");
+    exec("DELETE FROM CIN WHERE KNO=2");
+    exec("UPDATE MISAFIR SET AD='Zeynep', SOYAD='Ak', ADI='Ak Zeynep' WHERE MID=3");
+    stay(3, "103", "ACN", {3});
+    button("Tamam")->click();
+    QStringList change = form->differenceLines();
+    ASSERT_EQ(change.size(), 4) << change.join('\n').toStdString();
+    EXPECT_TRUE(change[0].endsWith("): 1 gelen, 2 ayrılan")) << change[0].toStdString();
+    EXPECT_EQ(change.mid(1), (QStringList{"+ 103 Nolu Oda Zeynep Ak", "- 101 Nolu Oda Ahmet Şen",
+                                          "- 102 Nolu Oda MİSAFİR NO2"}))
+        << change.join('\n').toStdString();
+    // Saved again: the next preparation has nobody coming or leaving.
+    ui.answerFile(path("XMLPolis/46366_02.xml"));
+    button("BitBtn2")->click();
+    button("Tamam")->click();
+    change = form->differenceLines();
+    ASSERT_EQ(change.size(), 1);
+    EXPECT_TRUE(change[0].startsWith("Son bildirim 46366_02.xml (")) << change[0].toStdString();
+    EXPECT_TRUE(change[0].endsWith("): 0 gelen, 0 ayrılan")) << change[0].toStdString();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
 }
 
 } // namespace

@@ -287,6 +287,64 @@ TEST_F(BatchMode, NotifyRecordsTheFileAndSendStartsTheClient) {
     QSqlDatabase::removeDatabase(QStringLiteral("archive"));
 }
 
+// The nightly run writes the names as typed and arrivals without a check-in time at 00:00:00,
+// and never replaces a saved file: a later run of the day takes the next name, an existing --out
+// FILE is refused unless --replace is given.
+TEST_F(BatchMode, NotifyWritesTypedNamesAndKeepsEverySavedFile) {
+    ASSERT_EQ(run({"--init-db"}).exitCode, 0);
+    sql("DELETE FROM PTARIH");
+    sql("INSERT INTO PTARIH (TARIH) VALUES ('2024-01-01')");
+    sql("INSERT OR IGNORE INTO UYRUK (KODU, ADI) VALUES ('DE', 'ALMANYA')");
+    sql("INSERT INTO MISAFIR (MID, AD, SOYAD, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, DOGUMTARIHI, "
+        "ADRES1) VALUES (1, 'Hans', 'Müller', 'Müller Hans', 'DE', 'E', 'PASAPORT', 'C01', '1980-05-01', "
+        "'Berlin')");
+    sql("INSERT INTO CIN (KNO, ODANO, ACENTA, CITARIHI, GCISAATI, COUTTARIHI, MID1) VALUES (1, '101', 'ACN', "
+        "'2023-12-31', NULL, '2024-01-03', 1)");
+    const Outcome first = run({"--notify", "--now", "2024-01-01 00:30:00"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("UYARI : 101 Nolu Odada Giriş saati boş; geliş 00:00:00 olarak yazıldı ;"))
+        << first.out.toStdString();
+    const auto read = [&](const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    };
+    const QByteArray day = read("XMLPolis/45292.xml");
+    EXPECT_TRUE(day.contains("        Adi=\"Hans\"\r\n        Soyadi=\"M\xFCller\"\r\n")) << day.data();
+    EXPECT_TRUE(day.contains("        GelisTarihi=\"2023-12-31 00:00:00\"\r\n")) << day.data();
+    // A second run of the day: its own name, the first file untouched.
+    const Outcome second = run({"--notify", "--now", "2024-01-01 09:00:00"});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains(file("XMLPolis/45292_02.xml"))) << second.err.toStdString();
+    EXPECT_EQ(read("XMLPolis/45292.xml"), day);
+    EXPECT_TRUE(read("XMLPolis/45292_02.xml").contains("Tarih=\"2024-01-01 09:00:00\""));
+    // An existing --out FILE: refused before anything is prepared, unless --replace is given.
+    const Outcome refused = run({"--notify", "--out", file("XMLPolis/45292.xml")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("Dosya zaten var: " + file("XMLPolis/45292.xml")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("--replace")) << refused.err.toStdString();
+    EXPECT_EQ(read("XMLPolis/45292.xml"), day);
+    EXPECT_EQ(run({"--notify", "--replace"}).exitCode, 2);
+    const Outcome replaced =
+        run({"--notify", "--now", "2024-01-01 10:00:00", "--out", file("XMLPolis/45292.xml"), "--replace"});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(read("XMLPolis/45292.xml").contains("Tarih=\"2024-01-01 10:00:00\""));
+    QStringList files;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("archive"));
+        db.setDatabaseName(file("DB/KESTROM.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT DOSYA FROM BILDIRIM ORDER BY BILDIRIMID"));
+        while (q.next())
+            files << QFileInfo(q.value(0).toString()).fileName();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("archive"));
+    EXPECT_EQ(files, (QStringList{"45292.xml", "45292_02.xml", "45292.xml"}));
+    EXPECT_EQ(QDir(file("XMLPolis")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"45292.xml", "45292_02.xml"}));
+}
+
 TEST_F(BatchMode, InstallsTheTimersForThisHome) {
     QTemporaryDir config;
     QProcess p;

@@ -9,8 +9,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <thread>
 
 using namespace tavio;
 using tavio::test::PoliceFixture;
@@ -94,6 +97,105 @@ TEST_F(Notification, NameSplitBothWays) {
         EXPECT_EQ(qkb.valueAt(i, colAdi).toString(), QString::fromUtf8(cases[i].last)) << cases[i].name;
         EXPECT_EQ(qkb.valueAt(i, colSoyadi).toString(), QString::fromUtf8(cases[i].first)) << cases[i].name;
     }
+}
+
+// The first name and surname as typed in the register go to Adi and Soyadi, whatever the
+// full name's order; the full name is split by the setting only for guests that lack them.
+TEST_F(Notification, TypedFirstNameAndSurnameGoToTheirFields) {
+    struct Case {
+        const char* ad; // SQL expressions
+        const char* soyad;
+        const char* adi;
+        const char* first[2]; // Adi and Soyadi with the split setting "0" and "1"
+        const char* last[2];
+    } cases[] = {
+        {"'Ahmet'", "'Şen'", "'Şen Ahmet'", {"Ahmet", "Ahmet"}, {"Şen", "Şen"}},
+        {"'  Ahmet '", "' Şen'", "'Ahmet Şen'", {"Ahmet", "Ahmet"}, {"Şen", "Şen"}},
+        {"'Ayşe Nur'", "'Kaya Er'", "'Kaya Er Ayşe Nur'", {"Ayşe Nur", "Ayşe Nur"}, {"Kaya Er", "Kaya Er"}},
+        // Either part missing: the full name split by the setting.
+        {"'Ahmet'", "NULL", "'AHMET YILMAZ'", {"AHMET ", "YILMAZ"}, {"YILMAZ", "AHMET "}},
+        {"'   '", "'Şen'", "'AHMET YILMAZ'", {"AHMET ", "YILMAZ"}, {"YILMAZ", "AHMET "}},
+        {"NULL", "NULL", "'AHMET YILMAZ'", {"AHMET ", "YILMAZ"}, {"YILMAZ", "AHMET "}},
+    };
+    int mid = 0;
+    for (const Case& c : cases) {
+        ++mid;
+        guest(mid, "X",
+              QStringLiteral("AD=%1, SOYAD=%2, ADI=%3")
+                  .arg(QString::fromUtf8(c.ad), QString::fromUtf8(c.soyad), QString::fromUtf8(c.adi)));
+        stay(mid, QStringLiteral("10%1").arg(mid), "ACN", {mid});
+    }
+    sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
+    for (int setting : {0, 1}) {
+        sdm->WriteConfig("Misafir", "ADSOYAD Yerine SOYADAD Kullan", QString::number(setting));
+        prepare();
+        ASSERT_EQ(qkb.recordCount(), int(std::size(cases)));
+        for (int i = 0; i < qkb.recordCount(); ++i) {
+            SCOPED_TRACE(std::string(cases[i].adi) + " setting " + std::to_string(setting));
+            EXPECT_EQ(qkb.valueAt(i, colAdi).toString(), QString::fromUtf8(cases[i].first[setting]));
+            EXPECT_EQ(qkb.valueAt(i, colSoyadi).toString(), QString::fromUtf8(cases[i].last[setting]));
+        }
+    }
+    // In the file as Windows-1254 bytes; the warning line names the guest by the first name.
+    exec("UPDATE MISAFIR SET ANNEADI=NULL WHERE MID=1");
+    warnings.clear();
+    prepare();
+    const QByteArray text = fileText();
+    EXPECT_TRUE(text.contains("        Adi=\"Ahmet\"\r\n        Soyadi=\"\xDE"
+                              "en\"\r\n"))
+        << text.left(900).data();
+    EXPECT_EQ(warnings, QStringList{"UYARI : 101 Nolu Odada 10000000146 Ahmet : AnaAdi Boş ;"});
+}
+
+// A stay without a check-in time is written at 00:00:00 of its arrival date, one without an
+// arrival date with an empty GelisTarihi: never as 1899-12-30, and each with a line naming the
+// room. A time carrying a date is read by its last eight characters.
+TEST_F(Notification, ArrivalWithoutCheckInTimeOrDateIsWrittenAndNamed) {
+    const QString noTime = "UYARI : 101 Nolu Odada Giriş saati boş; geliş 00:00:00 olarak yazıldı ;";
+    const QString noDate = "UYARI : 101 Nolu Odada Geliş tarihi boş; GelisTarihi dosyaya boş yazıldı ;";
+    struct Case {
+        const char* date; // SQL expressions for CITARIHI and GCISAATI
+        const char* time;
+        QByteArray written;
+        QString warning;
+    } cases[] = {
+        {"'2026-12-11'", "'22:00:45'", "2026-12-11 22:00:45", {}},
+        {"'2026-12-11 00:00:00'", "'1899-12-30 08:15:00'", "2026-12-11 08:15:00", {}},
+        {"'2026-12-11'", "NULL", "2026-12-11 00:00:00", noTime},
+        {"'2026-12-11'", "''", "2026-12-11 00:00:00", noTime},
+        {"'2026-12-11 00:00:00'", "'   '", "2026-12-11 00:00:00", noTime},
+        {"NULL", "'22:00:45'", "", noDate},
+        {"NULL", "NULL", "", noDate},
+        {"''", "'22:00:45'", "", noDate},
+    };
+    sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " " + c.time);
+        exec("DELETE FROM CIN");
+        exec("DELETE FROM MISAFIR");
+        guest(1, "AHMET YILMAZ");
+        guest(2, "AYŞE YILMAZ");
+        stay(1, "101", "ACN", {1, 2});
+        exec(QStringLiteral("UPDATE CIN SET CITARIHI=%1, GCISAATI=%2")
+                 .arg(QString::fromLatin1(c.date), QString::fromLatin1(c.time)));
+        warnings.clear();
+        prepare();
+        const QByteArray text = fileText();
+        EXPECT_EQ(text.count(QByteArray("        GelisTarihi=\"" + c.written + "\"\r\n")), 2);
+        EXPECT_FALSE(text.contains("GelisTarihi=\"1899"));
+        EXPECT_EQ(warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+    }
+    // Stays the file leaves out get no such line, only the note that they are left out.
+    exec("DELETE FROM CIN");
+    exec("UPDATE MISAFIR SET GRUBU='PKLC' WHERE MID=2");
+    stay(1, "G1", "ACN", {1});
+    stay(2, "102", "ACN", {2});
+    exec("UPDATE CIN SET GCISAATI=NULL");
+    warnings.clear();
+    prepare();
+    EXPECT_EQ(warnings,
+              QStringList{"DİKKAT : G1 Nolu Odada AHMET YILMAZ : oda numarası G ile başladığı için bildirime "
+                          "alınmadı ;"});
 }
 
 TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
@@ -273,6 +375,58 @@ TEST_F(Notification, DefaultNameAndSafeSave) {
     EXPECT_THROW(notification::save(path("dosya/alt/x.xml"), "x"), Error);
 }
 
+// A saved file is never replaced: the day's later files take the next names of its series, the
+// name is taken in one step (saves running at once each get their own), and a taken name chosen
+// on purpose is refused.
+TEST_F(Notification, SavedFilesAreNeverReplaced) {
+    const QString first = path("XMLPolis/45292.xml");
+    EXPECT_EQ(notification::numberedName(first, 1), first);
+    EXPECT_EQ(notification::numberedName(first, 2), path("XMLPolis/45292_02.xml"));
+    EXPECT_EQ(notification::numberedName(first, 10), path("XMLPolis/45292_10.xml"));
+    EXPECT_EQ(notification::numberedName(path("a.b/bildirim"), 3), path("a.b/bildirim_03"));
+    EXPECT_EQ(notification::freeName(first), first);
+    EXPECT_EQ(notification::saveNew(first, "bir", true), first);
+    EXPECT_EQ(notification::freeName(first), path("XMLPolis/45292_02.xml"));
+    EXPECT_EQ(notification::saveNew(first, "iki", true), path("XMLPolis/45292_02.xml"));
+    // A link standing at the next name, even one pointing nowhere, is a taken name too.
+    ASSERT_TRUE(QFile::link(path("yok.xml"), path("XMLPolis/45292_03.xml")));
+    EXPECT_EQ(notification::saveNew(first, "dört", true), path("XMLPolis/45292_04.xml"));
+    EXPECT_FALSE(QFileInfo::exists(path("yok.xml")));
+    try {
+        notification::saveNew(first, "üç", false);
+        ADD_FAILURE() << "an existing file was replaced";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith("Bu adla bir dosya zaten var: " + first))
+            << e.message().toStdString();
+    }
+    const auto read = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    };
+    EXPECT_EQ(read(first), "bir");
+    EXPECT_EQ(read(path("XMLPolis/45292_02.xml")), "iki");
+    EXPECT_EQ(read(path("XMLPolis/45292_04.xml")), "dört");
+    // Saves running at once: every one gets a name of its own and keeps its bytes.
+    const QString day = path("XMLPolis/45293.xml");
+    QList<QString> names(8);
+    std::vector<std::thread> saves;
+    for (int i = 0; i < 8; ++i)
+        saves.emplace_back([&, i] { names[i] = notification::saveNew(day, QByteArray::number(i), true); });
+    for (std::thread& t : saves)
+        t.join();
+    QSet<QString> distinct;
+    for (int i = 0; i < 8; ++i) {
+        distinct.insert(names[i]);
+        EXPECT_EQ(read(names[i]), QByteArray::number(i)) << names[i].toStdString();
+    }
+    EXPECT_EQ(distinct.size(), 8);
+    // Sorted by name, the files of a day come in the order they were saved.
+    QStringList listed =
+        QDir(path("XMLPolis")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    EXPECT_EQ(listed.mid(0, 4), (QStringList{"45292.xml", "45292_02.xml", "45292_03.xml", "45292_04.xml"}));
+    EXPECT_EQ(listed.size(), 12); // no temporary file left behind
+}
+
 TEST_F(Notification, FacilityCodeAndSendingClient) {
     EXPECT_EQ(facilityCode(*sdm), "9999");
     sdm->WriteConfig("Polis Raporu", "Gönderen Program", path("yok/AKBSClient"));
@@ -308,14 +462,19 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
     QStringList statements = NotificationList::cleanupStatements(ms);
     for (const NotificationCheck& check : checks)
         statements << check.sql;
-    statements << NotificationList::listStatement(ms, false) << NotificationList::listStatement(ms, true);
+    statements << NotificationList::listStatement(ms, false) << NotificationList::listStatement(ms, true)
+               << NotificationList::arrivalStatement();
     tavio::test::expectCompilesOnLiveServer(statements);
 
     const QString list = NotificationList::listStatement(ms, false);
     const QString items =
-        "SUBSTRING(VATNO,1,11) AS TCKimlikNo,  SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS "
-        "Adi,  "
-        "SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "
+        "SUBSTRING(VATNO,1,11) AS TCKimlikNo,  CASE WHEN LTRIM(RTRIM(AD))<>'' AND LTRIM(RTRIM(SOYAD))<>'' "
+        "THEN "
+        "SUBSTRING(LTRIM(RTRIM(AD)),1,80) ELSE SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) "
+        "END AS "
+        "Adi,  CASE WHEN LTRIM(RTRIM(AD))<>'' AND LTRIM(RTRIM(SOYAD))<>'' THEN "
+        "SUBSTRING(LTRIM(RTRIM(SOYAD)),1,80) "
+        "ELSE SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) END AS Soyadi,  "
         "SUBSTRING(BABAADI ,1,80) AS BabaAdi,  SUBSTRING(ANNEADI ,1,80) AS AnaAdi,  SUBSTRING(DOGUMYERI "
         ",1,80) AS "
         "DogumYeri,  DOGUMTARIHI AS DogumTarihi,  SUBSTRING(UYRUK ,1,5) AS Uyrugu,  SUBSTRING(KIMLIKTURU "
@@ -327,8 +486,8 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
         "NufusSiraNo,  "
         "SUBSTRING(CINSIYETI,1,1) AS Cinsiyet,  SUBSTRING(MHALI,1,1) AS MedeniHali,  SUBSTRING(ISI,1,80) AS "
         "Isi,  "
-        "SUBSTRING(ADRES1+ ADRES2+ SEHIR+ ALANKODU+ ULKE,1,255) AS IkametAdresi,  CITARIHI+RIGHT(GCISAATI,8) "
-        "AS "
+        "SUBSTRING(ADRES1+ ADRES2+ SEHIR+ ALANKODU+ ULKE,1,255) AS IkametAdresi,  CITARIHI+CASE WHEN "
+        "RTRIM(GCISAATI)<>'' THEN RIGHT(GCISAATI,8) ELSE '00:00:00' END AS "
         "GelisTarihi,  COUTTARIHI AS AyrilisTarihi,  SUBSTRING(ODANO,1,15) AS VerilenOdaNo,  "
         "SUBSTRING(PLAKANO,1,20) AS "
         "AracPlakaNo ";
@@ -341,10 +500,19 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
     EXPECT_TRUE(list.endsWith(
         "AND MID5<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%') tbl1 Order By VerilenOdaNo "));
     EXPECT_EQ(list.count("UNION ALL"), 4);
-    // The other split order swaps the expressions, each alias keeping its place.
+    // The other split order swaps the split expressions, each alias keeping its place.
     EXPECT_TRUE(NotificationList::selectList(ms, true).contains(
-        "SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) AS Adi,  "
-        "SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) AS Soyadi,  "));
+        "ELSE SUBSTRING(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80) END AS Adi,  "
+        "CASE WHEN LTRIM(RTRIM(AD))<>'' AND LTRIM(RTRIM(SOYAD))<>'' THEN SUBSTRING(LTRIM(RTRIM(SOYAD)),1,80) "
+        "ELSE SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) END AS Soyadi,  "));
+    // Stays listed without a check-in time or arrival date, for their warning lines.
+    EXPECT_EQ(
+        NotificationList::arrivalStatement(),
+        "SELECT ODANO, CASE WHEN RTRIM(CITARIHI)<>'' THEN 0 ELSE 1 END AS TARIHYOK FROM CIN WHERE ACENTA IS "
+        "NOT NULL AND ODANO NOT LIKE 'G%' AND (CASE WHEN RTRIM(CITARIHI)<>'' AND RTRIM(GCISAATI)<>'' THEN 0 "
+        "ELSE 1 END)=1 AND EXISTS (SELECT MISAFIR.MID FROM MISAFIR WHERE MISAFIR.MID IN "
+        "(CIN.MID1,CIN.MID2,CIN.MID3,CIN.MID4,CIN.MID5) AND MISAFIR.MID<>0 AND (MISAFIR.GRUBU IS NULL OR "
+        "MISAFIR.GRUBU<>'PKLC')) ORDER BY ODANO");
 }
 
 } // namespace

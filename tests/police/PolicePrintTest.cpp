@@ -7,9 +7,19 @@
 #include "police/PoliceFixture.h"
 #include "police/TFPolis.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 using namespace tavio;
 using tavio::test::PoliceFixture;
@@ -36,6 +46,30 @@ protected:
         });
     }
     void print() { form->findChild<QPushButton*>(QStringLiteral("PrintRec"))->click(); }
+    // "Uyarı Listesini Yazdır" chosen with the keys from the warnings box's right-click menu.
+    void printWarnings() {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions())
+                shown += a->text() + u'|';
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        auto* box = form->findChild<QPlainTextEdit*>(QStringLiteral("MMesaj"));
+        Q_EMIT box->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_EQ(shown, QStringLiteral("Uyarı Listesini Yazdır|"));
+    }
+    // The print dialog answered with a PDF file as the printer.
+    void printTo(const QString& pdf) {
+        ui.answerDialog([pdf](QDialog& d) {
+            QPrinter* p = dynamic_cast<QPrintDialog&>(d).printer();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+    }
     QString templatePath() const { return homePath(QStringLiteral("Tsr/FPolis.Lst")); }
     QString read(const QString& file) {
         QFile f(file);
@@ -92,6 +126,60 @@ TEST_F(PolicePrint, FirstPrintWritesTheTemplateLaterPrintsUseTheEditedOne) {
     const QString second = read(path(QStringLiteral("Text/polis2.txt")));
     EXPECT_TRUE(second.startsWith(QStringLiteral("Kendi Listem\r\n"))) << second.toStdString();
     EXPECT_EQ(read(templatePath()), QStringLiteral("Kendi Listem\r\n\r\n\r\n{[ADI      ]}\r\n"));
+}
+
+// The warnings box prints what it shows through the desktop's print dialog.
+TEST_F(PolicePrint, WarningsPrintFromTheWarningsBoxThroughThePrintDialog) {
+    exec("UPDATE MISAFIR SET ANNEADI=NULL");
+    form->prepare();
+    ui.clear();
+    const QString pdf = path(QStringLiteral("uyarilar.pdf"));
+    printTo(pdf);
+    printWarnings();
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'\n').toStdString();
+    ASSERT_EQ(ui.records().size(), 1u);
+    EXPECT_EQ(ui.records()[0].text, QStringLiteral("UyariYazdir"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    if (qEnvironmentVariableIsSet("TAVIO_SCREENSHOT_DIR"))
+        QFile::copy(pdf, qEnvironmentVariable("TAVIO_SCREENSHOT_DIR") + QStringLiteral("/uyari-listesi.pdf"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("AnaAdi Boş ;"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tesis Kodunu Tanımlayınız"))) << text.toStdString();
+}
+
+// Nothing to print, a cancelled dialog and a printer that cannot be opened: said in Turkish,
+// never silently dropped.
+TEST_F(PolicePrint, WarningsThatCannotBePrintedSaySo) {
+    printWarnings();
+    EXPECT_EQ(ui.messages(MsgIcon::Information), QStringList{QStringLiteral("Yazdırılacak uyarı yok.")});
+    form->prepare();
+    ui.clear();
+    ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    printWarnings();
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+    const QString unwritable = path(QStringLiteral("yok/klasor/uyarilar.pdf"));
+    printTo(unwritable);
+    printWarnings();
+    EXPECT_EQ(ui.messages(MsgIcon::Error),
+              QStringList{QStringLiteral("PDF dosyası yazılamadı: ") + unwritable +
+                          QStringLiteral("; uyarı listesi yazdırılamadı.")});
+    EXPECT_FALSE(QFile::exists(unwritable));
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this computer has printers; the message for none is not tested";
+    ui.clear();
+    printTo(QString());
+    printWarnings();
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith(
+        QStringLiteral("Bu bilgisayarda tanımlı bir yazıcı yok; uyarı listesi yazdırılamadı.")))
+        << ui.messages(MsgIcon::Error)[0].toStdString();
 }
 
 } // namespace

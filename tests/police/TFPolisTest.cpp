@@ -67,19 +67,38 @@ TEST_F(PolisForm, SaveWritesThePageAsItStands) {
     EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366.xml"));
     EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
     // An edit on the page is saved with it when it is not to be signed again (its digest no
-    // longer matches).
+    // longer matches), under the day's next name: the first file stays as it was.
     auto* memo = form->findChild<QPlainTextEdit*>("MKimlik");
     memo->setPlainText(memo->toPlainText().replace("TesisKodu=\"9999\"", "TesisKodu=\"1234\""));
     ui.answerNo();
-    ui.answerFile(path("XMLPolis/46366.xml"));
+    ui.answerFile(path("XMLPolis/46366_02.xml"));
     button("BitBtn2")->click();
-    EXPECT_EQ(notification::verify(read(path("XMLPolis/46366.xml"))), notification::Check::Differs);
+    EXPECT_EQ(ui.records().back().text, path("XMLPolis/46366_02.xml"));
+    EXPECT_EQ(notification::verify(read(path("XMLPolis/46366_02.xml"))), notification::Check::Differs);
+    EXPECT_EQ(read(path("XMLPolis/46366.xml")), prepared);
     // Cancelled: nothing written.
     ui.answerNo();
     ui.answerFile(QString());
     button("BitBtn2")->click();
     EXPECT_FALSE(QFile::exists(path("XMLPolis/46367.xml")));
     EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
+}
+
+// What the clerk typed reaches the file: the first name and surname in their fields, and a
+// stay without a check-in time at 00:00:00 of its arrival date with a warning naming the room.
+TEST_F(PolisForm, TypedNamesAndMissingCheckInTimeThroughTheForm) {
+    exec("UPDATE MISAFIR SET AD='Ahmet', SOYAD='Şen', ADI='Şen Ahmet' WHERE MID=1");
+    exec("UPDATE CIN SET GCISAATI=NULL");
+    button("Tamam")->click();
+    EXPECT_EQ(form->warnings(),
+              (QStringList{
+                  "UYARI : 101 Nolu Odada 10000000146 Ahmet : AnaAdi Boş ;",
+                  "UYARI : 101 Nolu Odada Giriş saati boş; geliş 00:00:00 olarak yazıldı ;",
+                  "DİKKAT : Tesis kodu \"9999\" emniyetten alınan kod değil; Tesis Kodunu Tanımlayınız ;"}));
+    const QString file = form->fileText();
+    EXPECT_TRUE(file.contains("        Adi=\"Ahmet\"\n        Soyadi=\"Şen\"\n")) << file.toStdString();
+    EXPECT_EQ(file.count("        GelisTarihi=\"2026-12-11 00:00:00\"\n"), 2) << file.toStdString();
+    EXPECT_FALSE(file.contains("1899-12-30 00:00:00")) << file.toStdString();
 }
 
 TEST_F(PolisForm, FailedPreparationKeepsFileText) {
