@@ -69,7 +69,8 @@ qint64 takeStayNumber(TKestromDB& db) {
     const int raised = db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1") + where +
                                   QStringLiteral(" AND SIRANO IS NOT NULL"));
     qint64 next = 0;
-    if (raised > 0) next = firstValue(db, QStringLiteral("SELECT SIRANO FROM SAYACLAR") + where).toLongLong() - 1;
+    if (raised > 0)
+        next = firstValue(db, QStringLiteral("SELECT SIRANO FROM SAYACLAR") + where).toLongLong() - 1;
     // Stays written before the counter, or by another program, keep their numbers.
     const qint64 largest = std::max(firstValue(db, QStringLiteral("SELECT MAX(KNO) FROM CIN")).toLongLong(),
                                     firstValue(db, QStringLiteral("SELECT MAX(KNO) FROM COUT")).toLongLong());
@@ -107,7 +108,8 @@ QString saveProblem(const TDDSet& stay) {
 QDateTime arrivalMoment(const QVariant& arrivalDate, const QVariant& checkInTime) {
     const QDateTime arrival = variantDateTime(arrivalDate);
     if (!arrival.isValid()) return {};
-    const QTime time = QTime::fromString(checkInTime.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
+    const QTime time =
+        QTime::fromString(checkInTime.toString().trimmed().right(8), QStringLiteral("HH:mm:ss"));
     return QDateTime(arrival.date(), time.isValid() ? time : QTime(0, 0));
 }
 
@@ -170,9 +172,10 @@ QList<EndedStay> StayDesk::endedOn(const QDate& day) {
     TDDSet ended;
     ended.connection = &m_session.DB;
     ended.eTableName = QStringLiteral("COUT");
-    const SqlDialect& d = m_session.DB.dialect();
-    ended.eFilter = QStringLiteral("COUTTARIHI >= ") + d.date(day) + QStringLiteral(" AND COUTTARIHI < ") +
-                    d.date(day.addDays(1));
+    ended.eFilter = QStringLiteral("COUTTARIHI >= :GUN AND COUTTARIHI < :ERTESI");
+    ended.setParam(QStringLiteral("GUN"), RowWriter::storedForm(m_session.DB, QDateTime(day, QTime(0, 0))));
+    ended.setParam(QStringLiteral("ERTESI"),
+                   RowWriter::storedForm(m_session.DB, QDateTime(day.addDays(1), QTime(0, 0))));
     ended.eOrder = QStringLiteral("COUTTARIHI DESC");
     ended.open();
     GuestNames names(&m_session.DB);
@@ -219,27 +222,21 @@ void StayDesk::undoCheckOut(qint64 kno, const QDate& today) {
     const std::vector<qint64> guests = guestsOf(ended);
     ended.deleteRecord();
     // The last stay of each guest is again the newest one still in the history.
-    const QString mids = QStringLiteral("(MID1=? OR MID2=? OR MID3=? OR MID4=? OR MID5=?)");
-    const SqlDialect& d = db.dialect();
-    const QString one = QStringLiteral("1");
+    const QString slots = QStringLiteral("(MID1=? OR MID2=? OR MID3=? OR MID4=? OR MID5=?)");
+    const QString newest = QStringLiteral(" FROM COUT WHERE ") + slots +
+                           QStringLiteral(" AND COUTTARIHI = (SELECT MAX(COUTTARIHI) FROM COUT WHERE ") +
+                           slots + u')';
     for (qint64 mid : guests) {
-        db.execute(QStringLiteral("UPDATE MISAFIR SET "
-                                  "GELISSAYISI = CASE WHEN GELISSAYISI > 1 THEN GELISSAYISI - 1 ELSE 0 END, "
-                                  "GECELEMESAYISI = CASE WHEN GECELEMESAYISI > ? THEN GECELEMESAYISI - ? ELSE 0 END "
-                                  "WHERE MID = ?"),
-                   {nights, nights, mid});
-        const QVariantList five(kSlots, mid);
-        const QVariant lastRoom = firstValue(db,
-                                             QStringLiteral("SELECT ") + d.topClause(one) +
-                                                 QStringLiteral("ODANO FROM COUT WHERE ") + mids +
-                                                 QStringLiteral(" ORDER BY COUTTARIHI DESC") + d.limitClause(one),
-                                             five);
+        db.execute(
+            QStringLiteral("UPDATE MISAFIR SET "
+                           "GELISSAYISI = CASE WHEN GELISSAYISI > 1 THEN GELISSAYISI - 1 ELSE 0 END, "
+                           "GECELEMESAYISI = CASE WHEN GECELEMESAYISI > ? THEN GECELEMESAYISI - ? ELSE 0 END "
+                           "WHERE MID = ?"),
+            {nights, nights, mid});
+        const QVariantList ten(2 * kSlots, mid);
+        const QVariant lastRoom = firstValue(db, QStringLiteral("SELECT ODANO") + newest, ten);
         if (!lastRoom.isValid()) continue;
-        const QVariant lastArrival = firstValue(
-            db,
-            QStringLiteral("SELECT ") + d.topClause(one) + QStringLiteral("CITARIHI FROM COUT WHERE ") + mids +
-                QStringLiteral(" ORDER BY COUTTARIHI DESC") + d.limitClause(one),
-            five);
+        const QVariant lastArrival = firstValue(db, QStringLiteral("SELECT CITARIHI") + newest, ten);
         db.execute(QStringLiteral("UPDATE MISAFIR SET SONODA = ?, SONGELIS = ? WHERE MID = ?"),
                    {lastRoom, lastArrival, mid});
     }

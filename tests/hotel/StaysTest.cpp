@@ -1,6 +1,7 @@
 // The stays list as a clerk uses it: new stays with their numbers and arrival moments, the
 // checks before a stay is saved, check-out and its undo, the order of the rooms, and nothing
 // shown before the login.
+#include "hotel/Stays.h"
 #include "app/TFDM.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
@@ -8,7 +9,6 @@
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TKestromDB.h"
 #include "hotel/GuestPicker.h"
-#include "hotel/Stays.h"
 #include "hotel/TFCin.h"
 #include "platform/dbcontrols/TDBDateEdit.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -81,20 +82,22 @@ TEST_F(Stays, EveryNewStayGetsItsOwnNumberAndArrivesNow) {
     w->EOdaNo->selectAll();
     QTest::keyClicks(w->EOdaNo, "103");
     QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
-    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.messages(MsgIcon::Error).join('\n').toStdString();
+    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty())
+        << ui.messages(MsgIcon::Error).join('\n').toStdString();
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CAST(KNO AS INTEGER)) FROM (SELECT KNO FROM CIN ORDER BY ODANO)"),
               "41,42,43");
     // Arrival on the working date at the clock's time, leaving the next day; the room's
     // nationality is its first guest's.
     EXPECT_EQ(text("SELECT CITARIHI FROM CIN WHERE ODANO='101'"), "2026-12-10");
     EXPECT_EQ(text("SELECT COUTTARIHI FROM CIN WHERE ODANO='101'"), "2026-12-11");
-    const QTime in = QTime::fromString(scalar("SELECT GCISAATI FROM CIN WHERE ODANO='101'").toString(), "HH:mm:ss");
+    const QTime in =
+        QTime::fromString(scalar("SELECT GCISAATI FROM CIN WHERE ODANO='101'").toString(), "HH:mm:ss");
     EXPECT_TRUE(in.isValid() && in >= before && in <= QTime::currentTime().addSecs(1));
     EXPECT_EQ(text("SELECT MUYRUK1 FROM CIN WHERE ODANO='102'"), "GB");
     EXPECT_EQ(text("SELECT ACENTA FROM CIN WHERE ODANO='101'"), "DIREKT");
     // Each new stay left one change-log row under its own number.
     EXPECT_EQ(text("SELECT GROUP_CONCAT(KAYITNO) FROM (SELECT KAYITNO FROM LOG WHERE [TABLE]='CIN' AND "
-                     "ISLEM='EKLE' ORDER BY LOGID)"),
+                   "ISLEM='EKLE' ORDER BY LOGID)"),
               "41,42,43");
     // The record page shows and edits the check-in time.
     w->tDBG->locate("ODANO", {QStringLiteral("101")});
@@ -200,25 +203,30 @@ TEST_F(Stays, CheckOutMovesTheStayIntoTheHistoryAndTheUndoBringsItBack) {
 
     ui.answerYes();
     QTest::mouseClick(w->BtnCikis, Qt::LeftButton);
-    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.messages(MsgIcon::Error).join('\n').toStdString();
+    EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty())
+        << ui.messages(MsgIcon::Error).join('\n').toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM CIN WHERE KNO=7"), 0);
     EXPECT_EQ(w->tDBG->recordCount(), 1);
-    EXPECT_EQ(text("SELECT ODANO||'|'||CITARIHI||'|'||GCISAATI||'|'||PLANCIKIS||'|'||MID1||'|'||MID2 FROM COUT "
-                     "WHERE KNO=7"),
-              "101|2026-12-07|14:30:00|2026-12-14|1|2");
+    EXPECT_EQ(
+        text("SELECT ODANO||'|'||CITARIHI||'|'||GCISAATI||'|'||PLANCIKIS||'|'||MID1||'|'||MID2 FROM COUT "
+             "WHERE KNO=7"),
+        "101|2026-12-07|14:30:00|2026-12-14|1|2");
     EXPECT_TRUE(scalar("SELECT COUTTARIHI FROM COUT WHERE KNO=7").toString().startsWith("2026-12-10 "));
     // Three nights on top of what each guest had; the last room and arrival are this stay's.
-    EXPECT_EQ(text("SELECT GELISSAYISI||'/'||GECELEMESAYISI||'/'||SONODA||'/'||SONGELIS FROM MISAFIR WHERE MID=1"),
-              "3/8/101/2026-12-07");
+    EXPECT_EQ(
+        text("SELECT GELISSAYISI||'/'||GECELEMESAYISI||'/'||SONODA||'/'||SONGELIS FROM MISAFIR WHERE MID=1"),
+        "3/8/101/2026-12-07");
     EXPECT_EQ(text("SELECT GELISSAYISI||'/'||GECELEMESAYISI FROM MISAFIR WHERE MID=2"), "1/3");
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(ISLEM||' '||[TABLE]) FROM (SELECT * FROM LOG WHERE KAYITNO='7' ORDER BY "
-                     "LOGID)"),
-              "EKLE COUT,SIL CIN");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(ISLEM||' '||[TABLE]) FROM (SELECT * FROM LOG WHERE KAYITNO='7' ORDER BY "
+             "LOGID)"),
+        "EKLE COUT,SIL CIN");
 
     // Today's check-outs can be taken back, with the planned departure and the counts as before.
     ui.answerDialog([](QDialog& d) {
         auto* list = d.findChild<QListWidget*>("LCikislar");
-        if (!list || list->count() != 1 || !list->item(0)->text().startsWith("101  ")) return int(QDialog::Rejected);
+        if (!list || list->count() != 1 || !list->item(0)->text().startsWith("101  "))
+            return int(QDialog::Rejected);
         list->setCurrentRow(0);
         return int(QDialog::Accepted);
     });
@@ -298,6 +306,37 @@ TEST_F(Stays, NoGuestIsShownBeforeTheLogin) {
     EXPECT_FALSE(w.tDBG->active());
     EXPECT_EQ(w.DBG->model()->rowCount(), 0);
     EXPECT_FALSE(w.loggedIn());
+}
+
+} // namespace
+
+namespace {
+
+// The statements of numbering, check-out and undo in the SQL Server dialect.
+class StaysSqlServer : public tavio::test::SqlServerTextFixture {};
+
+TEST_F(StaysSqlServer, StatementsAreTheServersOwn) {
+    exec("INSERT INTO MISAFIR (MID,ADI) VALUES (1,'KAYA AYŞE')");
+    exec("INSERT INTO CIN (KNO,ACENTA,CITARIHI,COUTTARIHI,ODANO,MID1) VALUES "
+         "(7,'A','2026-12-07','2026-12-14','101',1)");
+    {
+        TKestromDB::Transaction work(sdm->DB);
+        EXPECT_EQ(stays::takeStayNumber(sdm->DB), 8);
+        work.commit();
+    }
+    StayDesk desk(*sdm);
+    desk.checkOut(7, QDateTime(QDate(2026, 12, 10), QTime(11, 0)));
+    ASSERT_EQ(desk.endedOn(QDate(2026, 12, 10)).size(), 1);
+    desk.undoCheckOut(7, QDate(2026, 12, 10));
+    EXPECT_TRUE(seen.contains(
+        "UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE [TABLENAME] = 'CIN' AND SIRANO IS NOT NULL"))
+        << seen.join('\n').toStdString();
+    EXPECT_FALSE(seen.filter("COUTTARIHI >= :GUN AND COUTTARIHI < :ERTESI").isEmpty());
+    for (const QString& s : seen) {
+        EXPECT_FALSE(s.contains("LIMIT") || s.contains("||") || s.contains("IFNULL")) << s.toStdString();
+    }
+    tavio::test::expectCompilesOnLiveServer(
+        seen.filter(QRegularExpression("^(SELECT|UPDATE|INSERT|DELETE)")));
 }
 
 } // namespace
