@@ -183,7 +183,7 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
         static QPointer<TFUyruk> nations;
         guarded([] { OpenForm(nations, omList); });
     });
-    addUserMenu(StdMenu);
+    addUserMenu(StdMenu, [this] { ChangeUserClick(); });
     // User reports added with the filter screen's "&Menüye Ekle".
     MnRaporlar = StdMenu->addMenu(QStringLiteral("&Raporlar"));
     MnRaporlar->setObjectName(QStringLiteral("MnRaporlar"));
@@ -295,7 +295,34 @@ void TFCin::firstShow() {
         if (endProgram) endProgram();
         return;
     }
+    afterLogin();
+}
+
+void TFCin::ChangeUserClick() {
+    // The leaving user's work is saved and their forms close; nothing stays on the screen while
+    // the next user logs in.
+    if (tDBG->editing()) postList();
+    for (int n = PCForms->count(); n > 0; --n) {
+        PCForms->widget(0)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (PCForms->count() >= n) return; // a form kept itself open
+    }
+    PC->setCurrentWidget(TSG);
+    m_loggedIn = false;
+    tDBG->close();
+    m_names->clear();
+    RecordNoShow();
+    if (!login || !login()) {
+        if (endProgram) endProgram();
+        return;
+    }
+    afterLogin();
+}
+
+void TFCin::afterLogin() {
     m_loggedIn = true;
+    m_sortColumn.clear();
+    m_sortAscending = true;
     const QRect before = geometry();
     if (FSDM) {
         RestorePlacement(*this);

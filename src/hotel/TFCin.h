@@ -69,6 +69,9 @@ public:
     // Check-out of the current stay, after a question; and the undo of one of today's.
     void CikisClick();
     void CikisGeriAlClick();
+    // "Kullanıcı Değiştir": the user's forms close, the login comes again, and the window takes
+    // the new user's rights, order and size.
+    void ChangeUserClick();
     // Whether a user has logged in: until then the list holds no rows.
     bool loggedIn() const { return m_loggedIn; }
     // Guest names are read again (the register changed).
@@ -84,6 +87,7 @@ protected:
 
 private:
     void firstShow();
+    void afterLogin();
     void updateCentral();
     // The list in the user's order (room number, naturally, unless a title was clicked).
     void applySortOrder();

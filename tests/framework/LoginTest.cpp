@@ -1,3 +1,4 @@
+#include "framework/rights/Login.h"
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
@@ -156,17 +157,17 @@ TEST_F(Login, FailuresKeepTheDialogOpen) {
 }
 
 TEST_F(Login, EnterMovesFromCodeToPasswordThenLogsIn) {
-    addUser(QStringLiteral("ALİ"), QStringLiteral("GİZ"), 3);
+    addUser(QStringLiteral("ALİ"), hashPassword(QStringLiteral("Giz li.123"), 1000), 3);
     TFLogin login;
     login.show();
-    // Typed letters become upper case with Turkish rules.
+    // Typed letters of the code become upper case with Turkish rules; the password stays as typed.
     QTest::keyClicks(login.EUserKodu, "ali");
     EXPECT_EQ(login.EUserKodu->text(), QStringLiteral("ALİ"));
     QTest::keyClick(login.EUserKodu, Qt::Key_Return);
     EXPECT_EQ(login.focusWidget(), login.ESifre);
     EXPECT_FALSE(sdm->LoggedIn);
-    QTest::keyClicks(login.ESifre, "giz");
-    EXPECT_EQ(login.ESifre->text(), QStringLiteral("GİZ"));
+    QTest::keyClicks(login.ESifre, "Giz li.123");
+    EXPECT_EQ(login.ESifre->text(), QStringLiteral("Giz li.123"));
     QTest::keyClick(login.ESifre, Qt::Key_Return);
     EXPECT_TRUE(sdm->LoggedIn);
     EXPECT_EQ(sdm->UserCode, QStringLiteral("ALİ"));
@@ -213,7 +214,7 @@ TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
     };
     TFLogin login;
     login.show();
-    for (QLineEdit* edit : {login.EUserKodu, login.ESifre}) {
+    for (QLineEdit* edit : {login.EUserKodu}) {
         for (const Case& c : cases) {
             edit->clear();
             typeText(edit, QString::fromUtf8(c.before));
@@ -223,12 +224,51 @@ TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
                 << c.name << " in " << edit->objectName().toStdString();
         }
     }
+    // The password keeps every letter as typed, with the same editing keys.
+    login.ESifre->clear();
+    typeText(login.ESifre, QStringLiteral("abı"));
+    QTest::keyClick(login.ESifre, Qt::Key_Left);
+    typeText(login.ESifre, QStringLiteral("Ş i"));
+    QTest::keyClick(login.ESifre, Qt::Key_F4);
+    EXPECT_EQ(login.ESifre->text(), QStringLiteral("abŞ iı"));
     // Pasted text turns upper case too.
     QGuiApplication::clipboard()->setText(QStringLiteral("çiğ"));
     login.EUserKodu->clear();
     QTest::keyClick(login.EUserKodu, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(login.EUserKodu->text(), QStringLiteral("ÇİĞ"));
     EXPECT_TRUE(login.isVisible());
+}
+
+TEST_F(Login, PasswordsCompareExactlyAsTypedAndOldCapitalsMoveOnce) {
+    struct Case {
+        const char* stored; // plain, or hashed when it starts with '#'
+        const char* typed;
+        bool logsIn;
+    } cases[] = {
+        {"#Gizli.123", "Gizli.123", true},    {"#Gizli.123", "GIZLI.123", false},
+        {"#Gizli.123", "gizli.123", false},   {"#Şifre ğüİı", "Şifre ğüİı", true},
+        {"#Şifre ğüİı", "şifre ğüİı", false}, {"iki kelime", "iki kelime", true},
+        {"iki kelime", "iki  kelime", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString code = QStringLiteral("U") + QString::number(++n);
+        const QString stored = QString::fromUtf8(c.stored);
+        addUser(code, stored.startsWith(u'#') ? hashPassword(stored.mid(1), 1000) : stored, 3);
+        EXPECT_EQ(tavio::Login(*sdm).logIn(code, QString::fromUtf8(c.typed)) ==
+                      tavio::Login::Result::LoggedIn,
+                  c.logsIn)
+            << c.stored << " / " << c.typed;
+    }
+    // A password stored in capitals by the old login is taken once from the same letters typed in
+    // any case, and from then on it is the typed one, stored hashed.
+    addUser(QStringLiteral("ESKI"), QStringLiteral("GİZLİ.123"), 3);
+    EXPECT_EQ(tavio::Login(*sdm).logIn("ESKI", "Gizli.123"), tavio::Login::Result::LoggedIn);
+    const QString now = scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ESKI'").toString();
+    EXPECT_TRUE(isPasswordHash(now));
+    EXPECT_TRUE(verifyPassword(now, "Gizli.123"));
+    EXPECT_EQ(tavio::Login(*sdm).logIn("ESKI", "GİZLİ.123"), tavio::Login::Result::WrongPassword);
+    EXPECT_EQ(tavio::Login(*sdm).logIn("ESKI", "Gizli.123"), tavio::Login::Result::LoggedIn);
 }
 
 TEST_F(Login, CancelAsksAndEndsOnlyOnYes) {

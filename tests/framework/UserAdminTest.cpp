@@ -172,14 +172,31 @@ TEST_F(UserAdmin, GroupsOrPersonsWithoutARowForTheFormAreAdded) {
     EXPECT_EQ(count("1=1"), 6);
 }
 
-TEST_F(UserAdmin, NewUserStartsAtLevelSevenAndDeletingTakesItsRights) {
+TEST_F(UserAdmin, NewUserStartsAtTheLowestLevelAndDeletingTakesItsRights) {
     exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ALI','Misafir Listesi',1),('AYSE','Misafir "
          "Listesi',1)");
     TDDSet users;
     openUsers(users);
     users.append();
-    EXPECT_EQ(users.fieldByName(u"YETKISI").asInteger(), 7);
+    EXPECT_EQ(users.fieldByName(u"YETKISI").asInteger(), 0);
+    EXPECT_TRUE(users.fieldByName(u"GRUBU").isNull());
     users.fieldByName(u"KODU").setValue("YENI");
+    users.post();
+    EXPECT_EQ(scalar("SELECT YETKISI FROM [USER] WHERE KODU='YENI'").toInt(), 0);
+
+    // Level 7 is a supervisor's to give: an administrator of level 6 cannot.
+    logInAs("AYSE", "AYSE", 6);
+    ASSERT_TRUE(users.locate("KODU", {"YENI"}));
+    users.edit();
+    users.fieldByName(u"YETKISI").setValue(7);
+    EXPECT_THROW(users.post(), Error);
+    users.cancel();
+    users.edit();
+    users.fieldByName(u"YETKISI").setValue(6);
+    users.post();
+    logInAs("S", "YONETIM", 7);
+    users.edit();
+    users.fieldByName(u"YETKISI").setValue(7);
     users.post();
     EXPECT_EQ(scalar("SELECT YETKISI FROM [USER] WHERE KODU='YENI'").toInt(), 7);
     // The password never reaches the dataset.

@@ -116,9 +116,9 @@ TEST_F(UserForms, UserListNeverShowsPasswordsAndSavesThemHashed) {
     f->BtnKaydet->click();
     EXPECT_EQ(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), stored);
 
-    // A new user: level 7, not a group, the focus on the code.
+    // A new user: the lowest level, not a group, the focus on the code.
     f->NewRec->click();
-    EXPECT_EQ(f->tDBG->fieldByName(u"YETKISI").asInteger(), 7);
+    EXPECT_EQ(f->tDBG->fieldByName(u"YETKISI").asInteger(), 0);
     EXPECT_FALSE(f->tDBG->fieldByName(u"YGRUBU").asBoolean());
     EXPECT_EQ(f->focusWidget(), f->EKodu);
     QTest::keyClicks(f->EKodu, "veli");
@@ -186,9 +186,10 @@ TEST_F(UserForms, OwnLevelCannotDropBelowFive) {
 TEST_F(UserForms, MenuReachesUserDefinitionsFromLevelFiveAndTheMessageList) {
     QMenuBar bar;
     QMenu* menu = addUserMenu(&bar);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 4); // and a separator, "Şifremi Değiştir"
     QAction* users = menu->actions()[0];
     QAction* messages = menu->actions()[1];
+    EXPECT_EQ(menu->actions()[3]->text(), QStringLiteral("Şifremi &Değiştir"));
     EXPECT_EQ(menu->title(), QStringLiteral("&Kullanıcılar"));
     EXPECT_EQ(users->text(), QStringLiteral("Kullanıcı &Tanımları"));
     EXPECT_EQ(messages->text(), QStringLiteral("&Mesaj Listesi"));

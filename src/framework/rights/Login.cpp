@@ -2,7 +2,9 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
+#include "platform/TypedLetterCase.h"
 
 namespace tavio {
 
@@ -36,8 +38,16 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     const TField* groupFlag = user && user->active() ? user->findField(u"YGRUBU") : nullptr;
     if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean()))
         return Result::UnknownUser;
-    const QString stored = user->fieldByName(u"SIFRESI").asString();
-    if (!verifyPassword(stored, password)) return Result::WrongPassword;
+    QString stored = user->fieldByName(u"SIFRESI").asString();
+    if (!verifyPassword(stored, password)) {
+        // The login once turned every typed password into capitals: a password kept that way
+        // is taken once more and then stored as typed.
+        const QString capitals = applyLetterCase(password, TypedCase::Upper);
+        if (capitals == password || !verifyPassword(stored, capitals)) return Result::WrongPassword;
+        StoreUserPassword(user->fieldByName(u"KODU").asString(), password);
+        stored = s.SQLLookup(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU=") +
+                             QuoteSQL(user->fieldByName(u"KODU").asString()));
+    }
 
     s.Language = QStringLiteral("TURKISH");
     s.UserCode = user->fieldByName(u"KODU").asString();

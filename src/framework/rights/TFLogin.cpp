@@ -65,10 +65,10 @@ TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
     ESifre = new QLineEdit(this);
     ESifre->setObjectName(QStringLiteral("ESifre"));
     ESifre->setEchoMode(QLineEdit::Password);
-    ESifre->setMaxLength(15);
+    ESifre->setMaxLength(64);
     ESifre->setMinimumWidth(220);
+    // Codes are capitals; a password counts exactly as typed.
     setTypedCase(EUserKodu, TypedCase::Upper);
-    setTypedCase(ESifre, TypedCase::Upper);
     LKodu = new QLabel(QStringLiteral("Kodu"), this);
     LKodu->setObjectName(QStringLiteral("LKodu"));
     LKodu->setBuddy(EUserKodu);

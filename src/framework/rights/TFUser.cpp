@@ -13,6 +13,7 @@
 #include "platform/dbcontrols/TDBLookupComboBox.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,22 @@ TFUser::TFUser(QWidget* parent) : TFStdAdo(parent) {
     form->addRow(QString(), BtnGrupYetki);
     if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, fields);
 
+    // The rights system is switched on and off here, by a supervisor.
+    CBGuvenlik = new QCheckBox(QStringLiteral("Güvenlik Sistemi Devrede"), Panel4);
+    CBGuvenlik->setObjectName(QStringLiteral("CBGuvenlik"));
+    CBGuvenlik->setToolTip(
+        QStringLiteral("Açıkken her kullanıcı yalnızca yetkili olduğu formları ve komutları kullanır."));
+    CBGuvenlik->setChecked(FSDM && FSDM->SecurityOn);
+    CBGuvenlik->setEnabled(FSDM && FSDM->UserLevel >= SupervisorLevel);
+    if (auto* row = qobject_cast<QBoxLayout*>(Panel4->layout())) row->insertWidget(0, CBGuvenlik);
+    connect(CBGuvenlik, &QCheckBox::clicked, this, [this](bool on) {
+        try {
+            SetSecurityOn(on);
+        } catch (const Error& e) {
+            ShowException(e);
+        }
+        CBGuvenlik->setChecked(FSDM->SecurityOn);
+    });
     connect(BtnGrupYetki, &QPushButton::clicked, this, [this] { guarded([this] { GrupYetkiClick(); }); });
     tGruplar->open();
 }

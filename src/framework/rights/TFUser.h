@@ -5,6 +5,7 @@
 // checks it).
 #include "framework/forms/TFStdAdo.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace tavio {
@@ -40,6 +41,7 @@ public:
     TDBEdit* EDept = nullptr;
     TDBCheckBox* CBGrupKarti = nullptr;  // "Grup Kartı", read-only
     QPushButton* BtnGrupYetki = nullptr; // "Grup Yetki Tanımları"
+    QCheckBox* CBGuvenlik = nullptr;     // "Güvenlik Sistemi Devrede", for supervisors
 
     // The groups offered by "Yetki Grubu".
     TDDSet* tGruplar = nullptr;

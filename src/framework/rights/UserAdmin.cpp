@@ -78,10 +78,13 @@ int levelOf(const QString& code) {
 void SetupUserDataSet(TDDSet& users) {
     users.OnNewRecord = [](TDDSet& ds) { UserNewRecord(ds); };
     users.BeforeDelete = [](TDDSet& ds) { UserBeforeDelete(ds); };
-    users.BeforePost = [](TDDSet& ds) { CheckSelfLockout(ds); };
+    users.BeforePost = [](TDDSet& ds) {
+        CheckSupervisorLevel(ds);
+        CheckSelfLockout(ds);
+    };
 }
 
-void UserNewRecord(TDDSet& users) { users.fieldByName(u"YETKISI").setValue(7); }
+void UserNewRecord(TDDSet& users) { users.fieldByName(u"YETKISI").setValue(0); }
 
 void UserBeforeDelete(TDDSet& users) {
     const QString code = rowCode(users, false);
@@ -121,6 +124,17 @@ int LevelAfterPost(TDDSet& users) {
     return -1;
 }
 
+void CheckSupervisorLevel(TDDSet& users) {
+    if (!FSDM->LoggedIn || FSDM->UserLevel >= SupervisorLevel) return;
+    const TField& level = users.fieldByName(u"YETKISI");
+    const bool raised =
+        level.asInteger() >= SupervisorLevel &&
+        (users.state() == TDDSet::State::Insert || variantFloat(level.oldValue()) < SupervisorLevel);
+    if (raised)
+        throw Error(QStringLiteral("7. yetki seviyesini yalnızca 7. seviyedeki bir yönetici verebilir; "
+                                   "değişiklik kaydedilmedi."));
+}
+
 void CheckSelfLockout(TDDSet& users) {
     const int level = LevelAfterPost(users);
     if (level < 0 || level >= AdministrationLevel || FSDM->UserLevel < AdministrationLevel) return;
@@ -140,6 +154,41 @@ void StoreUserPassword(const QString& code, const QString& typed) {
     // Bound, so the value never stands in a statement text that traces or logs could show.
     FSDM->DB.execute(QStringLiteral("UPDATE [USER] SET SIFRESI=? WHERE KODU=?"),
                      QVariantList{value.isEmpty() ? QVariant() : QVariant(value), code});
+}
+
+bool SupervisorWithPasswordExists() {
+    std::unique_ptr<TDDSet> rows;
+    // A person's level is their group's when they have one (as the login reads it).
+    return FSDM->OpenNewQuery(
+        rows,
+        QStringLiteral("SELECT U.KODU FROM [USER] U LEFT JOIN [USER] G ON G.KODU=U.GRUBU AND G.YGRUBU<>0 "
+                       "WHERE (U.YGRUBU IS NULL OR U.YGRUBU=0) AND U.SIFRESI IS NOT NULL AND U.SIFRESI<>'' "
+                       "AND (CASE WHEN G.KODU IS NULL THEN U.YETKISI ELSE G.YETKISI END) >= ") +
+            QString::number(SupervisorLevel));
+}
+
+void SetSecurityOn(bool on) {
+    if (!FSDM->LoggedIn || FSDM->UserLevel < SupervisorLevel)
+        throw Error(
+            QStringLiteral("Güvenlik sistemini yalnızca 7. seviyedeki bir yönetici açıp kapatabilir."));
+    if (on && !SupervisorWithPasswordExists())
+        throw Error(QStringLiteral("Güvenlik sistemi açılamaz: önce şifresi olan 7. seviyede bir yönetici "
+                                   "tanımlayınız (Şifremi Değiştir), yoksa kimse giriş yapamaz."));
+    FSDM->WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Güvenlik Sistemi Devrede"),
+                      on ? QStringLiteral("1") : QStringLiteral("0"));
+    FSDM->SecurityOn = on;
+}
+
+void ChangeOwnPassword(const QString& present, const QString& typed, const QString& repeated) {
+    if (!FSDM->LoggedIn || FSDM->UserCode.isEmpty()) throw Error(QStringLiteral("Önce oturum açınız."));
+    const QString stored =
+        FSDM->SQLLookup(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU=") + QuoteSQL(FSDM->UserCode));
+    if (!verifyPassword(stored, present))
+        throw Error(QStringLiteral("Şu anki şifreniz hatalı; şifre değiştirilmedi."));
+    if (!NewPasswordGiven(typed, repeated)) throw Error(QStringLiteral("Yeni şifre boş olamaz."));
+    StoreUserPassword(FSDM->UserCode, typed);
+    FSDM->UserPassword =
+        FSDM->SQLLookup(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU=") + QuoteSQL(FSDM->UserCode));
 }
 
 int AddAllModules(const QString& groupCode, int level) {

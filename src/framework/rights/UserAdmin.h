@@ -26,8 +26,12 @@ QString RightsFilterCaption(const QString& filter);
 // --- rows of table USER ---------------------------------------------------------------------
 // Installs the rules below on a dataset over USER (new row, delete, post).
 void SetupUserDataSet(TDDSet& users);
-// A new user or group starts at level 7.
+// The highest level, a supervisor's.
+constexpr int SupervisorLevel = 7;
+// A new user or group starts at the lowest level, without a group.
 void UserNewRecord(TDDSet& users);
+// Before a row is posted: only a supervisor gives level 7 (to a user or a group).
+void CheckSupervisorLevel(TDDSet& users);
 // Before a row is deleted: refuses the logged-in user's own record and rights group, asks
 // whether the row goes with its rights (No: Error "İşlem iptal Edildi") and deletes its USERD
 // rows first.
@@ -46,6 +50,17 @@ bool NewPasswordGiven(const QString& typed, const QString& repeated);
 // Stores the password of a user: hashed, unless Yetkilendirme / "Şifreleri Açık Metin Sakla" is
 // "1". An empty password removes it. Throws Error when the row cannot be written.
 void StoreUserPassword(const QString& code, const QString& typed);
+// Switches the rights system on or off (setting Yetkilendirme / "Güvenlik Sistemi Devrede") for
+// every desk. Only a supervisor may; switching on is refused while no supervisor (a person of
+// level 7, by their group) has a password, so nobody is locked out. Throws Error.
+void SetSecurityOn(bool on);
+// Whether a person of level 7 with a password exists.
+bool SupervisorWithPasswordExists();
+
+// "Şifremi Değiştir": the logged-in user's own password, after the present one, the new one
+// twice. Throws Error with a Turkish message when the present one is wrong, the two new ones
+// differ or the new one is empty; nothing changes then.
+void ChangeOwnPassword(const QString& present, const QString& typed, const QString& repeated);
 
 // --- rights rows (USERD) ----------------------------------------------------------------------
 // "Tüm Modülleri Ekle": every form caption collected in Users.Cfg that the group has no row for

@@ -1,6 +1,8 @@
 #pragma once
 // How the rest of the program reaches the user administration: the standard forms' "Yetki
 // Tanımları", the login's offer of unread messages, and the main window's menu.
+#include <functional>
+
 class QMenu;
 class QMenuBar;
 
@@ -10,11 +12,14 @@ namespace tavio {
 void installUserAdministration();
 
 // Adds the menu "&Kullanıcılar" to a main window's menu bar: "Kullanıcı &Tanımları" (level 5 and
-// above) and "&Mesaj Listesi" (the logged-in user's messages).
-QMenu* addUserMenu(QMenuBar* bar);
+// above), "&Mesaj Listesi" (the logged-in user's messages), "Şifremi &Değiştir" and, when the
+// window gives one, "Kullanıcı De&ğiştir".
+QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser = {});
 
-// The two commands of that menu.
+// The commands of that menu.
 void openUserDefinitions();
 void openMessageList();
+// Asks the present password and the new one twice, and stores it.
+void openOwnPassword();
 
 } // namespace tavio
