@@ -7,6 +7,7 @@
 #include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/TFCin.h"
@@ -182,6 +183,20 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
         sdm.ShowError(QStringLiteral("Veri tabanı seçilmedi; program kapanıyor."));
         return 1;
     }
+    // The forms whose rights "Tüm Modülleri Ekle" offers.
+    ProgramFormCaptions() = {QStringLiteral("Konaklayanlar Listesi"),
+                             QStringLiteral("Misafir Listesi"),
+                             QStringLiteral("Polis Listesi"),
+                             QStringLiteral("Misafir Ek İstekleri"),
+                             QStringLiteral("Otel Bilgileri"),
+                             QStringLiteral("Uyruk Listesi"),
+                             QStringLiteral("Rehber"),
+                             QStringLiteral("Mesaj Listesi"),
+                             QStringLiteral("Log Listesi"),
+                             QStringLiteral("Rapor Tasarımı"),
+                             QStringLiteral("Kullanici Tanimlari"),
+                             QStringLiteral("Grup Tanımları"),
+                             QStringLiteral("Yetki Tanımlama")};
     TFDM dm;
     TFCin main;
     main.tMisafir = &dm.tMisafir;

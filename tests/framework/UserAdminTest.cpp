@@ -58,17 +58,13 @@ protected:
 };
 
 TEST_F(UserAdmin, AllModulesFollowTheGroupLevelAndAreAddedOnce) {
-    try {
-        AddAllModules("KAT", 2);
-        ADD_FAILURE() << "no Users.Cfg";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Modül Tanımlama Dosyası Users.Cfg Bulunamıyor, Çalışma "
-                                 "Parametrelerinden Form Adı Kaydet Modunu Aktif hale getiriniz."));
-    }
+    // Without Users.Cfg the program's own forms are offered.
+    ProgramFormCaptions() = {QStringLiteral("Misafir Listesi")};
+    EXPECT_EQ(AddAllModules("YONETIM", 7), 1);
+    EXPECT_EQ(rightsOf("YONETIM", "Misafir Listesi"), "111111111");
     writeUsersCfg(QStringLiteral("Misafir Listesi\r\nPolis Listesi\r\n\r\nO'Neil Formu\r\n"));
     exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('KAT','POLIS LISTESI',0)");
-    EXPECT_EQ(AddAllModules("KAT", 2), 2);
+    EXPECT_EQ(AddAllModules("KAT", 2), 2); // the program's form is among Users.Cfg's
     // Level 2 with the default setting: list and add, not change and delete, the rest on.
     EXPECT_EQ(rightsOf("KAT", "Misafir Listesi"), "110011111");
     EXPECT_EQ(rightsOf("KAT", "O'Neil Formu"), "110011111");
@@ -85,6 +81,7 @@ TEST_F(UserAdmin, AllModulesFollowTheGroupLevelAndAreAddedOnce) {
     EXPECT_EQ(rightsOf("ONBURO", "Polis Listesi"), "000000000");
     EXPECT_EQ(rightsOf("ONBURO", "Polis Listesi Menu"), "111111111");
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(" | ").toStdString();
+    ProgramFormCaptions().clear();
 }
 
 TEST_F(UserAdmin, CopyingRightsQuotesTheCodeAndCopiesOnlyMissingForms) {

@@ -2,6 +2,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/data/TDDSetModel.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
@@ -10,6 +11,7 @@
 #include "framework/rights/TFUser.h"
 #include "framework/rights/TFUserGrup.h"
 #include "framework/rights/TFYetkiT.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/rights/UserAdministration.h"
 #include "platform/DataSource.h"
 #include "platform/dbcontrols/TDBCheckBox.h"
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -300,7 +303,8 @@ TEST_F(UserForms, GroupRightsAreFilledCopiedGivenAndTaken) {
     EXPECT_EQ(f->tYetkiler->recordCount(), 0);
 }
 
-TEST_F(UserForms, NewGroupIsAGroupAndMissingUsersCfgIsExplained) {
+TEST_F(UserForms, NewGroupTakesTheProgramsFormsAndSingleRightsAreSaved) {
+    ProgramFormCaptions() = {QStringLiteral("Misafir Listesi"), QStringLiteral("Polis Listesi")};
     auto f = shown<TFUserGrup>();
     f->NewRec->click();
     EXPECT_TRUE(f->tDBG->fieldByName(u"YGRUBU").asBoolean());
@@ -309,11 +313,35 @@ TEST_F(UserForms, NewGroupIsAGroupAndMissingUsersCfgIsExplained) {
     EXPECT_EQ(lastError(), QStringLiteral("Önce Grup Kodunu Giriniz."));
     f->EKodu->setFocus();
     QTest::keyClicks(f->EKodu, "kasa");
+    f->CBYetki->setCurrentText("2");
+    // No Users.Cfg: the program's own forms come in.
     f->BtnTumModuller->click();
-    EXPECT_TRUE(lastError().startsWith(QStringLiteral("Modül Tanımlama Dosyası Users.Cfg Bulunamıyor")));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM USERD WHERE KODU='KASA'").toInt(), 4);
     // The group was saved on the way and is still being edited.
     EXPECT_EQ(scalar("SELECT YGRUBU FROM [USER] WHERE KODU='KASA'").toInt(), 1);
     EXPECT_TRUE(f->tDBG->editing());
+    // The rights grid speaks Turkish and a click on one right saves it.
+    TDDSetModel* model = f->RDBD->dataModel();
+    const int del = model->columnOfField(u"SIL");
+    ASSERT_GE(del, 0);
+    EXPECT_EQ(model->headerData(del, Qt::Horizontal).toString(), QStringLiteral("Sil"));
+    ASSERT_TRUE(f->tYetkiler->locate("FORM", {QStringLiteral("Misafir Listesi")}));
+    const int row = f->tYetkiler->recNo();
+    const QString before =
+        scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString();
+    const QRect cell = f->RDBD->visualRect(model->index(row, del));
+    ASSERT_TRUE(f->RDBD->isVisible());
+    ASSERT_TRUE(f->RDBD->viewport()->rect().contains(cell.center()))
+        << cell.x() << "," << cell.y() << " row " << row;
+    QSignalSpy spy(f->RDBD, &QAbstractItemView::clicked);
+    QTest::mouseClick(f->RDBD->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_NE(scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString(), before)
+        << ui.texts().join(" | ").toStdString() << " rows " << f->tYetkiler->recordCount();
+    QTest::mouseClick(f->RDBD->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString(),
+              before);
+    ProgramFormCaptions().clear();
 }
 
 TEST_F(UserForms, GroupFormFromUserDefinitionsNeedsAGroup) {
@@ -379,12 +407,16 @@ TEST_F(UserForms, RightsFormOfAStandardFormIsBehindTheMasterPassword) {
         EXPECT_EQ(r.tDBG->recordCount(), 6);
         EXPECT_FALSE(r.MnKullanicilariEkle->isVisible());
 
-        // A click on a right inverts it on every selected row.
+        // A click on a right inverts it on every selected row, once, and saves it; the titles
+        // are Turkish and the bookkeeping columns hidden.
         const int sil = r.DBG->dataModel()->columnOfField(u"SIL");
         EXPECT_GE(sil, 0);
+        EXPECT_EQ(r.DBG->dataModel()->headerData(sil, Qt::Horizontal).toString(), QStringLiteral("Sil"));
+        EXPECT_LT(r.DBG->dataModel()->columnOfField(u"USERDID"), 0);
         r.tDBG->first();
         r.DBG->selectRows(0, 1);
-        r.CellClick(0, sil);
+        QTest::mouseClick(r.DBG->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          r.DBG->visualRect(r.DBG->model()->index(0, sil)).center());
         r.tDBG->first();
         r.MnTumYetkileriAl->trigger();
         EXPECT_EQ(r.tDBG->recNo(), 1);

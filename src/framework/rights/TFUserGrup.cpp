@@ -47,15 +47,22 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent) {
     tYetkiler->OnNewRecord = [this](TDDSet& ds) {
         ds.fieldByName(u"KODU").setValue(tDBG->fieldByName(u"KODU").value());
     };
-    tYetkiler->defineField(QStringLiteral("FORM")).displayLabel = QStringLiteral("Form");
+    LabelRightsColumns(*tYetkiler);
     tYetkiler->defineField(QStringLiteral("FORM")).displayWidth = 34;
     dsRDBD = new TDataSource(tYetkiler, this);
     RDBD->setDataSet(tYetkiler);
     QList<TDDSetModel::Column> columns{{QStringLiteral("FORM"), QStringLiteral("Form"), 34, QColor()}};
     for (const QString& c : rightColumns())
-        columns << TDDSetModel::Column{c, c, 7, QColor()};
+        columns << TDDSetModel::Column{c, RightTitle(c), 7, QColor()};
     RDBD->setColumns(columns);
-    RDBD->setEditable(true);
+    // A click on a right inverts it and saves the row at once (the grid itself edits no cell:
+    // see FormShow).
+    connect(RDBD, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        guarded([&] {
+            if (const TField* f = RDBD->dataModel()->fieldAt(index.column()))
+                ToggleRight(*tYetkiler, index.row(), f->fieldName());
+        });
+    });
     RDBD->setMinimumSize(620, 300);
 
     auto* fields = new QWidget(Panel3);
@@ -122,6 +129,11 @@ QString TFUserGrup::savedGroupCode() {
     }
     if (tDBG->isEmpty()) throw Error(QStringLiteral("Önce bir grup seçiniz."));
     return tDBG->fieldByName(u"KODU").asString();
+}
+
+void TFUserGrup::FormShow() {
+    TFStdDev::FormShow();
+    RDBD->setEditable(false);
 }
 
 void TFUserGrup::PCChange() {

@@ -32,6 +32,7 @@ public:
     void YetkiKopyalaClick();
     void SatirYetkileriClick(bool granted);
 
+    void FormShow() override;
     void PCChange() override;
     void BtnKaydetClick() override;
 

@@ -21,8 +21,7 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), m_form(Heading) {
     setCaption(QStringLiteral("Yetki Tanımlama"));
     tDBG->eTableName = QStringLiteral("USERD");
     tDBG->eOrder = QStringLiteral("KODU");
-    tDBG->defineField(QStringLiteral("KODU")).displayLabel = QStringLiteral("Kodu");
-    tDBG->defineField(QStringLiteral("FORM")).displayLabel = QStringLiteral("Form");
+    LabelRightsColumns(*tDBG);
     m_users = std::make_unique<TDDSet>();
     m_users->commandText = QStringLiteral("SELECT KODU,ADI FROM [USER] ORDER BY KODU");
     m_users->open();
@@ -60,6 +59,8 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), m_form(Heading) {
                                 [this] { KullaniciTanimlariClick(); });
     StdMenu->setVisible(true);
 
+    // A click on a right inverts it on the selected rows and saves them (the grid itself edits
+    // no cell, see FormShow, so a click never counts twice).
     connect(DBG, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { guarded([&] { CellClick(index.row(), index.column()); }); });
 }
@@ -68,6 +69,7 @@ TFYetkiT::~TFYetkiT() = default;
 
 void TFYetkiT::FormShow() {
     TFStdAdo::FormShow();
+    if (m_invertOnClick) DBG->setEditable(false);
     // The panel names the form whose rights these are, whatever the definition file says.
     ListTitle = CardTitle = m_form + QStringLiteral(" Yetkileri");
     Panel1Caption->setText(ListTitle);
@@ -105,15 +107,8 @@ void TFYetkiT::CellClick(int row, int column) {
     if (!clicked || !rightColumns().contains(clicked->fieldName(), Qt::CaseInsensitive)) return;
     const QString name = clicked->fieldName();
     DBG->selectRows(row, row);
-    const QList<int> rows = DBG->selectedRows();
-    tDBG->checkBrowseMode();
-    for (int r : rows) {
-        tDBG->setRecNo(r);
-        tDBG->edit();
-        TField& f = tDBG->fieldByName(name);
-        f.setValue(f.asBoolean() ? 0 : 1);
-        tDBG->post();
-    }
+    for (int r : DBG->selectedRows())
+        ToggleRight(*tDBG, r, name);
     tDBG->setRecNo(row);
 }
 

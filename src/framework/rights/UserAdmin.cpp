@@ -9,12 +9,53 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 namespace tavio {
 
 const char* const kRightColumns[9] = {"LISTE",  "EKLE",   "YENILE", "SIL",  "SEC",
                                       "COGALT", "YAZDIR", "DETAY",  "RAPOR"};
+
+QString RightTitle(const QString& column) {
+    static const QHash<QString, QString> titles{{QStringLiteral("LISTE"), QStringLiteral("Liste")},
+                                                {QStringLiteral("EKLE"), QStringLiteral("Ekle")},
+                                                {QStringLiteral("YENILE"), QStringLiteral("Yenile")},
+                                                {QStringLiteral("SIL"), QStringLiteral("Sil")},
+                                                {QStringLiteral("SEC"), QStringLiteral("Seç")},
+                                                {QStringLiteral("COGALT"), QStringLiteral("Çoğalt")},
+                                                {QStringLiteral("YAZDIR"), QStringLiteral("Yazdır")},
+                                                {QStringLiteral("DETAY"), QStringLiteral("Detay")},
+                                                {QStringLiteral("RAPOR"), QStringLiteral("Rapor")},
+                                                {QStringLiteral("KODU"), QStringLiteral("Kodu")},
+                                                {QStringLiteral("FORM"), QStringLiteral("Form")}};
+    return titles.value(column.toUpper(), column);
+}
+
+void LabelRightsColumns(TDDSet& rights) {
+    for (const QString& c : rightColumns() + QStringList{QStringLiteral("KODU"), QStringLiteral("FORM")})
+        rights.defineField(c).displayLabel = RightTitle(c);
+    for (const char* hidden : {"USERDID", "USERID", "FGRUBU"})
+        rights.defineField(QString::fromLatin1(hidden)).visible = false;
+}
+
+bool ToggleRight(TDDSet& rights, int row, const QString& column) {
+    if (!rightColumns().contains(column, Qt::CaseInsensitive) || !rights.active() || row < 0 ||
+        row >= rights.recordCount())
+        return false;
+    rights.checkBrowseMode();
+    rights.setRecNo(row);
+    rights.edit();
+    TField& f = rights.fieldByName(column);
+    f.setValue(f.asBoolean() ? 0 : 1);
+    rights.post();
+    return true;
+}
+
+QStringList& ProgramFormCaptions() {
+    static QStringList captions;
+    return captions;
+}
 
 QStringList rightColumns() {
     QStringList out;
@@ -192,12 +233,11 @@ void ChangeOwnPassword(const QString& present, const QString& typed, const QStri
 }
 
 int AddAllModules(const QString& groupCode, int level) {
+    // The program's own forms, then whatever other forms were collected.
+    QStringList lines = ProgramFormCaptions();
     QFile file(homePath(QStringLiteral("Users.Cfg")));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(FSDM->Translate(QStringLiteral(
-            "Modül Tanımlama Dosyası Users.Cfg Bulunamıyor, Çalışma Parametrelerinden Form Adı "
-            "Kaydet Modunu Aktif hale getiriniz.")));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines += QString::fromUtf8(file.readAll()).split(u'\n');
 
     // Forms the group has a row for (both databases compare FORM without regard to case).
     QSet<QString> present;

@@ -12,6 +12,16 @@ class TDDSet;
 // The nine right columns of USERD, in the order of the group form's grid.
 extern const char* const kRightColumns[9];
 QStringList rightColumns();
+// The title of a right column on the screens ("Liste", "Ekle" ...); other names as they are.
+QString RightTitle(const QString& column);
+// Gives a rights dataset's columns their Turkish titles and hides its bookkeeping columns.
+void LabelRightsColumns(TDDSet& rights);
+// Inverts one right of a row of a rights dataset and saves the row at once. False when the
+// column is no right.
+bool ToggleRight(TDDSet& rights, int row, const QString& column);
+// The captions of the program's own forms, which "Tüm Modülleri Ekle" offers besides those
+// collected in Users.Cfg; the program sets them at start.
+QStringList& ProgramFormCaptions();
 
 // The USER columns the forms read and write, the code first: every column but the password,
 // which is written only by StoreUserPassword and never read back into a list, a record page or a
@@ -63,10 +73,10 @@ bool SupervisorWithPasswordExists();
 void ChangeOwnPassword(const QString& present, const QString& typed, const QString& repeated);
 
 // --- rights rows (USERD) ----------------------------------------------------------------------
-// "Tüm Modülleri Ekle": every form caption collected in Users.Cfg that the group has no row for
-// gets one (rights from the group's level when Yetkilendirme / "Hakların Sil haric hepsi TRUE
-// gelsin" is "1", else none) and a menu row with all rights. Returns the forms added. Throws
-// Error when Users.Cfg is missing.
+// "Tüm Modülleri Ekle": every form of the program and every caption collected in Users.Cfg that
+// the group has no row for gets one (rights from the group's level when Yetkilendirme / "Hakların
+// Sil haric hepsi TRUE gelsin" is "1", else none) and a menu row with all rights. Returns the
+// forms added.
 int AddAllModules(const QString& groupCode, int level);
 // "Başka Kullanıcının Yetkilerini Al": copies the rights rows of another user or group to the
 // subject, for the forms the subject has no row for yet. An unknown code, or one without rights
