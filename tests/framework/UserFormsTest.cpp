@@ -333,14 +333,16 @@ TEST_F(UserForms, NewGroupTakesTheProgramsFormsAndSingleRightsAreSaved) {
     ASSERT_TRUE(f->RDBD->isVisible());
     ASSERT_TRUE(f->RDBD->viewport()->rect().contains(cell.center()))
         << cell.x() << "," << cell.y() << " row " << row;
-    QSignalSpy spy(f->RDBD, &QAbstractItemView::clicked);
+    const auto stored = [this] {
+        return scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString();
+    };
+    // On the check box itself, twice; then beside it in the cell.
     QTest::mouseClick(f->RDBD->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(spy.count(), 1);
-    EXPECT_NE(scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString(), before)
-        << ui.texts().join(" | ").toStdString() << " rows " << f->tYetkiler->recordCount();
+    EXPECT_NE(stored(), before);
     QTest::mouseClick(f->RDBD->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(scalar("SELECT SIL FROM USERD WHERE KODU='KASA' AND FORM='Misafir Listesi'").toString(),
-              before);
+    EXPECT_EQ(stored(), before);
+    QTest::mouseClick(f->RDBD->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 2, cell.center().y()));
+    EXPECT_NE(stored(), before);
     ProgramFormCaptions().clear();
 }
 

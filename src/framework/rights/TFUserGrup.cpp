@@ -55,12 +55,11 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent) {
     for (const QString& c : rightColumns())
         columns << TDDSetModel::Column{c, RightTitle(c), 7, QColor()};
     RDBD->setColumns(columns);
-    // A click on a right inverts it and saves the row at once (the grid itself edits no cell:
-    // see FormShow).
+    // A click on a right inverts it and saves the row at once.
     connect(RDBD, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         guarded([&] {
             if (const TField* f = RDBD->dataModel()->fieldAt(index.column()))
-                ToggleRight(*tYetkiler, index.row(), f->fieldName());
+                ClickRight(*tYetkiler, index.row(), f->fieldName());
         });
     });
     RDBD->setMinimumSize(620, 300);
@@ -129,11 +128,6 @@ QString TFUserGrup::savedGroupCode() {
     }
     if (tDBG->isEmpty()) throw Error(QStringLiteral("Önce bir grup seçiniz."));
     return tDBG->fieldByName(u"KODU").asString();
-}
-
-void TFUserGrup::FormShow() {
-    TFStdDev::FormShow();
-    RDBD->setEditable(false);
 }
 
 void TFUserGrup::PCChange() {

@@ -32,7 +32,6 @@ public:
     void YetkiKopyalaClick();
     void SatirYetkileriClick(bool granted);
 
-    void FormShow() override;
     void PCChange() override;
     void BtnKaydetClick() override;
 

@@ -59,8 +59,7 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), m_form(Heading) {
                                 [this] { KullaniciTanimlariClick(); });
     StdMenu->setVisible(true);
 
-    // A click on a right inverts it on the selected rows and saves them (the grid itself edits
-    // no cell, see FormShow, so a click never counts twice).
+    // A click on a right inverts it on the selected rows and saves them.
     connect(DBG, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { guarded([&] { CellClick(index.row(), index.column()); }); });
 }
@@ -69,7 +68,6 @@ TFYetkiT::~TFYetkiT() = default;
 
 void TFYetkiT::FormShow() {
     TFStdAdo::FormShow();
-    if (m_invertOnClick) DBG->setEditable(false);
     // The panel names the form whose rights these are, whatever the definition file says.
     ListTitle = CardTitle = m_form + QStringLiteral(" Yetkileri");
     Panel1Caption->setText(ListTitle);
@@ -107,8 +105,11 @@ void TFYetkiT::CellClick(int row, int column) {
     if (!clicked || !rightColumns().contains(clicked->fieldName(), Qt::CaseInsensitive)) return;
     const QString name = clicked->fieldName();
     DBG->selectRows(row, row);
-    for (int r : DBG->selectedRows())
-        ToggleRight(*tDBG, r, name);
+    const QList<int> rows = DBG->selectedRows();
+    const std::optional<bool> granted = ClickRight(*tDBG, row, name);
+    if (!granted) return;
+    for (int r : rows)
+        if (r != row) SetRight(*tDBG, r, name, *granted);
     tDBG->setRecNo(row);
 }
 

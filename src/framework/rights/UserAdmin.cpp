@@ -39,17 +39,30 @@ void LabelRightsColumns(TDDSet& rights) {
         rights.defineField(QString::fromLatin1(hidden)).visible = false;
 }
 
-bool ToggleRight(TDDSet& rights, int row, const QString& column) {
+std::optional<bool> ClickRight(TDDSet& rights, int row, const QString& column) {
     if (!rightColumns().contains(column, Qt::CaseInsensitive) || !rights.active() || row < 0 ||
         row >= rights.recordCount())
-        return false;
+        return std::nullopt;
+    TField& f = rights.fieldByName(column);
+    const bool byGrid =
+        rights.editing() && rights.recNo() == row && f.asBoolean() != variantBool(f.oldValue());
+    if (!byGrid) {
+        rights.checkBrowseMode();
+        rights.setRecNo(row);
+        rights.edit();
+        f.setValue(f.asBoolean() ? 0 : 1);
+    }
+    const bool granted = f.asBoolean();
+    rights.post();
+    return granted;
+}
+
+void SetRight(TDDSet& rights, int row, const QString& column, bool granted) {
     rights.checkBrowseMode();
     rights.setRecNo(row);
     rights.edit();
-    TField& f = rights.fieldByName(column);
-    f.setValue(f.asBoolean() ? 0 : 1);
+    rights.fieldByName(column).setValue(granted ? 1 : 0);
     rights.post();
-    return true;
 }
 
 QStringList& ProgramFormCaptions() {

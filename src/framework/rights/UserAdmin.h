@@ -4,6 +4,7 @@
 // rights forms fill. Questions and messages go through the session, so tests answer them.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tavio {
 
@@ -16,9 +17,12 @@ QStringList rightColumns();
 QString RightTitle(const QString& column);
 // Gives a rights dataset's columns their Turkish titles and hides its bookkeeping columns.
 void LabelRightsColumns(TDDSet& rights);
-// Inverts one right of a row of a rights dataset and saves the row at once. False when the
-// column is no right.
-bool ToggleRight(TDDSet& rights, int row, const QString& column);
+// A click on a right of a row of a rights dataset: inverts it, unless the grid already did (a
+// click on the check box itself edits the cell), and saves the row at once. Returns the right's
+// new value; nothing when the column is no right.
+std::optional<bool> ClickRight(TDDSet& rights, int row, const QString& column);
+// Sets one right of a row and saves the row.
+void SetRight(TDDSet& rights, int row, const QString& column, bool granted);
 // The captions of the program's own forms, which "Tüm Modülleri Ekle" offers besides those
 // collected in Users.Cfg; the program sets them at start.
 QStringList& ProgramFormCaptions();
