@@ -2,12 +2,16 @@
 // occupied rooms (five guests each): the stays list opened with its three guest-name columns,
 // and the guest register opened with its default statement, each measured to the first page
 // painted, against the same statements stepped through SQLite's C interface (the stays'
-// names fetched by key). Peak memory is measured per part in a child run of this program.
+// names fetched by key); and the pickers' look-up of guests by the start of any word of their
+// names, against the same look-up statement stepped through SQLite's C interface. Peak memory
+// is measured per part in a child run of this program.
 #include "BenchSupport.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/GuestNames.h"
+#include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
 #include "platform/IniFile.h"
@@ -33,7 +37,7 @@ qint64 stepStaysWithNames(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* name = nullptr;
     qint64 sum = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return -1;
-    sqlite3_prepare_v2(db, "SELECT ADI FROM MISAFIR WHERE MID=?", -1, &name, nullptr);
+    sqlite3_prepare_v2(db, "SELECT AD, SOYAD, ADI FROM MISAFIR WHERE MID=?", -1, &name, nullptr);
     int mid[3] = {-1, -1, -1};
     const int columns = sqlite3_column_count(st);
     for (int c = 0; c < columns; ++c)
@@ -45,7 +49,9 @@ qint64 stepStaysWithNames(sqlite3* db, const QByteArray& sql) {
         for (int slot = 0; slot < 3; ++slot) {
             if (mid[slot] < 0 || sqlite3_column_type(st, mid[slot]) == SQLITE_NULL) continue;
             sqlite3_bind_int64(name, 1, sqlite3_column_int64(st, mid[slot]));
-            if (sqlite3_step(name) == SQLITE_ROW) sum += sqlite3_column_bytes(name, 0);
+            if (sqlite3_step(name) == SQLITE_ROW)
+                sum += sqlite3_column_bytes(name, 0) + sqlite3_column_bytes(name, 1) +
+                       sqlite3_column_bytes(name, 2);
             sqlite3_reset(name);
         }
     }
@@ -82,10 +88,47 @@ void showMain(TFCin& main) {
     QApplication::processEvents();
 }
 
-// One part alone, for its peak memory: open the form and paint its first page.
+// What a clerk types into a picker, taken from guests of the register: a surname's start, a
+// whole first name, first and last name's starts together, a short prefix of a common word.
+QStringList typedTexts(sqlite3* db) {
+    QStringList typed;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MAX(MID) FROM MISAFIR", -1, &st, nullptr);
+    const qint64 guests = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT AD, SOYAD FROM MISAFIR WHERE MID=?", -1, &st, nullptr);
+    for (const qint64 mid : {guests / 2, guests / 3, guests / 5}) {
+        sqlite3_bind_int64(st, 1, mid);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const QString ad = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            const QString soyad =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            typed << soyad.left(3).toLower() << ad << ad.left(2) + u' ' + soyad.left(3);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    typed << QStringLiteral("me");
+    return typed;
+}
+
+// The look-ups, each through the program's picker look-up.
+qint64 findAll(GuestNames& names, const QStringList& typed) {
+    qint64 found = 0;
+    for (const QString& t : typed)
+        found += names.find(t).size();
+    return found;
+}
+
+// One part alone, for its peak memory: open the form and paint its first page, or run the
+// look-ups.
 int runPart(const QString& part, const QString& dbPath) {
     Session s;
     if (!s.start(dbPath)) return 1;
+    if (part == QLatin1String("find")) {
+        GuestNames names;
+        return findAll(names, typedTexts(s.sdm->DB.sqliteHandle())) > 0 ? 0 : 2;
+    }
     if (part == QLatin1String("cin")) {
         TFCin main;
         showMain(main);
@@ -178,6 +221,34 @@ int main(int argc, char** argv) {
             "interface %8.2f ms  ratio %.2f (goal: at most 1.5; medians of %d runs)\n    peak %.1f MiB "
             "(goal: under 200)\n",
             t.rows, sql.toUtf8().constData(), t.formMs, t.rawMs, t.formMs / t.rawMs, t.runs, peak("misafir"));
+    }
+    {
+        GuestNames names;
+        const QStringList typed = typedTexts(raw);
+        // A database made before the word index gets it at its first look-up.
+        qint64 found = 0;
+        const double first_ms = bench::elapsedMs([&] { found = findAll(names, typed); });
+        QList<QByteArray> statements;
+        for (const QString& t : typed)
+            statements
+                << guestwords::findStatement(SqlDialect::sqlite(), guestwords::wordsOf({t}), 50).toUtf8();
+        const auto program = [&] { found = findAll(names, typed); };
+        const auto direct = [&] {
+            for (const QByteArray& sql : statements)
+                (void)bench::stepAll(raw, sql);
+        };
+        const int runs = bench::listRuns(small, program);
+        const auto [form_ms, c_ms] = bench::pairedMedianMs(runs, program, direct);
+        std::printf("  guest look-up by the start of any word of the name (%lld guests shown for %lld texts:",
+                    found, qlonglong(typed.size()));
+        for (const QString& t : typed)
+            std::printf(" \"%s\"", qPrintable(t));
+        std::printf(
+            ")\n    %s\n    first look-up %8.2f ms (with the word index built when the database lacks it)\n"
+            "    look-ups %8.3f ms  C interface %8.3f ms  ratio %.2f (goal: at most 1.5; medians of %d "
+            "runs)\n"
+            "    peak %.1f MiB (goal: under 200)\n",
+            statements.front().constData(), first_ms, form_ms, c_ms, form_ms / c_ms, runs, peak("find"));
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 -- name placeholder on every line, and sends the lines collected before each line that begins
 -- with "GO" as one batch; lines after the last "GO" line are not sent. Column lines are
 -- therefore indented, and every batch, the last one too, ends with a "GO" line.
--- Tables, columns, keys, indexes and the view are those of the embedded database
+-- Tables, columns, keys, indexes, the view and the triggers are those of the embedded database
 -- (schema/sqlite.sql); GCISAATI holds the arrival time as text 'HH:MM:SS'.
 CREATE DATABASE [OTELADI]
 GO
@@ -373,6 +373,30 @@ GO
 CREATE INDEX [IX_MISAFIR_ALANKODU_BOS] ON [dbo].[MISAFIR] ([MID]) WHERE [ALANKODU] IS NULL
 GO
 CREATE INDEX [IX_MISAFIR_ULKE_BOS] ON [dbo].[MISAFIR] ([MID]) WHERE [ULKE] IS NULL
+GO
+CREATE TABLE [dbo].[MISAFIRKELIME] (
+    [KELIME] nvarchar(50) NOT NULL,
+    [MID] int NOT NULL,
+    CONSTRAINT [PK_MISAFIRKELIME] PRIMARY KEY CLUSTERED ([KELIME], [MID])
+)
+GO
+CREATE INDEX [IX_MISAFIRKELIME_MID] ON [dbo].[MISAFIRKELIME] ([MID])
+GO
+CREATE TABLE [dbo].[MISAFIRKELIMEKUYRUK] (
+    [MID] int NOT NULL,
+    CONSTRAINT [PK_MISAFIRKELIMEKUYRUK] PRIMARY KEY CLUSTERED ([MID])
+)
+GO
+CREATE TRIGGER [dbo].[TR_MISAFIR_KELIME] ON [dbo].[MISAFIR] AFTER INSERT, UPDATE, DELETE AS
+BEGIN
+    SET NOCOUNT ON
+    IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
+        AND NOT (UPDATE([MID]) OR UPDATE([AD]) OR UPDATE([SOYAD]) OR UPDATE([ADI]))
+        RETURN
+    INSERT INTO [dbo].[MISAFIRKELIMEKUYRUK] ([MID])
+        SELECT C.[MID] FROM (SELECT [MID] FROM inserted UNION SELECT [MID] FROM deleted) C
+        WHERE NOT EXISTS (SELECT 1 FROM [dbo].[MISAFIRKELIMEKUYRUK] Q WHERE Q.[MID] = C.[MID])
+END
 GO
 CREATE TABLE [dbo].[CIN] (
     [KNO] float NOT NULL,

@@ -3,7 +3,8 @@
 -- Storage: date-times as text 'YYYY-MM-DD HH:MM:SS', booleans (BIT) as 0/1, text as UTF-8.
 -- Declared types carry the widths of the suite's schema, so the dataset layer can read them
 -- back with PRAGMA table_info. Every statement ends with ";" and holds no inner ";", so the
--- file can be split at ";" after removing the "--" comments.
+-- file can be split at ";" after removing the "--" comments; a trigger's body, whose statements
+-- end with ";", belongs to its CREATE TRIGGER up to the END that closes it.
 -- Everything is created with IF NOT EXISTS: running the file on an existing database is harmless.
 --
 -- Keys:
@@ -364,6 +365,35 @@ CREATE INDEX IF NOT EXISTS IX_MISAFIR_ADRES2_BOS ON MISAFIR (MID) WHERE ADRES2 I
 CREATE INDEX IF NOT EXISTS IX_MISAFIR_SEHIR_BOS ON MISAFIR (MID) WHERE SEHIR IS NULL;
 CREATE INDEX IF NOT EXISTS IX_MISAFIR_ALANKODU_BOS ON MISAFIR (MID) WHERE ALANKODU IS NULL;
 CREATE INDEX IF NOT EXISTS IX_MISAFIR_ULKE_BOS ON MISAFIR (MID) WHERE ULKE IS NULL;
+
+-- Words of the guests' names, for finding a guest by the start of any word of the name: every
+-- word of AD, SOYAD and ADI once (letters and digits; anything else separates), in upper case
+-- by the Turkish rules (i to İ, ı to I), beside the guest's number. The program writes a guest's
+-- words when it saves the guest. A guest written by another program is queued by the triggers
+-- below, and the program folds the queued guests' words before its next look-up. With plain SQL:
+--   SELECT MID FROM MISAFIRKELIME WHERE KELIME >= 'EV' AND KELIME < 'EV' || char(1114111)
+CREATE TABLE IF NOT EXISTS MISAFIRKELIME (
+    KELIME NVARCHAR(50) NOT NULL,
+    MID INTEGER NOT NULL,
+    PRIMARY KEY (KELIME, MID)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS IX_MISAFIRKELIME_MID ON MISAFIRKELIME (MID);
+CREATE TABLE IF NOT EXISTS MISAFIRKELIMEKUYRUK (
+    MID INTEGER PRIMARY KEY
+);
+CREATE TRIGGER IF NOT EXISTS TR_MISAFIR_KELIME_EKLE AFTER INSERT ON MISAFIR
+BEGIN
+    INSERT OR IGNORE INTO MISAFIRKELIMEKUYRUK (MID) VALUES (NEW.MID);
+END;
+CREATE TRIGGER IF NOT EXISTS TR_MISAFIR_KELIME_DEGISTIR AFTER UPDATE OF MID, AD, SOYAD, ADI ON MISAFIR
+BEGIN
+    INSERT OR IGNORE INTO MISAFIRKELIMEKUYRUK (MID) VALUES (OLD.MID);
+    INSERT OR IGNORE INTO MISAFIRKELIMEKUYRUK (MID) VALUES (NEW.MID);
+END;
+CREATE TRIGGER IF NOT EXISTS TR_MISAFIR_KELIME_SIL AFTER DELETE ON MISAFIR
+BEGIN
+    INSERT OR IGNORE INTO MISAFIRKELIMEKUYRUK (MID) VALUES (OLD.MID);
+END;
 
 -- Stays in progress: one row per occupied room, guests in the slots MID1 to MID5
 -- (0 or NULL is an empty slot).

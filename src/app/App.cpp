@@ -10,6 +10,7 @@
 #include "framework/rights/UserAdmin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
 #include "hotel/TFOtel.h"
@@ -197,6 +198,17 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
                              QStringLiteral("Kullanici Tanimlari"),
                              QStringLiteral("Grup Tanımları"),
                              QStringLiteral("Yetki Tanımlama")};
+    // A database made before the guest-name words gets them once, before the first look-up.
+    try {
+        sdm.BusyCursor();
+        guestwords::ensure(sdm.DB);
+        sdm.NormalCursor();
+    } catch (const Error& e) {
+        sdm.NormalCursor();
+        sdm.AppendErrorLog(e.message());
+        sdm.ShowError(
+            QStringLiteral("Misafir adları dizinlenemedi; misafir aramaları eksik sonuç verebilir."));
+    }
     TFDM dm;
     TFCin main;
     main.tMisafir = &dm.tMisafir;

@@ -1,6 +1,7 @@
 #include "hotel/DemoHotel.h"
 
 #include "hotel/DemoGuests.h"
+#include "hotel/GuestWords.h"
 #include "platform/Errors.h"
 
 #include <QDate>
@@ -576,6 +577,7 @@ void fillDemoHotel(QSqlDatabase& db, int rooms, quint32 seed) {
         for (const auto& r : demo.requestRows)
             istek.insert(
                 {++requestId, r.mid, dateValue(r.day, r.seconds), qs(r.room), qs(r.text), r.done ? 1 : 0});
+        guestwords::rebuild(db);
     } catch (...) {
         db.rollback();
         throw;

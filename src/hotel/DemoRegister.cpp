@@ -3,6 +3,7 @@
 #include "hotel/DemoHotel.h"
 
 #include "hotel/DemoGuests.h"
+#include "hotel/GuestWords.h"
 #include "platform/Errors.h"
 
 #include <QDate>
@@ -242,6 +243,7 @@ void generateRegister(QSqlDatabase& db, int guests, int rooms, int guestsPerRoom
     raw.exec("BEGIN");
     try {
         loadRegister(raw, guests, rooms, guestsPerRoom, seed);
+        guestwords::rebuild(db);
         raw.exec("COMMIT");
     } catch (...) {
         sqlite3_exec(raw.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

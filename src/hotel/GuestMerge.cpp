@@ -3,16 +3,33 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/rights/Rights.h"
+#include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/GuestWords.h"
 #include "platform/Errors.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 
 namespace tavio {
 
 GuestMerge::GuestMerge(TFSDM& session) : m_session(session) {}
+
+QList<GuestMerge::GuestColumns> GuestMerge::guestNumberColumns() {
+    schema::initResources();
+    QFile file(QStringLiteral(":/schema/guest-number-columns.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Program içindeki dosya okunamadı: ") + file.fileName());
+    QList<GuestColumns> list;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QStringList parts = line.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() < 2 || parts[0].startsWith(u'#')) continue;
+        list.append({parts[0], parts.mid(1)});
+    }
+    return list;
+}
 
 void GuestMerge::tell(const QString& text) {
     if (status) status(text);
@@ -57,6 +74,14 @@ bool GuestMerge::run(TDDSet& main, TDDSet& faulty, const QString& caption) {
         ~Normal() { s.NormalCursor(); }
     } normal{m_session};
     QSqlDatabase db = m_session.DB.database();
+    try {
+        guestwords::ensure(m_session.DB);
+    } catch (const Error& e) {
+        m_session.AppendErrorLog(e.message());
+        m_session.ShowError(
+            QStringLiteral("Birleştirme başlatılamadı: misafir adları dizini hazırlanamadı."));
+        return false;
+    }
     if (!db.transaction()) {
         m_session.ShowError(QStringLiteral("Birleştirme başlatılamadı: ") + db.lastError().text());
         return false;
@@ -108,20 +133,31 @@ void GuestMerge::merge(TDDSet& main, TDDSet& faulty) {
     main.edit();
 
     const auto run = [this](const QString& sql) { m_session.DB.execute(sql); };
+    const QList<GuestColumns> guestColumns = guestNumberColumns();
+    const auto move = [&](const QString& table) {
+        for (const GuestColumns& g : guestColumns)
+            if (g.table == table) moveGuest(g, faultyMid, mainMid);
+    };
     tell(QStringLiteral("Rezervasyonlardaki Uyruklar Düzenleniyor..."));
     advance();
-    run(QStringLiteral("UPDATE RES SET MUYRUK1=") + QuoteSQL(main.fieldByName(u"UYRUK").asString()) +
-        QStringLiteral(" WHERE MID1=") + faultyMid);
+    // Slot 1's nationality is kept beside the guest in reservations and stays.
+    for (const char* table : {"RES", "CIN", "COUT"})
+        run(QStringLiteral("UPDATE ") + QLatin1String(table) + QStringLiteral(" SET MUYRUK1=") +
+            QuoteSQL(main.fieldByName(u"UYRUK").asString()) + QStringLiteral(" WHERE MID1=") + faultyMid);
     tell(QStringLiteral("Rezervasyonlardaki İsimler Düzenleniyor..."));
     advance();
     run(QStringLiteral("UPDATE RES SET MADI1=") + QuoteSQL(main.fieldByName(u"ADI").asString()) +
         QStringLiteral(" WHERE MID1=") + faultyMid);
     advance();
     tell(QStringLiteral("Rezervasyonlardaki Profiller Düzenleniyor..."));
-    run(QStringLiteral("UPDATE RES SET MID1=") + mainMid + QStringLiteral(" WHERE MID1=") + faultyMid);
+    move(QStringLiteral("RES"));
     advance();
     tell(QStringLiteral("Rezervasyonlardaki Kişiler Düzenleniyor..."));
-    run(QStringLiteral("UPDATE REZKISI SET MID=") + mainMid + QStringLiteral(" WHERE MID=") + faultyMid);
+    move(QStringLiteral("REZKISI"));
+    tell(QStringLiteral("Konaklamalar, İstekler ve Bildirim Kayıtları Düzenleniyor..."));
+    for (const GuestColumns& g : guestColumns)
+        if (g.table != QLatin1String("RES") && g.table != QLatin1String("REZKISI"))
+            moveGuest(g, faultyMid, mainMid);
     advance();
     recomputeStatistics(main);
 
@@ -130,7 +166,26 @@ void GuestMerge::merge(TDDSet& main, TDDSet& faulty) {
     advance();
     tell(QStringLiteral("Hatalı Misafir Kaydı Silindi..."));
     faulty.deleteRecord();
+    // The words of both names go with the merge.
+    guestwords::refold(m_session.DB.database(),
+                       {main.fieldByName(u"MID").asLargeInt(), faultyMid.toLongLong()});
     advance();
+}
+
+// Every column of the table that holds the faulty guest gets the main guest; in a row of slots
+// that holds the main guest already the slot is emptied instead.
+void GuestMerge::moveGuest(const GuestColumns& where, const QString& faultyMid, const QString& mainMid) {
+    for (const QString& column : where.columns) {
+        QStringList others;
+        for (const QString& other : where.columns)
+            if (other != column) others << other + u'=' + mainMid;
+        const QString value = others.isEmpty()
+                                  ? mainMid
+                                  : QStringLiteral("CASE WHEN ") + others.join(QStringLiteral(" OR ")) +
+                                        QStringLiteral(" THEN NULL ELSE ") + mainMid + QStringLiteral(" END");
+        m_session.DB.execute(QStringLiteral("UPDATE ") + where.table + QStringLiteral(" SET ") + column +
+                             u'=' + value + QStringLiteral(" WHERE ") + column + u'=' + faultyMid);
+    }
 }
 
 // The first failure ends the recomputation silently; what was set so far stays.

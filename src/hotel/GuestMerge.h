@@ -1,9 +1,12 @@
 #pragma once
 // The merge of a faulty duplicate guest record into the main one: the main record takes every
-// value it lacks, the reservations and reservation persons move to it, its stay statistics are
-// recomputed, and the duplicate is deleted. All of it in one transaction: a failure rolls
-// everything back and says so.
+// value it lacks, everything that holds the duplicate's number (stays, stay history,
+// reservations and their persons, requests, CRM answers, notification records) moves to it, its
+// stay statistics are recomputed, and the duplicate is deleted. All of it in one transaction: a
+// failure rolls everything back and says so.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tavio {
@@ -28,9 +31,17 @@ public:
 
     static constexpr int kStepCount = 13;
 
+    // The columns that hold a guest's number, by table (the list beside the schema).
+    struct GuestColumns {
+        QString table;
+        QStringList columns;
+    };
+    static QList<GuestColumns> guestNumberColumns();
+
 private:
     void merge(TDDSet& main, TDDSet& faulty);
     void recomputeStatistics(TDDSet& main);
+    void moveGuest(const GuestColumns& where, const QString& faultyMid, const QString& mainMid);
     void tell(const QString& text);
     void advance();
     TFSDM& m_session;

@@ -1,13 +1,15 @@
 #include "hotel/GuestNames.h"
 
 #include "framework/data/RowStore.h"
-#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "hotel/GuestRules.h"
+#include "hotel/GuestWords.h"
 #include "platform/Errors.h"
 
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 namespace tavio {
 
@@ -16,6 +18,12 @@ namespace {
 constexpr int kChunk = 400;  // numbers per statement
 constexpr int kWindow = 120; // rows read around a row whose name is missing
 constexpr int kMaxCached = 200000;
+
+QString textAt(const RowStore& rows, int row, int column) {
+    if (rows.isNull(row, column)) return {};
+    const QByteArrayView t = rows.bytesAt(row, column);
+    return QString::fromUtf8(t.data(), t.size());
+}
 
 } // namespace
 
@@ -26,7 +34,15 @@ TKestromDB* GuestNames::connection() const {
     return TDDSet::defaultConnection ? TDDSet::defaultConnection() : nullptr;
 }
 
-void GuestNames::clear() { m_names.clear(); }
+void GuestNames::clear() {
+    m_names.clear();
+    m_surnameFirst = -1;
+}
+
+QString GuestNames::shown(const QString& ad, const QString& soyad, const QString& adi) {
+    if (m_surnameFirst < 0) m_surnameFirst = surnameFirstSetting() ? 1 : 0;
+    return guestDisplayName(ad, soyad, adi, m_surnameFirst == 1);
+}
 
 QString GuestNames::name(qint64 mid) {
     if (mid == 0) return {};
@@ -49,7 +65,7 @@ void GuestNames::prefetch(const std::vector<qint64>& mids) {
     if (!db) return;
     if (m_names.size() + missing.size() > kMaxCached) m_names.clear();
     for (qsizetype from = 0; from < missing.size(); from += kChunk) {
-        QString sql = QStringLiteral("SELECT MID, ADI FROM MISAFIR WHERE MID IN (");
+        QString sql = QStringLiteral("SELECT MID, AD, SOYAD, ADI FROM MISAFIR WHERE MID IN (");
         const qsizetype to = std::min(missing.size(), from + kChunk);
         for (qsizetype i = from; i < to; ++i) {
             if (i > from) sql += u',';
@@ -63,8 +79,8 @@ void GuestNames::prefetch(const std::vector<qint64>& mids) {
             m_names.insert(missing[i], QString());
         for (int r = 0; r < rows.size(); ++r) {
             if (rows.isNull(r, 0)) continue;
-            const QByteArrayView text = rows.isNull(r, 1) ? QByteArrayView() : rows.bytesAt(r, 1);
-            m_names.insert(rows.intAt(r, 0), QString::fromUtf8(text.data(), text.size()));
+            m_names.insert(rows.intAt(r, 0),
+                           shown(textAt(rows, r, 1), textAt(rows, r, 2), textAt(rows, r, 3)));
         }
     }
 }
@@ -72,27 +88,33 @@ void GuestNames::prefetch(const std::vector<qint64>& mids) {
 QList<GuestNames::Match> GuestNames::find(const QString& typed, int limit) {
     QList<Match> found;
     TKestromDB* db = connection();
-    const QString text = typed.trimmed();
-    if (!db || text.isEmpty()) return found;
-    QString pattern = text;
-    pattern.replace(u'%', u' ').replace(u'_', u' ');
-    const SqlDialect& d = db->dialect();
-    const QString top = QString::number(limit);
-    const QString sql = QStringLiteral("SELECT ") + d.topClause(top) +
-                        QStringLiteral("MID, ADI FROM MISAFIR WHERE ") +
-                        d.textCondition(u"ADI", u" LIKE ", QString(pattern + u'%')) +
-                        QStringLiteral(" ORDER BY ADI") + d.limitClause(top);
+    const QStringList words = guestwords::wordsOf({typed});
+    if (!db || words.isEmpty()) return found;
+    // Guests written by other programs since the last look-up are found too.
+    guestwords::catchUp(*db);
     RowStore rows;
-    db->readResult(sql, {}, rows);
+    db->readResult(guestwords::findStatement(db->dialect(), words, limit), {}, rows);
     ++m_statements;
+    struct Found {
+        QString word, folded; // the matched word and the folded name: the order shown
+        Match match;
+    };
+    std::vector<Found> list;
+    QSet<qint64> seen;
     for (int r = 0; r < rows.size(); ++r) {
         Match m;
-        m.mid = rows.intAt(r, 0);
-        const QByteArrayView t = rows.isNull(r, 1) ? QByteArrayView() : rows.bytesAt(r, 1);
-        m.name = QString::fromUtf8(t.data(), t.size());
+        m.mid = rows.intAt(r, 1);
+        if (seen.contains(m.mid)) continue;
+        seen.insert(m.mid);
+        m.name = shown(textAt(rows, r, 2), textAt(rows, r, 3), textAt(rows, r, 4));
         m_names.insert(m.mid, m.name);
-        found << m;
+        list.push_back({textAt(rows, r, 0), guestwords::fold(m.name), m});
     }
+    std::stable_sort(list.begin(), list.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.word, a.folded) < std::tie(b.word, b.folded);
+    });
+    for (const Found& f : list)
+        found << f.match;
     return found;
 }
 

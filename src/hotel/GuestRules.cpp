@@ -1,5 +1,7 @@
 #include "hotel/GuestRules.h"
 
+#include "framework/session/TFSDM.h"
+
 namespace tavio {
 
 QString composeFullName(const QString& ad, const QString& soyad, bool surnameFirst, const QString& current) {
@@ -9,10 +11,18 @@ QString composeFullName(const QString& ad, const QString& soyad, bool surnameFir
     return surnameFirst ? last + u' ' + first : first + u' ' + last;
 }
 
-std::pair<QString, QString> splitAtFirstBlank(const QString& text) {
-    const qsizetype at = text.indexOf(u' ');
-    if (at < 0) return {QString(), text};
-    return {text.left(at), text.mid(at + 1)};
+bool surnameFirstSetting() {
+    return !FSDM || FSDM->ReadConfig(QStringLiteral("Misafir"), QStringLiteral("SOYAD-AD KULLAN"),
+                                     QStringLiteral("1")) == QLatin1String("1");
+}
+
+QString guestDisplayName(const QString& ad, const QString& soyad, const QString& adi, bool surnameFirst) {
+    if (ad.trimmed().isEmpty() || soyad.trimmed().isEmpty()) return adi;
+    return composeFullName(ad, soyad, surnameFirst, adi);
+}
+
+bool lacksName(const QString& ad, const QString& soyad, const QString& adi) {
+    return ad.trimmed().isEmpty() && soyad.trimmed().isEmpty() && adi.trimmed().isEmpty();
 }
 
 BillingAddress billingCopy(const QString& adres1, const QString& adres2, const QString& sehir,

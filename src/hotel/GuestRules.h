@@ -1,9 +1,7 @@
 #pragma once
-// Rules of the guest register that need no screen: the full name composed on save, the split of
-// a typed name for the identity lookup, the billing copy of the home address and the look of a
-// guest's row in the list.
+// Rules of the guest register that need no screen: the full name composed on save, the name
+// shown in lists, the billing copy of the home address and the look of a guest's row in the list.
 #include <QString>
-#include <utility>
 
 namespace tavio {
 
@@ -11,9 +9,16 @@ namespace tavio {
 // (setting "SOYAD-AD KULLAN" = "1"), else AD + " " + SOYAD; the current name when both are empty.
 QString composeFullName(const QString& ad, const QString& soyad, bool surnameFirst, const QString& current);
 
-// A name split at its first blank: the part before it and the part after it; a text without a
-// blank gives an empty first part and the whole text as the second.
-std::pair<QString, QString> splitAtFirstBlank(const QString& text);
+// The register's name order: setting "SOYAD-AD KULLAN" of section "Misafir", "1" (the default)
+// for the surname first. True without a session.
+bool surnameFirstSetting();
+
+// The name lists and pickers show: composed from AD and SOYAD in the register's order when both
+// are filled, else ADI as stored.
+QString guestDisplayName(const QString& ad, const QString& soyad, const QString& adi, bool surnameFirst);
+
+// A guest that has no name to be known by: AD, SOYAD and ADI all empty.
+bool lacksName(const QString& ad, const QString& soyad, const QString& adi);
 
 // Billing address copied from the home address: FADRES1 = ADRES1, FADRES2 = ADRES2 + " " +
 // SEHIR + " " + ULKE, FUNVAN = AD + " " + SOYAD only when it is empty.

@@ -6,12 +6,14 @@
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TDataSource.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/forms/FormDefinition.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/GuestMerge.h"
 #include "hotel/GuestRules.h"
+#include "hotel/GuestWords.h"
 #include "hotel/TFMisIstek.h"
 #include "platform/Interaction.h"
 #include "platform/dbcontrols/TDBCheckBox.h"
@@ -30,7 +32,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -44,6 +45,110 @@ namespace tavio {
 namespace {
 
 const QColor kGreyRow(230, 230, 230);
+
+const QString kNoName = QStringLiteral("Adı veya Soyadı Olmayan Misafir Kaydedilemez; Lütfen Adını Yazınız.");
+
+// Turkish titles of the register's columns (list, filters, prints, messages).
+const std::pair<const char*, const char*> kLabels[] = {
+    {"MID", "Misafir No"},
+    {"KODU", "Kodu"},
+    {"AD", "Adı"},
+    {"SOYAD", "Soyadı"},
+    {"ADI", "Tam Adı"},
+    {"UNVANI", "Ünvanı"},
+    {"CINSIYETI", "Cinsiyeti"},
+    {"UYRUK", "Uyruk Kodu"},
+    {"GRUBU", "Grubu"},
+    {"DIL", "Dil"},
+    {"ADRES1", "Adres"},
+    {"ADRES2", "Semt"},
+    {"SEHIR", "Şehir"},
+    {"ALANKODU", "Alan Kodu"},
+    {"ULKE", "Ülke"},
+    {"ISYERI", "İşyeri"},
+    {"MESLEGI", "Mesleği"},
+    {"VD", "Vergi Dairesi"},
+    {"VDNO", "Vergi No"},
+    {"TEL1", "Telefon"},
+    {"TEL2", "Cep"},
+    {"FAX", "Fax"},
+    {"EMAIL", "E-Posta"},
+    {"KIMLIKTURU", "Kimlik Belgesi"},
+    {"KIMLIKNO", "Kimlik Seri No"},
+    {"VERILDIGIYER", "Veriliş Tarihi"},
+    {"BABAADI", "Baba Adı"},
+    {"DOGUMYERI", "Doğum Yeri"},
+    {"DOGUMTARIHI", "Doğum Tarihi"},
+    {"ESIADI", "Eşinin Adı"},
+    {"COCUGUNADI", "1. Çocuk"},
+    {"BEGENDIGIODA", "Beğendiği Oda"},
+    {"EKISTEKLERI", "Ek İstekleri"},
+    {"SONODA", "Son Oda"},
+    {"SONFIYAT", "Son Fiyat"},
+    {"SONGELIS", "Son Geliş"},
+    {"GELISSAYISI", "Geliş Sayısı"},
+    {"GECELEMESAYISI", "Geceleme Sayısı"},
+    {"IPTALSAYISI", "İptal Sayısı"},
+    {"NOSHOWSAYISI", "NoShow Sayısı"},
+    {"GELIR", "Gelir"},
+    {"KARALISTE", "Kara Liste"},
+    {"LISTESEBEB", "Liste Sebebi"},
+    {"NOTLAR", "Notlar"},
+    {"NOTLAR2", "Uzun Notlar"},
+    {"EK1", "Ek 1"},
+    {"EK2", "Ek 2"},
+    {"EK3", "Ek 3"},
+    {"KOLDYER", "Veriliş Yeri"},
+    {"KOLDNO", "Kayıt No"},
+    {"VERNO", "Veriliş Nedeni"},
+    {"MUHKODU", "Muhasebe Kodu"},
+    {"VATNO", "T.C. Kimlik No"},
+    {"ANNEADI", "Anne Adı"},
+    {"EVLILIKT", "Evlenme Tarihi"},
+    {"KUNVAN", "Hitap"},
+    {"MHALI", "Medeni Hali"},
+    {"NKOIL", "Nüfus İli"},
+    {"NKOILCE", "Nüfus İlçesi"},
+    {"NKOMAHALLE", "Mahalle / Köy"},
+    {"NCILT", "Cilt No"},
+    {"NAILESIRA", "Aile Sıra No"},
+    {"NSIRANO", "Sıra No"},
+    {"ISI", "İşi"},
+    {"PLAKANO", "Plaka No"},
+    {"CARIID", "Cari No"},
+    {"FUNVAN", "Fatura Ünvanı"},
+    {"FADRES1", "Fatura Adresi"},
+    {"FADRES2", "Fatura Adresi 2"},
+    {"COCUK2", "2. Çocuk"},
+    {"CCK1YAS", "1. Çocuk D.Yılı"},
+    {"CCK2YAS", "2. Çocuk D.Yılı"},
+    {"KARTNO", "Kart No"},
+    {"KARTTURU", "Kart Türü"},
+    {"INDORAN", "İndirim Oranı"},
+    {"GUPCODE", "Grup Kodu"},
+    {"TEL3", "Telefon 3"},
+    {"TEL4", "Telefon 4"},
+    {"REFERANS", "Referans"},
+    {"AKTARIM", "Aktarıldı"},
+    {"AKTARILAN", "Aktarıldığı Yer"},
+    {"PKLC", "PKLC"},
+};
+
+// The stay history's columns.
+const std::pair<const char*, const char*> kHistoryLabels[] = {
+    {"KNO", "Kayıt No"},          {"KTARIHI", "Kayıt Tarihi"},      {"ACENTA", "Acenta"},
+    {"CITARIHI", "Geliş Tarihi"}, {"COUTTARIHI", "Ayrılış Tarihi"}, {"ODANO", "Oda No"},
+    {"MID1", "1. Misafir No"},    {"MID2", "2. Misafir No"},        {"MID3", "3. Misafir No"},
+    {"MID4", "4. Misafir No"},    {"MID5", "5. Misafir No"},
+};
+
+// The CRM answers' columns.
+const std::pair<const char*, const char*> kCrmLabels[] = {
+    {"CRMCEVAPID", "No"}, {"MID", "Misafir No"}, {"CEVAP", "Cevap"}, {"CRMSORUID", "Soru No"}};
+
+void label(TDDSet& ds, const std::pair<const char*, const char*>& l) {
+    ds.defineField(QString::fromLatin1(l.first)).displayLabel = QString::fromUtf8(l.second);
+}
 
 // A group box whose rows are a label and one or more inputs.
 class Rows {
@@ -99,12 +204,30 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
               &dsUyruk);
     lookupSet(tGrup, "tGrup", QStringLiteral("SELECT  * FROM [MISGRUP]"), &dsGrup);
     lookupSet(tCari, "tCari", QStringLiteral("SELECT CARIID,UNVANI FROM [CARI] ORDER BY UNVANI "), &dsCari);
+    for (const auto& l : kLabels)
+        label(*tDBG, l);
+    // ADI is shown as ADSOYAD, in the register's name order.
+    tDBG->defineField(QStringLiteral("ADI")).visible = false;
+    TField& shown = tDBG->addLookupField(QStringLiteral("ADSOYAD"), QStringLiteral("AD;SOYAD;ADI"), nullptr,
+                                         QString(), QString(), 50);
+    shown.displayLabel = QStringLiteral("Adı Soyadı");
+    shown.readOnly = true;
+    shown.lookupValue = [this](const TDDSet& ds, int row) -> QVariant {
+        const auto text = [&](QStringView name) {
+            const TField* f = ds.findField(name);
+            return f ? ds.valueAt(row, *f).toString() : QString();
+        };
+        return guestDisplayName(text(u"AD"), text(u"SOYAD"), text(u"ADI"), m_surnameFirst);
+    };
     tDBG->addLookupField(QStringLiteral("LUYRUK"), QStringLiteral("UYRUK"), tUyruk.get(),
-                         QStringLiteral("KODU"), QStringLiteral("UYRUK"), 5);
+                         QStringLiteral("KODU"), QStringLiteral("UYRUK"), 5)
+        .displayLabel = QStringLiteral("Uyruğu");
     tDBG->addLookupField(QStringLiteral("GRUBUL"), QStringLiteral("GRUBU"), tGrup.get(),
-                         QStringLiteral("GRUPK"), QStringLiteral("GRUPK"), 15);
+                         QStringLiteral("GRUPK"), QStringLiteral("GRUPK"), 15)
+        .displayLabel = QStringLiteral("VIP Grubu");
     tDBG->addLookupField(QStringLiteral("CAIUNVANI"), QStringLiteral("CARIID"), tCari.get(),
-                         QStringLiteral("CARIID"), QStringLiteral("UNVANI"), 50);
+                         QStringLiteral("CARIID"), QStringLiteral("UNVANI"), 50)
+        .displayLabel = QStringLiteral("Cari Ünvanı");
 
     // Stay history: the agency code of each stay's reservation is read with it.
     tREZISIM = std::make_unique<TDDSet>();
@@ -116,9 +239,11 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
                                 "RES.KNO=COUT.KNO))"),
                  QStringLiteral("''")) +
         QStringLiteral(
-            " AS ACENTA, CITARIHI, COUTTARIHI, ODANO, MID1, MID2, MID3 FROM [COUT] WHERE MID1=:MID OR "
-            "MID2=:MID OR MID3=:MID  ORDER BY COUTTARIHI DESC ");
+            " AS ACENTA, CITARIHI, COUTTARIHI, ODANO, MID1, MID2, MID3, MID4, MID5 FROM [COUT] WHERE "
+            "MID1=:MID OR MID2=:MID OR MID3=:MID OR MID4=:MID OR MID5=:MID  ORDER BY COUTTARIHI DESC ");
     tREZISIM->eAllowedUpdateKinds = 0;
+    for (const auto& l : kHistoryLabels)
+        label(*tREZISIM, l);
     dsREZISIM = new TDataSource(tREZISIM.get(), this);
 
     tCRMSoru = std::make_unique<TDDSet>();
@@ -132,6 +257,9 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
         ->addLookupField(QStringLiteral("CRMSORUL"), QStringLiteral("CRMSORUID"), tCRMSoru.get(),
                          QStringLiteral("CRMSORUID"), QStringLiteral("SORU"), 150)
         .displayLabel = QStringLiteral("Soru");
+    for (const auto& l : kCrmLabels)
+        label(*tCRMCevap, l);
+    tCRMCevap->defineField(QStringLiteral("MID")).readOnly = true;
     tCRMCevap->OnNewRecord = [this](TDDSet& ds) {
         ds.fieldByName(u"MID").setValue(tDBG->fieldByName(u"MID").value());
     };
@@ -172,11 +300,9 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
         const QString last = soyad.asString().trimmed();
         if (ad.asString() != first) ad.setValue(first);
         if (soyad.asString() != last) soyad.setValue(last);
-        const bool surnameFirst =
-            !FSDM || FSDM->ReadConfig(QStringLiteral("Misafir"), QStringLiteral("SOYAD-AD KULLAN"),
-                                      QStringLiteral("1")) == QLatin1String("1");
         TField& adi = ds.fieldByName(u"ADI");
-        const QString full = composeFullName(first, last, surnameFirst, adi.asString());
+        if (lacksName(first, last, adi.asString())) throw Error(kNoName);
+        const QString full = composeFullName(first, last, surnameFirstSetting(), adi.asString());
         if (full != adi.asString()) adi.setValue(full);
         const QString vatno = ds.fieldByName(u"VATNO").asString().trimmed();
         if (!vatno.isEmpty()) {
@@ -184,6 +310,9 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
             if (!problem.isEmpty()) throw Error(problem);
         }
     };
+    // The words the pickers and the name filter find a guest by follow every save (a deleted
+    // guest's words go at the next look-up, queued by the database).
+    tDBG->AfterPost = [this](TDDSet& ds) { refoldWords(ds.fieldByName(u"MID").asLargeInt()); };
     tDBG->BeforeDelete = [](TDDSet& ds) {
         if (FSDM && FSDM->OpenSQL(QStringLiteral("SELECT * FROM REZKISI WHERE MID=0") +
                                   QString::number(ds.fieldByName(u"MID").asLargeInt()))) {
@@ -221,8 +350,8 @@ TFMisafir::TFMisafir(QWidget* parent) : TFStdAdo(parent) {
     buildOwnPages();
     buildMergeControls();
 
-    TField& soyad = tDBG->defineField(QStringLiteral("SOYAD"));
-    soyad.onChange = [this](TField&) { checkDuplicateName(); };
+    tDBG->defineField(QStringLiteral("SOYAD")).onChange = [this](TField&) { checkDuplicateName(); };
+    tDBG->defineField(QStringLiteral("VATNO")).onChange = [this](TField&) { checkDuplicateIdentity(); };
     resize(1000, 700);
 }
 
@@ -255,6 +384,7 @@ void TFMisafir::buildRecordPage() {
         e->setDataSource(dsDBG);
         e->setDataField(QString::fromLatin1(field));
         if (width) e->setMinimumWidth(width);
+        watchLength(e);
         return e;
     };
     const auto combo = [this](const char* name, const char* field, const QStringList& items) {
@@ -489,7 +619,7 @@ void TFMisafir::buildOwnPages() {
     nav->setObjectName(QStringLiteral("NavCRM"));
     nav->setDataSource(dsCRMCevap);
     c->addWidget(nav);
-    PC->addTab(TSCRM, QStringLiteral("CRM Info"));
+    PC->addTab(TSCRM, QStringLiteral("CRM Bilgileri"));
 
     PC->tabBar()->show();
     // The form's own tabs only; the record page's inner tabs keep their natural size.
@@ -558,7 +688,9 @@ void TFMisafir::FormShow() {
         LPlaka->setText(
             FSDM->ReadConfig(section, QStringLiteral("Ek 1 Alan Etiketi"), QStringLiteral("Ek 1")));
         LEk2->setText(FSDM->ReadConfig(section, QStringLiteral("Ek 2 Alan Etiketi"), QStringLiteral("Ek 2")));
+        tDBG->defineField(QStringLiteral("EK2")).displayLabel = LEk2->text();
     }
+    m_surnameFirst = surnameFirstSetting();
     for (TDDSet* ds : {tUyruk.get(), tGrup.get(), tCari.get()}) {
         try {
             if (!ds->active()) ds->open();
@@ -603,6 +735,51 @@ void TFMisafir::PCChange() {
     }
 }
 
+FormSettings TFMisafir::readFormSettings() {
+    FormDefinition def(objectName(), caption());
+    if (def.needsColumns()) {
+        // The shown name stands where the stored full name would.
+        QList<DesignedColumn> columns = designedColumns();
+        const auto at = [&](const char* field) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (columns[i].field == QLatin1String(field)) return i;
+            return qsizetype(-1);
+        };
+        const qsizetype name = at("ADSOYAD");
+        const qsizetype surname = at("SOYAD");
+        if (name >= 0 && surname >= 0) columns.move(name, surname + 1);
+        def.fillColumns(columns);
+    }
+    return def.read(caption(), dsDBD != nullptr);
+}
+
+QString TFMisafir::ownFilterCondition(const TField& field, const QString& text) const {
+    if (field.fieldName() != QLatin1String("ADSOYAD") && field.fieldName() != QLatin1String("ADI")) return {};
+    // Comparisons and wildcards keep the standard meaning.
+    static const QString special = QStringLiteral("<>=%_");
+    if (text.isEmpty() || special.contains(text.front()) || text.contains(u'%') || text.contains(u'_'))
+        return {};
+    const SqlDialect& d = tDBG->connection ? tDBG->connection->dialect() : currentDialect();
+    return guestwords::guestCondition(d, QStringLiteral("MID"), guestwords::wordsOf({text}));
+}
+
+void TFMisafir::Filitrele() {
+    // Guests written by other programs are found by the name filter too.
+    for (const char* name : {"ADSOYAD", "ADI"}) {
+        const QLineEdit* box = filterBox(QString::fromLatin1(name));
+        if (!box || box->text().isEmpty() || !FSDM) continue;
+        try {
+            guestwords::catchUp(FSDM->DB);
+        } catch (const Error& e) {
+            FSDM->AppendErrorLog(e.message());
+            FSDM->ShowStatus(QStringLiteral("Misafir adları dizini güncellenemedi; son eklenen misafirler "
+                                            "listede eksik olabilir."));
+        }
+        break;
+    }
+    TFStdAdo::Filitrele();
+}
+
 void TFMisafir::FormClose() {
     TFStdAdo::FormClose();
     tANA->close();
@@ -619,6 +796,22 @@ void TFMisafir::NewRecClick() {
 }
 
 void TFMisafir::BtnKaydetClick() {
+    // A jump the last input asked for leaves the typed record unsaved.
+    if (m_pendingJump) {
+        runPendingJump();
+        return;
+    }
+    if (tDBG->editing()) {
+        // What the inputs still hold counts.
+        tDBG->updateRecord();
+        const auto text = [this](QStringView f) { return tDBG->fieldByName(f).asString(); };
+        if (lacksName(text(u"AD"), text(u"SOYAD"), text(u"ADI"))) {
+            FSDM->ShowWarning(kNoName);
+            PCKayit->setCurrentWidget(TSAdres);
+            EAd->setFocus();
+            return;
+        }
+    }
     const TField* uyruk = tDBG->findField(u"UYRUK");
     if (tDBG->editing() && (!uyruk || uyruk->asString().trimmed().isEmpty())) {
         FSDM->ShowInfo(
@@ -632,20 +825,66 @@ void TFMisafir::BtnKaydetClick() {
 
 void TFMisafir::checkDuplicateName() {
     if (!FSDM || !tDBG->editing() || m_composing) return;
-    const QString ad = tDBG->fieldByName(u"AD").asString();
-    const QString soyad = tDBG->fieldByName(u"SOYAD").asString();
-    const QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE AD=") + QuoteSQL(ad) +
-                        QStringLiteral(" AND SOYAD=") + QuoteSQL(soyad) + QStringLiteral(" AND MID<>") +
+    const QString sql = QStringLiteral("SELECT * FROM MISAFIR WHERE AD=") +
+                        QuoteSQL(tDBG->fieldByName(u"AD").asString()) + QStringLiteral(" AND SOYAD=") +
+                        QuoteSQL(tDBG->fieldByName(u"SOYAD").asString()) + QStringLiteral(" AND MID<>") +
                         QString::number(tDBG->fieldByName(u"MID").asLargeInt());
     if (!FSDM->OpenSQL(sql)) return;
     const qint64 found = FSDM->qRapor.fieldByName(u"MID").asLargeInt();
     FSDM->qRapor.close();
-    if (!FSDM->AskYesNo(
-            QStringLiteral("Bu Ad ve Soyattan Zaten Bulunmaktadır Bu Kayda Gitmek İster misiniz ?")))
+    offerJump(found, QStringLiteral("Bu Ad ve Soyattan Zaten Bulunmaktadır Bu Kayda Gitmek İster misiniz ?"));
+}
+
+void TFMisafir::checkDuplicateIdentity() {
+    const QString number = tDBG->fieldByName(u"VATNO").asString().trimmed();
+    if (!FSDM || !tDBG->editing() || number.isEmpty()) return;
+    if (!FSDM->OpenSQL(QStringLiteral("SELECT MID, ADI FROM MISAFIR WHERE VATNO=") + QuoteSQL(number) +
+                       QStringLiteral(" AND MID<>") +
+                       QString::number(tDBG->fieldByName(u"MID").asLargeInt())))
         return;
+    const qint64 found = FSDM->qRapor.fieldByName(u"MID").asLargeInt();
+    const QString name = FSDM->qRapor.fieldByName(u"ADI").asString();
+    FSDM->qRapor.close();
+    offerJump(found, QStringLiteral("Bu T.C. Kimlik No İle Kayıtlı Bir Misafir Var: ") + name +
+                         QStringLiteral(" (Misafir No ") + QString::number(found) +
+                         QStringLiteral("). Bu Kayda Gitmek İster misiniz ?"));
+}
+
+void TFMisafir::offerJump(qint64 mid, const QString& question) {
+    if (!FSDM->AskYesNo(question)) return;
     // The record is left once the change that asked has finished.
-    m_pendingJump = found;
+    m_pendingJump = mid;
     QTimer::singleShot(0, this, [this] { runPendingJump(); });
+}
+
+void TFMisafir::watchLength(QLineEdit* edit) {
+    connect(edit, &QLineEdit::inputRejected, this, [this, edit] {
+        if (edit->text().size() < edit->maxLength() || m_toldTooLong == edit) return;
+        m_toldTooLong = edit;
+        const auto* e = qobject_cast<TDBEdit*>(edit);
+        const TField* f = e ? tDBG->findField(e->dataField()) : nullptr;
+        const QString what = f ? f->label() : QStringLiteral("Bu alan");
+        // Said once the key that went too far is handled.
+        QTimer::singleShot(0, this, [what, max = edit->maxLength()] {
+            if (FSDM)
+                FSDM->ShowWarning(what + QStringLiteral(" en fazla ") + QString::number(max) +
+                                  QStringLiteral(" karakter olabilir; fazlası alınmadı."));
+        });
+    });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+        if (m_toldTooLong == edit && text.size() < edit->maxLength()) m_toldTooLong = nullptr;
+    });
+}
+
+void TFMisafir::refoldWords(qint64 mid) {
+    if (!FSDM || !mid) return;
+    try {
+        guestwords::ensure(FSDM->DB);
+        guestwords::refold(FSDM->DB.database(), {mid});
+    } catch (const Error& e) {
+        // The database queued the guest: the next look-up folds the words.
+        FSDM->AppendErrorLog(e.message());
+    }
 }
 
 void TFMisafir::runPendingJump() {
@@ -681,9 +920,8 @@ void TFMisafir::FaturaKopyaClick() {
 void TFMisafir::InternettenAlClick() {
     std::unique_ptr<TFTcKimlikNo> dialog =
         createLookup ? createLookup() : std::make_unique<TFTcKimlikNo>(this);
-    const auto [first, last] = splitAtFirstBlank(EAd->text());
-    dialog->setText(QStringLiteral("ADI"), first);
-    dialog->setText(QStringLiteral("SOYADI"), last);
+    dialog->setText(QStringLiteral("ADI"), EAd->text());
+    dialog->setText(QStringLiteral("SOYADI"), ESoyad->text());
     dialog->setText(QStringLiteral("BABAADI"), EBabaAdi->text());
     dialog->setText(QStringLiteral("ANNEADI"), EAnneAdi->text());
     dialog->setText(QStringLiteral("CILTNO"), ECilt->text());
@@ -716,7 +954,8 @@ void TFMisafir::InternettenAlClick() {
     };
     tDBG->updateRecord();
     put("VATNO", number);
-    put("AD", dialog->text(QStringLiteral("ADI")) + u' ' + dialog->text(QStringLiteral("SOYADI")));
+    put("AD", dialog->text(QStringLiteral("ADI")));
+    put("SOYAD", dialog->text(QStringLiteral("SOYADI")));
     put("BABAADI", dialog->text(QStringLiteral("BABAADI")));
     put("ANNEADI", dialog->text(QStringLiteral("ANNEADI")));
     put("NKOIL", dialog->text(QStringLiteral("IL")));
@@ -741,8 +980,16 @@ void TFMisafir::PrintRecClick() {
 }
 
 void TFMisafir::IsteklerClick() {
-    static QPointer<TFMisIstek> form;
-    OpenForm(form, omList, true);
+    if (!tDBG->active() || tDBG->isEmpty()) return;
+    if (tDBG->state() == TDDSet::State::Insert) {
+        FSDM->ShowInfo(QStringLiteral("İstek Girebilmek İçin Önce Misafiri Kaydediniz."));
+        return;
+    }
+    // The requests of this guest, who gets the new ones.
+    const qint64 mid = tDBG->fieldByName(u"MID").asLargeInt();
+    detail::openForm({TFMisIstek::staticMetaObject.className(),
+                      [mid] { return new TFMisIstek(nullptr, mid); }, [](TForm*) {}},
+                     omList, true, QString());
 }
 
 // --- merge --------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -66,6 +67,7 @@ public:
     void FormShow() override;
     void FormClose() override;
     void PCChange() override;
+    void Filitrele() override;
     void NewRecClick() override;
     void BtnKaydetClick() override;
     void PrintRecClick() override;
@@ -77,22 +79,36 @@ public:
     void HataliSecClick();     // "Hatalı Kaydı Seç"
     void BirlestirClick();     // "Birleştir"
 
-    // Runs the jump to a guest of the same name that the surname check queued (also done by the
-    // event loop).
+    // Runs the jump to a guest of the same name or identity number that a check queued (also
+    // done by the event loop).
     void runPendingJump();
 
     // The identity lookup dialog is created by this (tests give their own).
     std::function<std::unique_ptr<TFTcKimlikNo>()> createLookup;
+
+protected:
+    // The list shows the guests' names in the register's order (ADSOYAD) where ADI would stand.
+    FormSettings readFormSettings() override;
+    // A name typed into the name column's filter finds the start of any word of the name.
+    QString ownFilterCondition(const TField& field, const QString& text) const override;
 
 private:
     void buildRecordPage();
     void buildOwnPages();
     void buildMergeControls();
     void checkDuplicateName();
+    void checkDuplicateIdentity();
+    // Asks whether to leave the typed record for a guest, and queues the jump on yes.
+    void offerJump(qint64 mid, const QString& question);
+    // Says once that an input took no more than its column holds.
+    void watchLength(QLineEdit* edit);
+    void refoldWords(qint64 mid);
     void choose(TDDSet& ds);
     void onPageChanged(int index);
     qint64 m_pendingJump = 0;
-    bool m_composing = false; // the save composes the name: no duplicate question
+    bool m_composing = false;   // the save composes the name: no duplicate question
+    bool m_surnameFirst = true; // the register's name order (read on show)
+    const QLineEdit* m_toldTooLong = nullptr;
     // The two fields the row colours read, found again whenever the list's rows change.
     const TField* m_blackField = nullptr;
     const TField* m_groupField = nullptr;

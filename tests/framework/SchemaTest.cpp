@@ -514,7 +514,7 @@ ServerSchema parseServer(const QStringList& batches) {
     static const QRegularExpression createTable(QStringLiteral(R"(CREATE TABLE \[dbo\]\.\[(\w+)\] \()"));
     static const QRegularExpression column(QStringLiteral(R"(^\s+\[(\w+)\] (\w+(?:\(\d+\))?)(.*)$)"));
     static const QRegularExpression key(
-        QStringLiteral(R"(CONSTRAINT \[PK_\w+\] PRIMARY KEY CLUSTERED \(\[(\w+)\]\))"));
+        QStringLiteral(R"(CONSTRAINT \[PK_\w+\] PRIMARY KEY CLUSTERED \(([\w\[\], ]+)\))"));
     static const QRegularExpression addColumn(
         QStringLiteral(R"(ALTER TABLE \[dbo\]\.\[(\w+)\] ADD \[(\w+)\] (\w+(?:\(\d+\))?))"));
     static const QRegularExpression index(
@@ -531,7 +531,8 @@ ServerSchema parseServer(const QStringList& batches) {
                     if (c.captured(3).contains(QStringLiteral("IDENTITY(1,1)")))
                         s.identities.insert(table + u'.' + c.captured(1));
                 }
-                if (const auto k = key.match(line); k.hasMatch()) s.keys.insert(table, k.captured(1));
+                if (const auto k = key.match(line); k.hasMatch())
+                    s.keys.insert(table, k.captured(1).remove(u'[').remove(u']').remove(u' '));
             }
         }
         if (const auto m = addColumn.match(batch); m.hasMatch())
@@ -605,7 +606,9 @@ TEST(SqlServerScript, CreatesTheSameTablesColumnsKeysIndexesAndView) {
         }
         const QString key =
             scalar(temp.db(),
-                   QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE pk=1").arg(table))
+                   QStringLiteral("SELECT group_concat(name) FROM (SELECT name FROM pragma_table_info('%1') "
+                                  "WHERE pk>0 ORDER BY pk)")
+                       .arg(table))
                 .toString();
         EXPECT_EQ(server.keys.value(table), key) << table.toStdString();
         if (scalar(temp.db(), QStringLiteral("SELECT sql FROM sqlite_master WHERE name='%1'").arg(table))

@@ -1,6 +1,9 @@
 // The merge of a duplicate guest into the main record, on the register's list page.
+#include "hotel/GuestMerge.h"
 #include "GuestFixture.h"
+#include "common/TempDb.h"
 #include "framework/data/TDDSet.h"
+#include "hotel/GuestNames.h"
 #include "hotel/TFMisafir.h"
 
 #include <QCheckBox>
@@ -9,6 +12,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace tavio;
@@ -50,9 +56,9 @@ protected:
     }
     void choose(int mainMid, int faultyMid) {
         ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), {mainMid}));
-        form->BtnAnaSec->click();
+        QTest::mouseClick(form->BtnAnaSec, Qt::LeftButton);
         ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), {faultyMid}));
-        form->BtnHataliSec->click();
+        QTest::mouseClick(form->BtnHataliSec, Qt::LeftButton);
     }
     std::unique_ptr<TFMisafir> form;
 };
@@ -143,6 +149,91 @@ TEST_F(Merge, AFailureRollsEverythingBack) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM REZKISI WHERE MID=2")).toInt(), 2);
     // The chosen records show the database again.
     EXPECT_TRUE(form->tANA->fieldByName(u"EMAIL").isNull());
+}
+
+TEST_F(Merge, AStayingDuplicateLeavesEverythingItHeldToTheMainRecord) {
+    // Room 201 holds the duplicate; room 305 holds both records of the same person.
+    exec(QStringLiteral(
+        "INSERT INTO CIN (KNO, ODANO, ACENTA, MUYRUK1, CITARIHI, MID1, MID2) VALUES "
+        "(20, '201', 'AC', 'DE', '2026-12-09', 2, 3), (21, '305', 'AC', 'TC', '2026-12-09', 1, NULL)"));
+    exec(QStringLiteral("UPDATE CIN SET MID3=2 WHERE KNO=21"));
+    exec(QStringLiteral("INSERT INTO COUT (KNO, ODANO, CITARIHI, COUTTARIHI, MID1, MID4) VALUES "
+                        "(30, '110', '2025-01-01', '2025-01-03', 3, 2)"));
+    exec(QStringLiteral("INSERT INTO MISISTEK (MISISTEKID, MID, ISTEK) VALUES (1, 2, 'Ek yastık')"));
+    exec(QStringLiteral("INSERT INTO CRMCEVAP (MID, CEVAP, CRMSORUID) VALUES (2, 'Memnun', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO BILDIRIMKISI (BILDIRIMKISIID, BILDIRIMID, MID, ODANO) VALUES (1, 1, 2, '201')"));
+    GuestNames names;
+    EXPECT_EQ(names.find(QStringLiteral("YILMAS")).size(), 1);
+
+    choose(1, 2);
+    ui.answerYes();
+    QTest::mouseClick(form->BtnBirlestir, Qt::LeftButton);
+    ASSERT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.texts().join(u'|').toStdString();
+
+    // Nothing holds the duplicate's number any more.
+    for (const GuestMerge::GuestColumns& g : GuestMerge::guestNumberColumns())
+        for (const QString& c : g.columns)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=2").arg(g.table, c)).toInt(), 0)
+                << g.table.toStdString() << "." << c.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MID1 FROM CIN WHERE KNO=20")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MUYRUK1 FROM CIN WHERE KNO=20")).toString(),
+              QStringLiteral("TC"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MID2 FROM CIN WHERE KNO=20")).toInt(), 3);
+    // A room that held both records keeps the guest once.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MID1 FROM CIN WHERE KNO=21")).toInt(), 1);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT MID3 FROM CIN WHERE KNO=21")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MID4 FROM COUT WHERE KNO=30")).toInt(), 1);
+    for (const char* table : {"MISISTEK", "CRMCEVAP", "BILDIRIMKISI"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MID FROM %1").arg(QLatin1String(table))).toInt(), 1) << table;
+
+    // The stays list shows the guest under the main record's name; pickers find only it.
+    names.clear();
+    EXPECT_EQ(names.name(scalar(QStringLiteral("SELECT MID1 FROM CIN WHERE KNO=20")).toLongLong()),
+              QStringLiteral("YILMAZ AHMET"));
+    EXPECT_TRUE(names.find(QStringLiteral("YILMAS")).isEmpty());
+    ASSERT_EQ(names.find(QStringLiteral("YILMAZ")).size(), 1);
+    EXPECT_EQ(names.find(QStringLiteral("YILMAZ"))[0].mid, 1);
+}
+
+// Guest-number columns (MID, MID1 ...) of a database's tables that the merge's list leaves out.
+QStringList unlistedGuestColumns(QSqlDatabase& db) {
+    QSet<QString> listed;
+    for (const GuestMerge::GuestColumns& g : GuestMerge::guestNumberColumns())
+        for (const QString& c : g.columns)
+            listed << g.table + u'.' + c;
+    static const QRegularExpression guestNumber(QStringLiteral("^MID[0-9]*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList unlisted;
+    QSqlQuery columns(db);
+    EXPECT_TRUE(columns.exec(QStringLiteral(
+        "SELECT t.name, c.name FROM sqlite_master t, pragma_table_info(t.name) c WHERE t.type='table' AND "
+        "t.name NOT IN ('MISAFIR', 'MISAFIRKELIME', 'MISAFIRKELIMEKUYRUK') ORDER BY t.name, c.cid")));
+    while (columns.next()) {
+        const QString column = columns.value(0).toString() + u'.' + columns.value(1).toString();
+        if (guestNumber.match(columns.value(1).toString()).hasMatch() && !listed.contains(column))
+            unlisted << column;
+    }
+    return unlisted;
+}
+
+TEST(GuestNumberColumns, TheMergeMovesEveryOneTheSchemaHas) {
+    TempDb temp(true);
+    EXPECT_EQ(unlistedGuestColumns(temp.db()), QStringList());
+    for (const GuestMerge::GuestColumns& g : GuestMerge::guestNumberColumns())
+        for (const QString& c : g.columns)
+            EXPECT_EQ(scalar(temp.db(),
+                             QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name='%2'")
+                                 .arg(g.table, c))
+                          .toInt(),
+                      1)
+                << g.table.toStdString() << "." << c.toStdString();
+    // A table that gains a guest-number column is caught until the list names it.
+    QSqlQuery q(temp.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE MISISTEK ADD COLUMN MID2 INTEGER")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE YENITABLO (NO INTEGER, MID INTEGER)")));
+    EXPECT_EQ(unlistedGuestColumns(temp.db()),
+              (QStringList{QStringLiteral("MISISTEK.MID2"), QStringLiteral("YENITABLO.MID")}));
 }
 
 } // namespace

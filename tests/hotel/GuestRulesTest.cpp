@@ -42,11 +42,26 @@ TEST(GuestRules, FullNameBothWaysAndKeptWhenEmpty) {
     EXPECT_EQ(composeFullName(QString(), QStringLiteral("CAN"), false, {}), QStringLiteral(" CAN"));
 }
 
-TEST(GuestRules, SplitAtFirstBlank) {
-    EXPECT_EQ(splitAtFirstBlank(QStringLiteral("AHMET CAN YILMAZ")),
-              std::make_pair(QStringLiteral("AHMET"), QStringLiteral("CAN YILMAZ")));
-    EXPECT_EQ(splitAtFirstBlank(QStringLiteral("YILMAZ")),
-              std::make_pair(QString(), QStringLiteral("YILMAZ")));
+TEST(GuestRules, ShownNameComposedInTheRegistersOrderOnlyFromBothParts) {
+    const struct {
+        const char *ad, *soyad, *adi;
+        bool surnameFirst;
+        const char* shown;
+    } cases[] = {
+        {"John", "Evans", "John Evans", true, "Evans John"},
+        {"John", "Evans", "EVANS JOHN", false, "John Evans"},
+        {" Ali ", "Şen ", "", true, "Şen Ali"},
+        {"", "Evans", "John Evans", true, "John Evans"},
+        {"Mary", "  ", "MARY SMITH", true, "MARY SMITH"},
+        {"", "", "İNCİ IŞIK", false, "İNCİ IŞIK"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(guestDisplayName(QString::fromUtf8(c.ad), QString::fromUtf8(c.soyad),
+                                   QString::fromUtf8(c.adi), c.surnameFirst),
+                  QString::fromUtf8(c.shown))
+            << c.ad << "|" << c.soyad << "|" << c.adi;
+    EXPECT_TRUE(lacksName(QStringLiteral(" "), QString(), QString()));
+    EXPECT_FALSE(lacksName(QString(), QString(), QStringLiteral("ESKİ AD")));
 }
 
 TEST(GuestRules, BillingCopyKeepsANameAndBlackListWinsOverGroup) {

@@ -2,6 +2,7 @@
 // and the identity lookup.
 #include "hotel/TFMisafir.h"
 #include "GuestFixture.h"
+#include "common/Keys.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +34,9 @@ protected:
         form.resize(1100, 760);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Inputs write into the record when the focus leaves them, as for a clerk.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
     void go(TFMisafir& form, int mid) { ASSERT_TRUE(form.tDBG->locate(QStringLiteral("MID"), {mid})); }
     // A new guest typed and saved; the guest's full name.
@@ -163,7 +169,7 @@ TEST_F(Register, BlackListDrawnOverGroupColour) {
     const QImage shot = form.DBG->viewport()->grab().toImage();
     for (const int mid : {2, 3}) {
         const QRect cell =
-            form.DBG->visualRect(model->index(rowOf(mid), model->columnOfField(QStringLiteral("ADI"))));
+            form.DBG->visualRect(model->index(rowOf(mid), model->columnOfField(QStringLiteral("ADSOYAD"))));
         int light = 0;
         for (int y = cell.top(); y < cell.bottom(); ++y)
             for (int x = cell.left(); x < cell.right(); ++x)
@@ -196,12 +202,17 @@ TEST_F(Register, BillingCopyKeepsAName) {
               QStringLiteral("Bağdat Cad. 5"));
 }
 
-TEST_F(Register, IdentityLookupFillsTheRecord) {
+TEST_F(Register, IdentityLookupTakesAndGivesBackFirstNameAndSurnameAsTheyAre) {
     TFMisafir form;
     open(form);
     go(form, 1);
     form.EditRec->click();
-    form.tDBG->fieldByName(u"AD").setValue(QStringLiteral("ALİ CAN"));
+    for (auto [edit, text] :
+         {std::pair{form.EAd, QStringLiteral("Ahmet Can")}, {form.ESoyad, QStringLiteral("Şen")}}) {
+        edit->selectAll();
+        typeText(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
     form.tDBG->fieldByName(u"DOGUMTARIHI").setValue(QDateTime(QDate(1980, 5, 1), QTime(0, 0)));
     QString shownName, shownSurname, shownYear;
     ui.answerDialog([&](QDialog& d) {
@@ -210,23 +221,150 @@ TEST_F(Register, IdentityLookupFillsTheRecord) {
         shownSurname = lookup.text(QStringLiteral("SOYADI"));
         shownYear = lookup.text(QStringLiteral("DOGUMYILI"));
         lookup.setText(QStringLiteral("KIMLIKNO"), QStringLiteral("10000000146"));
-        lookup.setText(QStringLiteral("ADI"), QStringLiteral("ALİ"));
-        lookup.setText(QStringLiteral("SOYADI"), QStringLiteral("YILMAZ"));
+        lookup.setText(QStringLiteral("ADI"), QStringLiteral("AHMET CAN"));
+        lookup.setText(QStringLiteral("SOYADI"), QStringLiteral("ŞEN"));
         lookup.setText(QStringLiteral("BABAADI"), QStringLiteral("HASAN"));
         lookup.setText(QStringLiteral("CINSIYETI"), QStringLiteral("Erkek"));
         return int(QDialog::Accepted);
     });
-    form.BtnInternet->click();
-    EXPECT_EQ(shownName, QStringLiteral("ALİ"));
-    EXPECT_EQ(shownSurname, QStringLiteral("CAN"));
+    QTest::mouseClick(form.BtnInternet, Qt::LeftButton);
+    EXPECT_EQ(shownName, QStringLiteral("Ahmet Can"));
+    EXPECT_EQ(shownSurname, QStringLiteral("Şen"));
     EXPECT_EQ(shownYear, QStringLiteral("1980"));
+    EXPECT_EQ(form.EAd->text(), QStringLiteral("AHMET CAN"));
+    EXPECT_EQ(form.ESoyad->text(), QStringLiteral("ŞEN"));
     EXPECT_EQ(form.tDBG->fieldByName(u"VATNO").asString(), QStringLiteral("10000000146"));
-    EXPECT_EQ(form.tDBG->fieldByName(u"AD").asString(), QStringLiteral("ALİ YILMAZ"));
     EXPECT_EQ(form.tDBG->fieldByName(u"BABAADI").asString(), QStringLiteral("HASAN"));
     EXPECT_EQ(form.tDBG->fieldByName(u"CINSIYETI").asString(), QStringLiteral("Erkek"));
-    form.BtnKaydet->click();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT VATNO FROM MISAFIR WHERE MID=1")).toString(),
-              QStringLiteral("10000000146"));
+    QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT AD || '|' || SOYAD || '|' || ADI || '|' || VATNO FROM MISAFIR WHERE MID=1"))
+                  .toString(),
+              QStringLiteral("AHMET CAN|ŞEN|ŞEN AHMET CAN|10000000146"));
+}
+
+TEST_F(Register, AGuestWithoutAnyNameIsNotSavedAndKeepsTheInput) {
+    TFMisafir form;
+    open(form);
+    QTest::mouseClick(form.NewRec, Qt::LeftButton);
+    form.PCKayit->setCurrentWidget(form.TSEk);
+    QLineEdit* notes = form.findChild<QLineEdit*>(QStringLiteral("ENotlar"));
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    typeText(notes, QStringLiteral("Geç gelecek"));
+    QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Warning),
+        QStringList{QStringLiteral("Adı veya Soyadı Olmayan Misafir Kaydedilemez; Lütfen Adını Yazınız.")});
+    EXPECT_EQ(form.tDBG->state(), TDDSet::State::Insert);
+    EXPECT_EQ(form.PCKayit->currentWidget(), form.TSAdres);
+    EXPECT_EQ(form.focusWidget(), form.EAd);
+    EXPECT_EQ(form.tDBG->fieldByName(u"NOTLAR").asString(), QStringLiteral("Geç gelecek"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 3);
+    // A surname alone is a name.
+    typeText(form.ESoyad, QStringLiteral("KAYA"));
+    QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE SOYAD='KAYA' AND NOTLAR='Geç gelecek'"))
+            .toInt(),
+        1);
+}
+
+TEST_F(Register, AnIdentityNumberAnotherGuestHasOffersThatGuest) {
+    exec(QStringLiteral("UPDATE MISAFIR SET VATNO='10000000146' WHERE MID=3"));
+    TFMisafir form;
+    open(form);
+    const auto typeNumber = [&] {
+        QTest::mouseClick(form.NewRec, Qt::LeftButton);
+        typeText(form.EAd, QStringLiteral("VELİ"));
+        form.EVatNo->setFocus();
+        typeText(form.EVatNo, QStringLiteral("10000000146"));
+        QTest::keyClick(form.EVatNo, Qt::Key_Tab);
+    };
+    const QString question = QStringLiteral("Bu T.C. Kimlik No İle Kayıtlı Bir Misafir Var: ŞEN VELİ "
+                                            "(Misafir No 3). Bu Kayda Gitmek İster misiniz ?");
+    // No: the typed guest stays and may be saved.
+    ui.answerNo();
+    typeNumber();
+    EXPECT_EQ(ui.questions(), QStringList{question});
+    EXPECT_EQ(form.tDBG->state(), TDDSet::State::Insert);
+    QTest::mouseClick(form.BtnVazgec, Qt::LeftButton);
+    // Yes: the typed input goes and the guest who has the number is opened.
+    ui.clear();
+    ui.answerYes();
+    typeNumber();
+    EXPECT_EQ(ui.questions(), QStringList{question});
+    // Saving at once does not save the typed guest either.
+    QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.tDBG->recordCount(), 1);
+    EXPECT_EQ(form.tDBG->fieldByName(u"MID").asInteger(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 3);
+}
+
+TEST_F(Register, ANameLongerThanItsColumnIsToldAndCutAtTheColumn) {
+    TFMisafir form;
+    open(form);
+    QTest::mouseClick(form.NewRec, Qt::LeftButton);
+    form.EAd->setFocus();
+    typeText(form.EAd, QString(300, u'A'));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.EAd->text(), QString(30, u'A'));
+    EXPECT_EQ(ui.messages(MsgIcon::Warning),
+              QStringList{QStringLiteral("Adı en fazla 30 karakter olabilir; fazlası alınmadı.")});
+    // Said again only after the input was shortened and filled up again.
+    QTest::keyClick(form.EAd, Qt::Key_Backspace);
+    typeText(form.EAd, QStringLiteral("BC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui.messages(MsgIcon::Warning).size(), 2);
+    typeText(form.ESoyad, QStringLiteral("YILMAZ"));
+    QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AD FROM MISAFIR WHERE SOYAD='YILMAZ' AND MID>3")).toString(),
+              QString(29, u'A') + u'B');
+}
+
+TEST_F(Register, ListAndPagesHaveTurkishTitlesAndTheHistoryShowsPastStays) {
+    exec(QStringLiteral("INSERT INTO ACENTA (ACENTAID, KODU) VALUES (7, 'TUR')"));
+    exec(QStringLiteral("INSERT INTO RES (KNO, DURUM, MID1, ACENTAID) VALUES (40, 'O', 1, 7)"));
+    exec(QStringLiteral("INSERT INTO COUT (KNO, KTARIHI, CITARIHI, COUTTARIHI, ODANO, MID1, MID2) VALUES "
+                        "(40, '2026-01-02', '2026-01-02', '2026-01-05', '101', 1, 2), "
+                        "(41, '2026-03-01', '2026-03-01', '2026-03-04', '204', 3, NULL), "
+                        "(42, '2026-06-01', '2026-06-01', '2026-06-03', '305', 2, 1)"));
+    exec(QStringLiteral("UPDATE COUT SET MID5=1 WHERE KNO=41"));
+    TFMisafir form;
+    open(form);
+    const auto headers = [](TDBGrid* grid) {
+        QMap<QString, QString> byField;
+        TDDSetModel* model = grid->dataModel();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (const TField* f = model->fieldAt(c))
+                byField.insert(f->fieldName(), model->headerData(c, Qt::Horizontal).toString());
+        return byField;
+    };
+    const QMap<QString, QString> list = headers(form.DBG);
+    EXPECT_EQ(list.value(QStringLiteral("MID")), QStringLiteral("Misafir No"));
+    EXPECT_EQ(list.value(QStringLiteral("KODU")), QStringLiteral("Kodu"));
+    EXPECT_EQ(list.value(QStringLiteral("CINSIYETI")), QStringLiteral("Cinsiyeti"));
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it.key() != QLatin1String("PKLC")) {
+            EXPECT_NE(it.value(), it.key()) << it.key().toStdString();
+        }
+    }
+    EXPECT_EQ(form.PC->tabText(form.PC->indexOf(form.TSCRM)), QStringLiteral("CRM Bilgileri"));
+
+    go(form, 1);
+    form.PC->setCurrentWidget(form.TSKonaklama);
+    QStringList stays;
+    for (int r = 0; r < form.tREZISIM->recordCount(); ++r)
+        stays << form.tREZISIM->valueAt(r, form.tREZISIM->fieldByName(u"KNO")).toString() + u' ' +
+                     form.tREZISIM->valueAt(r, form.tREZISIM->fieldByName(u"ACENTA")).toString();
+    EXPECT_EQ(stays, (QStringList{QStringLiteral("42 "), QStringLiteral("41 "), QStringLiteral("40 TUR")}));
+    const QMap<QString, QString> history = headers(form.DBGKonaklama);
+    for (const auto& [field, title] : {std::pair{"KNO", "Kayıt No"},
+                                       {"KTARIHI", "Kayıt Tarihi"},
+                                       {"COUTTARIHI", "Ayrılış Tarihi"},
+                                       {"MID1", "1. Misafir No"}})
+        EXPECT_EQ(history.value(QString::fromLatin1(field)), QString::fromUtf8(title)) << field;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The hotel details dialog: the first row, editing it again, the required inputs.
 #include "hotel/TFOtel.h"
+#include "common/Keys.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -23,8 +24,7 @@ protected:
     static void type(TDBEdit* e, const QString& text) {
         e->setFocus();
         e->selectAll();
-        for (QChar c : text) // letter by letter, Turkish ones too
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        typeText(e, text);
         e->commit();
     }
 };

@@ -1,5 +1,6 @@
 // The nationalities form: the standard form on a real table, as the main window opens it.
 #include "hotel/TFUyruk.h"
+#include "common/Keys.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -60,8 +61,7 @@ TEST_F(UyrukFormTest, ListFilteredByTypingThenRecordPage) {
     shot(form, "uyruk-record.png");
     form.EAdi->setFocus();
     form.EAdi->selectAll();
-    for (QChar c : QStringLiteral("birleşik krallık")) // typed letter by letter, Turkish ones too
-        QTest::sendKeyEvent(QTest::Click, form.EAdi, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    typeText(form.EAdi, QStringLiteral("birleşik krallık"));
     form.BtnKaydet->click();
     EXPECT_EQ(form.PC->currentWidget(), form.TSG);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ADI FROM UYRUK WHERE KODU='GB'")).toString(),

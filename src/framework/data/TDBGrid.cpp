@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -444,6 +445,19 @@ void TDBGrid::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+void TDBGrid::keyboardSearch(const QString& search) {
+    if (!isEditable()) {
+        QTableView::keyboardSearch(search);
+        return;
+    }
+    // Qt sends a key here when it opens no editor: while a click on the current cell waits to
+    // start one. The key stops the wait (as a double click does) and goes into the cell.
+    const QModelIndex cur = currentIndex();
+    edit(cur, DoubleClicked, nullptr);
+    if (!edit(cur, AnyKeyPressed, nullptr)) return;
+    if (auto* line = qobject_cast<QLineEdit*>(indexWidget(cur))) line->insert(search);
 }
 
 void TDBGrid::wheelEvent(QWheelEvent* e) {

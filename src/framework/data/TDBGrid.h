@@ -45,6 +45,10 @@ public:
     // The column that shows an ellipsis button in its current cell; -1: none.
     void setEllipsisColumn(int column);
     int ellipsisColumn() const { return m_ellipsisColumn; }
+    // A typed key that opens no cell editor looks for a row beginning with it, unless the grid
+    // may be edited: there the key goes into the current cell and never moves to another record
+    // (that would leave the record being entered, and the next keys would change the row found).
+    void keyboardSearch(const QString& search) override;
 
 Q_SIGNALS:
     // A column title was clicked; field is null for a column whose field is missing.

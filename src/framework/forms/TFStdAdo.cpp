@@ -1010,15 +1010,22 @@ QString TFStdAdo::buildStatement() {
     builder.dateFieldHasTime = DateFieldHasTime;
     if (tDBG->findField(u"MADI2") && FSDM) builder.searchBothNames = searchBothNames();
     QList<ListStatement::Filter> filters;
-    for (QLineEdit* box : m_filterBoxes)
-        filters << ListStatement::Filter{box->objectName(), box->text()};
+    QStringList own;
+    for (QLineEdit* box : m_filterBoxes) {
+        const TField* f = box->text().isEmpty() ? nullptr : tDBG->findField(box->objectName());
+        const QString condition = f ? ownFilterCondition(*f, box->text()) : QString();
+        if (condition.isEmpty())
+            filters << ListStatement::Filter{box->objectName(), box->text()};
+        else
+            own << condition;
+    }
     const auto joined = [](const QStringList& parts) {
         QStringList used;
         for (const QString& p : parts)
             if (!p.trimmed().isEmpty()) used << p;
         return used.join(QStringLiteral(" AND "));
     };
-    const auto r = builder.build(*tDBG, filters, m_sortField, joined(listConditions()),
+    const auto r = builder.build(*tDBG, filters, m_sortField, joined(listConditions() + own),
                                  joined(fixedConditions()), ListLimit);
     ListCondition = r.where;
     tDBG->eTop = r.top;
@@ -1036,6 +1043,8 @@ bool TFStdAdo::searchBothNames() const {
 }
 
 QStringList TFStdAdo::listConditions() const { return {TabCondition}; }
+
+QString TFStdAdo::ownFilterCondition(const TField&, const QString&) const { return {}; }
 
 QStringList TFStdAdo::fixedConditions() const { return {ExtraFilter}; }
 

@@ -157,6 +157,9 @@ protected:
     virtual QStringList fixedConditions() const;
     // Whether a name typed into MADI1's filter box is also looked for in MADI2 (by a setting).
     virtual bool searchBothNames() const;
+    // A condition of the form's own for the text typed into a list column's filter box; empty:
+    // the standard condition of the column.
+    virtual QString ownFilterCondition(const TField& field, const QString& text) const;
     // Posts the list's pending change; a failure says "Kayıt yapılamadı : ...".
     void postList();
     bool hasRecordPage() const;

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +21,14 @@ QString readResource(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Program içindeki dosya okunamadı: ") + path);
     return QString::fromUtf8(file.readAll());
+}
+
+bool isOpenTrigger(const QString& statement) {
+    static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\bEND\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return trigger.match(statement).hasMatch() && !end.match(statement).hasMatch();
 }
 
 // Splits SQL text at ";" outside quotes, brackets and "--" comments; comments are dropped.
@@ -52,6 +61,11 @@ QStringList splitStatements(const QString& text) {
             continue;
         }
         if (c == u';') {
+            // The statements of a trigger's body stay with their CREATE TRIGGER up to its END.
+            if (isOpenTrigger(current)) {
+                current += c;
+                continue;
+            }
             const QString s = current.trimmed();
             if (!s.isEmpty()) statements << s;
             current.clear();

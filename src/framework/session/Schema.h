@@ -14,10 +14,10 @@ namespace tavio::schema {
 void initResources();
 
 // The statements of ":/schema/sqlite.sql", comments removed, one statement per entry, without
-// the closing ";".
+// the closing ";" (a trigger with its whole body).
 QStringList sqliteStatements();
 
-// Creates every table, index and view on an open QSQLITE connection, in one transaction.
+// Creates every table, index, view and trigger on an open QSQLITE connection, in one transaction.
 // Objects that exist already are left as they are. Throws tavio::Error with the driver's text
 // when a statement fails; nothing is created then.
 void createSqliteSchema(QSqlDatabase& db);
