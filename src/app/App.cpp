@@ -194,7 +194,6 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
                              QStringLiteral("Rehber"),
                              QStringLiteral("Mesaj Listesi"),
                              QStringLiteral("Log Listesi"),
-                             QStringLiteral("Rapor Tasarımı"),
                              QStringLiteral("Kullanici Tanimlari"),
                              QStringLiteral("Grup Tanımları"),
                              QStringLiteral("Yetki Tanımlama")};

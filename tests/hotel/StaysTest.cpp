@@ -198,7 +198,7 @@ TEST_F(Stays, CheckOutMovesTheStayIntoTheHistoryAndTheUndoBringsItBack) {
     ui.answerNo();
     QTest::keyClick(w->DBG, Qt::Key_F3);
     EXPECT_EQ(ui.questions().join('\n').toStdString(),
-              "101 nolu odanın çıkışı yapılacak (KAYA AYŞE, KAYA ALİ). Emin misiniz?");
+              "101 nolu odanın çıkışı yapılacak (Kaya Ayşe, Kaya Ali). Emin misiniz?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 2);
 
     ui.answerYes();

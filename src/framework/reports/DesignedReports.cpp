@@ -389,6 +389,11 @@ void installDesignedOutputs() {
     setDesignedOutputs(&outputs);
     // The standard form's "Rapor Tasarımı": the workbench on the list's statement.
     stdFormServices().openReportDesigner = [](const QString& sql) {
+        if (!CanRunStatements()) {
+            FSDM->ShowInfo(QStringLiteral("Rapor Tasarımı'nda kendi sorgularınızı çalıştırma yetkiniz yok; "
+                                          "yöneticinize başvurunuz."));
+            return;
+        }
         if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
         TFRaporTas workbench;
         workbench.MM->setPlainText(sql);

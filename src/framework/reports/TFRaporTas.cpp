@@ -6,6 +6,8 @@
 #include "framework/reports/GridExport.h"
 #include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
+#include "framework/rights/Rights.h"
+#include "framework/session/ChangeLog.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -158,7 +160,13 @@ void TFRaporTas::RunSql() {
     checkWorkbenchStatement(line);
     const QString sql = prepareWorkbenchStatement(line, FSDM->SQLProgramDate());
     if (!isWorkbenchQuery(sql)) {
-        if (FSDM->RunSQLW(sql)) FSDM->ShowInfo(QStringLiteral("İşlem Başarıyla Tamamlandı"));
+        if (!CanRunStatements())
+            throw Error(QStringLiteral("Veri değiştiren sorgular için yetkiniz yok; değişiklik yapılmadı."));
+        if (FSDM->RunSQLW(sql)) {
+            // Who changed what by hand stays in the change log.
+            writeStatementLog(FSDM->DB, sql);
+            FSDM->ShowInfo(QStringLiteral("İşlem Başarıyla Tamamlandı"));
+        }
         return;
     }
     BusyScope busy;

@@ -54,6 +54,11 @@ bool askPassword(const QString& caption, const QString& stored) {
 
 } // namespace
 
+bool CanRunStatements() {
+    if (!FSDM->LoggedIn) return false;
+    return formRight(FSDM->RightsCode, QStringLiteral("Rapor Tasarımı"), QStringLiteral("LISTE"), 6, true);
+}
+
 bool CanList(const QString& rightsCode, const QString& caption) {
     const bool r = formRight(rightsCode, caption, QStringLiteral("LISTE"), 0, true);
     FSDM->ShowStatus(rightsCode + QStringLiteral(" İçin ") + caption +

@@ -12,6 +12,11 @@ bool CanSelect(const QString& rightsCode, const QString& caption);
 // Delete right of the logged-in subject; always true while the rights system is off.
 bool CanDelete(const QString& caption);
 
+// Whether the logged-in user may write statements of their own (the report workbench, "Rapor
+// Tasarımı"): the list right of the subject's row for that caption, without a row only a
+// supervisor (level 7). It holds whether the rights system is on or off.
+bool CanRunStatements();
+
 // What a standard form enables: its buttons and its menu items.
 struct FormRights {
     bool add = true;    // "&Ekle"

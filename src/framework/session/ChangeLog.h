@@ -14,4 +14,8 @@ enum class ChangeKind { Insert, Modify, Delete };
 void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind,
                     const std::vector<RecordColumn>& columns);
 
+// Writes the row for a statement a user ran by hand that may have changed data: the user, the
+// statement's first words as the change and the whole statement as its content. Throws Error.
+void writeStatementLog(TKestromDB& db, const QString& sql);
+
 } // namespace tavio

@@ -87,6 +87,15 @@ void writeChangeLog(TKestromDB& db, const QString& table, ChangeKind kind,
                binds);
 }
 
+void writeStatementLog(TKestromDB& db, const QString& sql) {
+    QString summary = sql.simplified().left(100);
+    db.execute(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
+                              "VALUES (?,?,?,?,?,?,?,?)"),
+               {RowWriter::storedForm(db, QDate::currentDate()),
+                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), db.eUserCode.left(15),
+                QStringLiteral("SQL"), QStringLiteral("SQL"), QString(), summary, sql});
+}
+
 void TFSDM::ReportError(const QString& text) {
     // A failure while reading the error settings must not report itself again.
     if (m_inReportError) {
