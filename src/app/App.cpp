@@ -2,22 +2,18 @@
 
 #include "app/BatchModes.h"
 #include "app/CommandLine.h"
-#include "app/TFDM.h"
+#include "app/FrontDesk.h"
 #include "framework/forms/TFDYSec.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
-#include "framework/rights/UserAdmin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"
-#include "hotel/TFMisafir.h"
 #include "hotel/TFOtel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/QtInteraction.h"
-#include "police/TFPolis.h"
 #include "tools/PhoneBook.h"
 
 #include <QApplication>
@@ -184,52 +180,14 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
         sdm.ShowError(QStringLiteral("Veri tabanı seçilmedi; program kapanıyor."));
         return 1;
     }
-    // The forms whose rights "Tüm Modülleri Ekle" offers.
-    ProgramFormCaptions() = {QStringLiteral("Konaklayanlar Listesi"),
-                             QStringLiteral("Misafir Listesi"),
-                             QStringLiteral("Polis Listesi"),
-                             QStringLiteral("Misafir Ek İstekleri"),
-                             QStringLiteral("Otel Bilgileri"),
-                             QStringLiteral("Uyruk Listesi"),
-                             QStringLiteral("Rehber"),
-                             QStringLiteral("Mesaj Listesi"),
-                             QStringLiteral("Log Listesi"),
-                             QStringLiteral("Kullanici Tanimlari"),
-                             QStringLiteral("Grup Tanımları"),
-                             QStringLiteral("Yetki Tanımlama")};
-    // A database made before the guest-name words gets them once, before the first look-up.
-    try {
-        sdm.BusyCursor();
-        guestwords::ensure(sdm.DB);
-        sdm.NormalCursor();
-    } catch (const Error& e) {
-        sdm.NormalCursor();
-        sdm.AppendErrorLog(e.message());
-        sdm.ShowError(
-            QStringLiteral("Misafir adları dizinlenemedi; misafir aramaları eksik sonuç verebilir."));
-    }
-    TFDM dm;
-    TFCin main;
-    main.tMisafir = &dm.tMisafir;
-    QPointer<TFPolis> polis;
-    main.openPolis = [&polis] { OpenForm(polis, 0, true); };
-    QPointer<TFMisafir> misafir;
-    main.openMisafir = [&misafir] { OpenForm(misafir, omList, true); };
-    // The notification's corrections and double clicks open the register on one guest, modally.
-    TFPolis::registerOpener = [&misafir](int mid) {
-        OpenForm(misafir, omRecord, true, QStringLiteral("MID=") + QString::number(mid));
-    };
-    sdm.openLogin = [&main] {
-        if (!RunLogin()) main.endProgram();
-    };
+    FrontDesk desk(sdm);
+    TFCin& main = desk.mainWindow();
     std::unique_ptr<LoginScreenshot> screenshot;
     if (const QString shot = qEnvironmentVariable("TAVIO_SCREENSHOT"); !shot.isEmpty())
         screenshot = std::make_unique<LoginScreenshot>(shot);
     main.show();
     const int rc = QApplication::exec();
-    sdm.openLogin = nullptr;
     sdm.openHotelForm = nullptr;
-    TFPolis::registerOpener = nullptr;
     return screenshot && screenshot->failed() ? 4 : rc;
 }
 
