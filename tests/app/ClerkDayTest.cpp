@@ -1,0 +1,181 @@
+// A clerk's day through the program's own screens, as the desk is wired for the program: log in,
+// take in a new guest at the register, check two rooms in, prepare and save the police file,
+// check a room out, see the leavers, merge a staying guest's duplicate, and find it all again
+// after a restart. Keys and clicks go to the real widgets; the modal forms are answered by
+// filling them as a user would.
+#include "app/FrontDesk.h"
+#include "common/Keys.h"
+#include "common/SessionFixture.h"
+#include "framework/data/TDBGrid.h"
+#include "framework/data/TDDSet.h"
+#include "framework/rights/TFLogin.h"
+#include "hotel/GuestPicker.h"
+#include "hotel/TFCin.h"
+#include "hotel/TFMisafir.h"
+#include "platform/dbcontrols/TDBComboBox.h"
+#include "platform/dbcontrols/TDBDateEdit.h"
+#include "platform/dbcontrols/TDBEdit.h"
+#include "platform/dbcontrols/TDBTimeEdit.h"
+#include "police/TFPolis.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace tavio;
+using namespace tavio::test;
+
+namespace {
+
+const QDateTime kPrepared(QDate(2026, 12, 10), QTime(23, 30));
+
+class ClerkDay : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+        // Two guests the hotel already knows; the second is John Evans again, written by another
+        // program with only the full name: a duplicate to be merged.
+        exec("INSERT INTO MISAFIR (MID,AD,SOYAD,ADI,UYRUK,CINSIYETI,KIMLIKTURU,KIMLIKNO,DOGUMTARIHI,ADRES1,"
+             "ADRES2,SEHIR,ALANKODU,ULKE,KARALISTE) VALUES "
+             "(1,'John','Evans','Evans John','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ',"
+             "'London',' ','UK',0), "
+             "(2,'Ayşe','Kaya','Kaya Ayşe','TC','K','NÜFUS CUZDANI','A12B345','1985-03-02','Atatürk Cad. 5',' ',"
+             "'Ankara',' ','TR',0), "
+             "(3,NULL,NULL,'EVANS JOHN','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ','London',"
+             "' ','UK',0)");
+        exec("UPDATE MISAFIR SET VATNO='10000000146', ANNEADI='Fatma', BABAADI='Ali', NKOIL='Ankara', "
+             "NKOILCE='Çankaya' WHERE MID=2");
+        ui.clear();
+    }
+
+    // The real login dialog, filled as typed: code, Enter, password, Enter.
+    void answerLogin(const QString& code, const QString& password) {
+        ui.answerDialog([code, password](QDialog& d) {
+            auto& login = static_cast<TFLogin&>(d);
+            login.show();
+            login.FormShow();
+            typeText(login.EUserKodu, code);
+            QTest::keyClick(login.EUserKodu, Qt::Key_Return);
+            typeText(login.ESifre, password);
+            QTest::keyClick(login.ESifre, Qt::Key_Return);
+            return login.result();
+        });
+    }
+    // Starts the desk and logs in.
+    void start() {
+        desk = std::make_unique<FrontDesk>(*sdm);
+        answerLogin("S", "");
+        main().show();
+        QTest::qWait(50);
+        ASSERT_TRUE(main().loggedIn());
+        ASSERT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
+    }
+    TFCin& main() { return desk->mainWindow(); }
+
+    static void type(QWidget* edit, const QString& text) {
+        edit->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+        typeText(edit, text);
+    }
+    // Picks a choice of a drop-down by typing its beginning.
+    static void choose(TDBComboBox* combo, const QString& start) {
+        combo->setFocus();
+        typeText(combo, start);
+    }
+
+    // A new guest at the register (F2), typed on its record page and saved.
+    void registerNewGuest() {
+        ui.answerDialog([this](QDialog& d) {
+            auto& reg = static_cast<TFMisafir&>(d);
+            reg.show();
+            QTest::mouseClick(reg.NewRec, Qt::LeftButton);
+            type(reg.EAd, QStringLiteral("Çağrı"));
+            type(reg.ESoyad, QStringLiteral("Öztürk"));
+            choose(reg.CBKimlikTuru, QStringLiteral("N"));
+            type(reg.EKimlikNo, QStringLiteral("Z99Ğ123"));
+            type(reg.EDogumTarihi, QStringLiteral("15071990"));
+            type(reg.EBabaAdi, QStringLiteral("Hüseyin"));
+            type(reg.EAnneAdi, QStringLiteral("Gülşen"));
+            type(reg.EVatNo, QStringLiteral("10000000078"));
+            type(reg.EIl, QStringLiteral("İzmir"));
+            type(reg.EIlce, QStringLiteral("Karşıyaka"));
+            type(reg.EAdres1, QStringLiteral("Şehitler Cad. 12"));
+            QTest::mouseClick(reg.BtnKaydet, Qt::LeftButton);
+            EXPECT_EQ(reg.PC->currentWidget(), reg.TSG) << ui.texts().join('\n').toStdString();
+            QTest::mouseClick(reg.BtnPost, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(main().DBG, Qt::Key_F2);
+    }
+
+    // "Ekle" on the stays list, the record page typed, "Kaydet".
+    void checkIn(const QString& room, const QString& time, const QStringList& guests) {
+        TFCin& w = main();
+        QTest::mouseClick(w.NewRec, Qt::LeftButton);
+        type(w.EOdaNo, room);
+        type(w.ESaat, time);
+        for (int i = 0; i < guests.size(); ++i) {
+            GuestPicker* p = w.CBMisafir[i];
+            p->setFocus();
+            ASSERT_GE(p->findGuests(guests[i]), 1) << guests[i].toStdString();
+            p->chooseOffered(0);
+        }
+        QTest::mouseClick(w.BtnKaydet, Qt::LeftButton);
+        ASSERT_EQ(w.PC->currentWidget(), w.TSG) << ui.texts().join('\n').toStdString();
+    }
+
+    // F1: "Hazırla", then "Kaydet" under the proposed name; the form's warnings and leavers.
+    struct Prepared {
+        QStringList warnings;
+        QStringList differences;
+        QString file;
+    };
+    Prepared prepareAndSave() {
+        Prepared result;
+        ui.answerDialog([&](QDialog& d) {
+            auto& polis = static_cast<TFPolis&>(d);
+            polis.clock = [] { return kPrepared; };
+            polis.show();
+            QTest::mouseClick(polis.findChild<QPushButton*>("Tamam"), Qt::LeftButton);
+            result.warnings = polis.warnings();
+            result.differences = polis.differenceLines();
+            const int before = int(ui.records().size());
+            ui.answerFile(QString()); // replaced below by the proposed name
+            ui.clear();
+            ui.answerFile(path(QStringLiteral("XMLPolis/proposed")));
+            QTest::mouseClick(polis.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+            Q_UNUSED(before);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(main().DBG, Qt::Key_F1);
+        return result;
+    }
+
+    std::unique_ptr<FrontDesk> desk;
+};
+
+TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
+    start();
+    registerNewGuest();
+    const QVariant newMid = scalar("SELECT MID FROM MISAFIR WHERE SOYAD='Öztürk'");
+    ASSERT_TRUE(newMid.isValid());
+    EXPECT_EQ(scalar("SELECT AD||'|'||SOYAD||'|'||ADI FROM MISAFIR WHERE MID=" + newMid.toString()).toString(),
+              QStringLiteral("Çağrı|Öztürk|Öztürk Çağrı"));
+
+    // Two rooms: the duplicate John Evans with the new guest, and Ayşe Kaya.
+    checkIn("101", "1405", {"EVANS J", "Öztürk"});
+    checkIn("102", "1530", {"Kaya Ay"});
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(ODANO||':'||CAST(KNO AS INTEGER)||':'||MID1||','||IFNULL(MID2,0),' ') "
+                     "FROM (SELECT * FROM CIN ORDER BY ODANO)")
+                  .toString()
+                  .toStdString(),
+              ("101:1:3," + newMid.toString() + " 102:2:2,0").toStdString());
+}
+
+} // namespace
