@@ -232,14 +232,14 @@ QString TFSDM::sessionStatusText() {
         date = QStringLiteral("??.??.????");
     }
     const QString head = date + QStringLiteral(" : ") + UserCode + QStringLiteral(" (") +
-                         QString::number(UserLevel) + QStringLiteral(") Logged In ");
+                         QString::number(UserLevel) + QStringLiteral(") Giriş Yaptı ");
     if (IsSqlServer) {
         QString branch = QStringLiteral(" Tüm Şubeler ");
         if (!UserBranchCodes.isEmpty()) branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
         return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
     }
     QString file = TKestromDB::dataSource(DB.connectionString());
-    if (DB.connectionString().isEmpty()) file = QStringLiteral("No Database Selected");
+    if (DB.connectionString().isEmpty()) file = QStringLiteral("Veri Tabanı Seçilmedi");
     return head + file + u' ' + MainCurrency + u' ' + Language;
 }
 
