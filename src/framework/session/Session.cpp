@@ -67,6 +67,7 @@ TFSDM::TFSDM(QObject* parent)
     };
     TDDSet::defaultConnection = [this] { return &DB; };
     TDDSet::showMessage = [this](const QString& text) { ShowMessage(text); };
+    TDDSet::logError = [this](const QString& text) { AppendErrorLog(text); };
 }
 
 TFSDM::~TFSDM() {
@@ -77,6 +78,7 @@ TFSDM::~TFSDM() {
         FSDM = nullptr;
         TDDSet::defaultConnection = nullptr;
         TDDSet::showMessage = nullptr;
+        TDDSet::logError = nullptr;
     }
 }
 
