@@ -136,6 +136,7 @@ void TFSDM::start(const QStringList& databaseArgs) {
                        {LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
     } catch (const Error&) {
     }
+    completeNationalities();
     // Turkish, untranslated, until a user logs in.
     Language = QStringLiteral("TURKISH");
     TranslationOn = false;
