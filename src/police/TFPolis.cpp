@@ -131,7 +131,7 @@ TFPolis::TFPolis(TFSDM& session, QWidget* parent)
     statusLayout->addWidget(warningsBox);
     statusLayout->addWidget(differenceBox);
     statusLayout->addWidget(gridBox, 1);
-    pages->addTab(statusPage, QStringLiteral("Statu"));
+    pages->addTab(statusPage, QStringLiteral("Durum"));
 
     auto* filePage = new QWidget(pages);
     auto* fileLayout = new QVBoxLayout(filePage);

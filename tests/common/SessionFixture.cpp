@@ -36,6 +36,10 @@ void SessionFixture::startSession() {
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Deneme Otel')")));
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM PTARIH")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')")));
+        // The nationality list counts as completed: tests put the nationalities they need.
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                  "('TavioPDKB','Uyruk Guncelleme','ISO 3166 Listesi Eklendi','1')")));
         c.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));

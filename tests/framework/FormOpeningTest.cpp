@@ -195,20 +195,21 @@ TEST_F(FormOpening, TabbedReopeningBringsTheFirstInstanceForward) {
     EXPECT_FALSE(first->RunsModal);
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), "Deneme Listesi");
-    EXPECT_EQ(tabs->widget(0), first);
+    EXPECT_EQ(first->hostTabs(), tabs);
+    EXPECT_EQ(tabs->widget(0), first->tabPage());
     // The filter stays while the form is open.
     EXPECT_EQ(list->eFilter, "DURUM=1 AND MID=6");
 
     OpenForm(FArac, 0);
     ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->currentWidget(), FArac.data());
+    EXPECT_EQ(tabs->currentWidget(), FArac->tabPage());
 
     // Again: same instance, its tab in front, nothing queried, no new form made.
     FDeneme.clear();
     EXPECT_EQ(OpenForm(FDeneme, omRecord, false, "MID=7"), QDialog::Rejected);
     EXPECT_EQ(FDeneme.data(), first);
     EXPECT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->currentWidget(), first);
+    EXPECT_EQ(tabs->currentWidget(), first->tabPage());
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(list->eFilter, "DURUM=1 AND MID=6");

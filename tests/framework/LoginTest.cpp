@@ -81,7 +81,7 @@ TEST_F(Login, EmptyUserTableCreatesSupervisor) {
     EXPECT_TRUE(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='S'").isNull());
     EXPECT_EQ(sdm->DB.eUserCode, "S (kasa1)");
     ASSERT_FALSE(status.isEmpty());
-    EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Logged In ")) << status.back().toStdString();
+    EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Giriş Yaptı ")) << status.back().toStdString();
     EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.texts().join(" | ").toStdString();
 }
 

@@ -84,10 +84,10 @@ TEST_F(SessionStart, SessionLine) {
     sdm->UserCode = "S";
     sdm->UserLevel = 7;
     EXPECT_EQ(sdm->sessionStatusText(),
-              "10.12.2026 : S (7) Logged In " + path("DB/KESTROM.db") + " TL TURKISH");
+              "10.12.2026 : S (7) Giriş Yaptı " + path("DB/KESTROM.db") + " TL TURKISH");
     sdm->ShowSessionStatus();
     ASSERT_FALSE(status.isEmpty());
-    EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Logged In "));
+    EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Giriş Yaptı "));
 }
 
 TEST_F(SessionStart, CommandLineNamesDatabase) {

@@ -64,7 +64,8 @@ TEST_F(MainWindow, ShellNamesMenuAndStatusBar) {
     sdm->UserCode = "S";
     sdm->UserLevel = 7;
     sdm->ShowSessionStatus();
-    EXPECT_TRUE(w.statusText(1).startsWith("10.12.2026 : S (7) Logged In ")) << w.statusText(1).toStdString();
+    EXPECT_TRUE(w.statusText(1).startsWith("10.12.2026 : S (7) Giriş Yaptı "))
+        << w.statusText(1).toStdString();
     EXPECT_NE(w.SB->findChild<QLabel*>("SBPanel1"), nullptr);
 }
 

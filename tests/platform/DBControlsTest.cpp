@@ -362,6 +362,54 @@ TEST_F(Controls, DateEditTakesValidDatesRefusesOthersAndBlankIsNull) {
     }
 }
 
+TEST_F(Controls, DateEditTakesDigitsTypedRightAfterAClick) {
+    struct Case {
+        const char* stored; // nullptr: no date
+        const char* before; // typed from the start before the click
+        int clickAt;        // where the click lands: 0 behind the text's end, else that character
+        const char* typed;  // after the click
+        const char* shown;
+    };
+    const int y = dogum->height() / 2;
+    const auto behindText = [&] { return QPoint(dogum->width() - 8, y); };
+    // The first point where a click puts the cursor at a position.
+    const auto pointOf = [&](int position) {
+        for (int x = 0; x < dogum->width(); ++x)
+            if (dogum->cursorPositionAt(QPoint(x, y)) == position) return QPoint(x, y);
+        return behindText();
+    };
+    const Case cases[] = {
+        {nullptr, "", 0, "15122026", "15/12/2026"}, // empty: from the first blank
+        {nullptr, "", 7, "15122026", "15/12/2026"}, // in the year's blanks: the same
+        {nullptr, "12", 0, "06", "12/06/____"},     // half typed: on at the next blank
+        {"1980-05-01", "", 0, "16", "16/05/1980"},  // a whole date: over it from the start
+        {"1980-05-01", "", 4, "6", "01/06/1980"},   // inside a whole date: where clicked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.stored ? c.stored : "null") << " at " << c.clickAt);
+        exec(QStringLiteral("UPDATE MISAFIR SET DOGUMTARIHI=") +
+             (c.stored ? u'\'' + QString::fromLatin1(c.stored) + u'\'' : QStringLiteral("NULL")) +
+             QStringLiteral(" WHERE MID=1"));
+        ds.refresh();
+        focus(dogum);
+        QTest::keyClick(dogum, Qt::Key_Home);
+        QTest::keyClicks(dogum, QString::fromLatin1(c.before));
+        QTest::mouseClick(dogum, Qt::LeftButton, {}, c.clickAt == 0 ? behindText() : pointOf(c.clickAt));
+        QTest::keyClicks(dogum, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dogum->displayText(), QString::fromLatin1(c.shown));
+        nav->click(TDBNavigator::nbCancel);
+    }
+    // What was typed after the click is saved.
+    exec(QStringLiteral("UPDATE MISAFIR SET DOGUMTARIHI=NULL WHERE MID=1"));
+    ds.refresh();
+    focus(dogum);
+    QTest::mouseClick(dogum, Qt::LeftButton, {}, behindText());
+    QTest::keyClicks(dogum, QStringLiteral("15122026"));
+    leave();
+    nav->click(TDBNavigator::nbPost);
+    EXPECT_EQ(text("SELECT DOGUMTARIHI FROM MISAFIR WHERE MID=1"), "2026-12-15");
+}
+
 TEST_F(Controls, DateEditKeepsTheTimeOfDay) {
     nav->click(TDBNavigator::nbNext); // 1975-12-31 14:30:00
     focus(dogum);

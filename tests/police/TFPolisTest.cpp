@@ -42,6 +42,7 @@ TEST_F(PolisForm, PrepareFillsListWarningsAndSignedFile) {
     EXPECT_EQ(form->caption(), "Polis Listesi");
     EXPECT_EQ(statusText(), "Tarih : 10.12.2026     Tesis Kodu :9999");
     ASSERT_TRUE(form->findChild<QTabWidget*>("PC"));
+    EXPECT_EQ(form->findChild<QTabWidget*>("PC")->tabText(0), "Durum");
     button("Tamam")->click();
     EXPECT_EQ(form->QKB().recordCount(), 2);
     EXPECT_EQ(form->findChild<TDBGrid*>("DBG")->model()->rowCount(), 2);

@@ -81,6 +81,48 @@ QVariant RowWriter::storedForm(const TKestromDB& db, const QVariant& v) {
     }
 }
 
+QString RowWriter::refusal(const DatabaseError& e, const QString& table, const std::vector<Column>& columns,
+                           bool deleting) {
+    using Kind = DatabaseError::Kind;
+    if (TDDSet::logError)
+        TDDSet::logError(table +
+                         (deleting ? QStringLiteral(" tablosundan kayıt silinemedi: ")
+                                   : QStringLiteral(" tablosuna kayıt yazılamadı: ")) +
+                         e.databaseText());
+    QString label; // of the column the database named
+    if (!e.column().isEmpty())
+        for (const Column& c : columns)
+            if (c.field->fieldName().compare(e.column(), Qt::CaseInsensitive) == 0) label = c.field->label();
+    switch (e.kind()) {
+    case Kind::Duplicate:
+        return label.isEmpty()
+                   ? QStringLiteral("Bu anahtar değeriyle başka bir kayıt var.")
+                   : QStringLiteral("Bu ") + label + QStringLiteral(" değeriyle başka bir kayıt var.");
+    case Kind::NotNull:
+        return label.isEmpty() ? QStringLiteral("Doldurulması zorunlu bir alan boş bırakılmış.")
+                               : label + QStringLiteral(" alanı boş bırakılamaz.");
+    case Kind::Check:
+        return QStringLiteral("Girilen değerlerden biri veri tabanının kurallarına uymuyor.");
+    case Kind::ForeignKey:
+        return deleting
+                   ? QStringLiteral("Bu kayda bağlı başka kayıtlar var; kayıt silinemez.")
+                   : QStringLiteral("Girilen değerlerden biri veri tabanında olmayan bir kayda bağlanıyor.");
+    default:
+        return e.explained() ? e.message()
+                             : QStringLiteral("Veri tabanı kaydı kabul etmedi; ayrıntı hata kaydına "
+                                              "(Errors/ErrorLog.Txt) yazıldı.");
+    }
+}
+
+int RowWriter::run(const QString& sql, const QVariantList& binds, const std::vector<Column>& columns,
+                   bool deleting) {
+    try {
+        return m_db.execute(sql, binds);
+    } catch (const DatabaseError& e) {
+        throw Error(refusal(e, m_table, columns, deleting));
+    }
+}
+
 QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** keyField) {
     QStringList names, marks;
     QVariantList binds;
@@ -101,7 +143,7 @@ QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** ke
     else
         sql +=
             QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-    m_db.execute(sql, binds);
+    run(sql, binds, columns);
     if (!made) {
         // An integer key left empty is filled by the database (a rowid or identity column).
         const QStringList pk = m_db.primaryKey(m_table);
@@ -133,9 +175,9 @@ void RowWriter::update(const std::vector<Column>& columns) {
     }
     if (sets.isEmpty()) return;
     const QString where = whereByKey(columns, binds);
-    if (m_db.execute(QStringLiteral("UPDATE ") + SqlDialect::bracketed(m_table) + QStringLiteral(" SET ") +
-                         sets.join(u',') + where,
-                     binds) == 0)
+    if (run(QStringLiteral("UPDATE ") + SqlDialect::bracketed(m_table) + QStringLiteral(" SET ") +
+                sets.join(u',') + where,
+            binds, columns) == 0)
         throw Error(QStringLiteral(
             "Kayıt bulunamadı; başka bir kullanıcı tarafından değiştirilmiş veya silinmiş olabilir."));
 }
@@ -143,7 +185,7 @@ void RowWriter::update(const std::vector<Column>& columns) {
 void RowWriter::remove(const std::vector<Column>& columns) {
     QVariantList binds;
     const QString where = whereByKey(columns, binds);
-    m_db.execute(QStringLiteral("DELETE FROM ") + SqlDialect::bracketed(m_table) + where, binds);
+    run(QStringLiteral("DELETE FROM ") + SqlDialect::bracketed(m_table) + where, binds, columns, true);
 }
 
 // --- the dataset's record --------------------------------------------------------------

@@ -1,12 +1,14 @@
 #pragma once
 // Writing a dataset's record back to its table: INSERT of a new record, UPDATE of the columns
-// that changed and DELETE, each finding the row by its key with bound values.
+// that changed and DELETE, each finding the row by its key with bound values. A statement the
+// database refuses becomes a Turkish sentence; the database's own text goes to the error log.
 #include <QString>
 #include <QVariant>
 #include <vector>
 
 namespace tavio {
 
+class DatabaseError;
 class TField;
 class TKestromDB;
 
@@ -40,7 +42,15 @@ public:
     // database as their storage text and numbers.
     static QVariant storedForm(const TKestromDB& db, const QVariant& v);
 
+    // What the user is told when the database refuses a statement on a record of table; a named
+    // column is called by its field's label. The database's own text goes to the error log.
+    static QString refusal(const DatabaseError& e, const QString& table, const std::vector<Column>& columns,
+                           bool deleting);
+
 private:
+    // Executes one of the record's statements; a refusal is thrown as its Turkish sentence.
+    int run(const QString& sql, const QVariantList& binds, const std::vector<Column>& columns,
+            bool deleting = false);
     QStringList keyColumns(const std::vector<Column>& columns) const;
     // " WHERE k1=? AND k2 IS NULL ..." over the stored values of the key columns.
     QString whereByKey(const std::vector<Column>& columns, QVariantList& binds) const;

@@ -15,6 +15,7 @@ namespace tavio {
 std::function<void(TDDSet&, const QString&)> TDDSet::openTrace;
 std::function<TKestromDB*()> TDDSet::defaultConnection;
 std::function<void(const QString&)> TDDSet::showMessage;
+std::function<void(const QString&)> TDDSet::logError;
 
 namespace {
 
@@ -764,6 +765,9 @@ void TDDSet::logChange(bool deleting) {
                                                      : ChangeKind::Insert;
     try {
         writeChangeLog(*connection, TableNameFind(), kind, recordColumns());
+    } catch (const DatabaseError& e) {
+        message(QStringLiteral("Log Kaydedilemedi; ") +
+                RowWriter::refusal(e, QStringLiteral("LOG"), {}, false));
     } catch (const Error& e) {
         message(QStringLiteral("Log Kaydedilemedi; ") + e.message());
     }

@@ -163,6 +163,8 @@ public:
     static std::function<TKestromDB*()> defaultConnection;
     // Where dataset-layer messages go ("Log Kaydedilemedi; ...").
     static std::function<void(const QString&)> showMessage;
+    // Where the database's own texts of refused writes go (the error log).
+    static std::function<void(const QString&)> logError;
 
     // Next number of the counter of a table for a new record; 0 and a message on failure.
     static int nextRecordNumber(TKestromDB& db, const QString& table, const QString& firstColumn);

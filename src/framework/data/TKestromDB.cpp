@@ -285,12 +285,89 @@ QString TKestromDB::errorText(const QSqlError& e) {
     return ok ? sqliteErrorText(code, driver) : driver;
 }
 
+namespace {
+
+QString lockedText() {
+    return QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleme süresi doldu. "
+                          "Kilit kalkınca yeniden deneyiniz.");
+}
+
+QString timeoutText() { return QStringLiteral("Zaman aşımı: komut süresi doldu."); }
+
+// The column a refused statement names: SQLite's "... failed: TABLE.COLUMN[, ...]" or SQL
+// Server's "... column 'COLUMN' ...".
+QString failedColumn(const QString& text, bool sqlite) {
+    if (sqlite) {
+        const int colon = text.lastIndexOf(QLatin1String("failed: "));
+        if (colon < 0) return {};
+        const QString first = text.mid(colon + 8).section(u',', 0, 0).trimmed();
+        return first.section(u'.', -1).section(u' ', 0, 0);
+    }
+    static const QRegularExpression column(QStringLiteral("column '([^']+)'"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = column.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+DatabaseError TKestromDB::failure(const QString& nativeCode, const QString& driver, bool sqlite) {
+    using Kind = DatabaseError::Kind;
+    bool numeric = false;
+    const int code = nativeCode.toInt(&numeric);
+    const QString upper = driver.toUpper();
+    const auto says = [&](const char* words) { return upper.contains(QLatin1String(words)); };
+    Kind kind = Kind::Other;
+    if (sqlite) {
+        if (numeric && (code & 0xFF) == SQLITE_CONSTRAINT) {
+            // The extended code when the driver gives it, else the library's text.
+            if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
+                says("UNIQUE CONSTRAINT") || says("PRIMARY KEY"))
+                kind = Kind::Duplicate;
+            else if (code == SQLITE_CONSTRAINT_NOTNULL || says("NOT NULL"))
+                kind = Kind::NotNull;
+            else if (code == SQLITE_CONSTRAINT_CHECK || says("CHECK CONSTRAINT"))
+                kind = Kind::Check;
+            else if (code == SQLITE_CONSTRAINT_FOREIGNKEY || says("FOREIGN KEY"))
+                kind = Kind::ForeignKey;
+        } else if (numeric && ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)) {
+            kind = Kind::Locked;
+        } else if ((numeric && code == SQLITE_INTERRUPT) || says("INTERRUPTED")) {
+            kind = Kind::Timeout;
+        }
+    } else {
+        // SQL Server's error numbers 2601 and 2627 (a duplicate key), 515 (NULL into a column
+        // that allows none), 547 (a CHECK, FOREIGN KEY or REFERENCE constraint), 1205 (a
+        // deadlock victim) and 1222 (a lock time-out); its texts when the driver gives no number.
+        if (code == 2601 || code == 2627 || says("DUPLICATE KEY"))
+            kind = Kind::Duplicate;
+        else if (code == 515 || says("CANNOT INSERT THE VALUE NULL"))
+            kind = Kind::NotNull;
+        else if (says("CHECK CONSTRAINT"))
+            kind = Kind::Check;
+        else if (code == 547 || says("FOREIGN KEY CONSTRAINT") || says("REFERENCE CONSTRAINT"))
+            kind = Kind::ForeignKey;
+        else if (code == 1205 || code == 1222 || says("DEADLOCK") || says("LOCK REQUEST TIME OUT"))
+            kind = Kind::Locked;
+        else if (says("TIMEOUT EXPIRED") || says("QUERY TIMEOUT"))
+            kind = Kind::Timeout;
+    }
+    QString message = driver;
+    if (kind == Kind::Locked)
+        message = lockedText();
+    else if (kind == Kind::Timeout)
+        message = timeoutText();
+    else if (sqlite && numeric)
+        message = sqliteErrorText(code, driver);
+    const bool named = kind == Kind::Duplicate || kind == Kind::NotNull;
+    return DatabaseError(message, driver, kind, named ? failedColumn(driver, sqlite) : QString());
+}
+
 QString TKestromDB::sqliteErrorText(int code, const QString& driver) {
     switch (code & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Veri tabanı başka bir program tarafından kilitli; bekleme süresi doldu. "
-                              "Kilit kalkınca yeniden deneyiniz.");
+        return lockedText();
     case SQLITE_READONLY:
         return QStringLiteral(
             "Veri tabanı yalnız okunabilir; değişiklik kaydedilemedi. Dosyanın ve klasörünün yazma "
@@ -331,10 +408,9 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
         ok = ok && q.exec();
     }
     if (!ok) {
-        QString msg = errorText(q.lastError());
-        if (msg.contains(QStringLiteral("interrupted")))
-            msg = QStringLiteral("Zaman aşımı: komut süresi doldu (") + msg + u')';
-        throw Error(msg);
+        const QSqlError e = q.lastError();
+        throw failure(e.nativeErrorCode(), e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                      m_sqlite);
     }
     return q.numRowsAffected();
 }

@@ -2,6 +2,8 @@
 // The connection every dataset of the program works on: a Qt SQL connection to the embedded
 // SQLite file or to SQL Server through ODBC, plus the user code written into change-log rows and
 // the branch id that new records receive.
+#include "platform/Errors.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -17,6 +19,26 @@ namespace tavio {
 class RowStore;
 class SqlDialect;
 enum class FieldType;
+
+// A statement the database refused: the text for the user, what the database itself said, and
+// for a broken rule of the schema which rule and, when the database names it, which column.
+class DatabaseError : public Error {
+public:
+    enum class Kind { Other, Duplicate, NotNull, Check, ForeignKey, Locked, Timeout };
+    DatabaseError(QString message, QString databaseText, Kind kind, QString column = {})
+        : Error(std::move(message)), m_databaseText(std::move(databaseText)), m_kind(kind),
+          m_column(std::move(column)) {}
+    const QString& databaseText() const { return m_databaseText; }
+    Kind kind() const { return m_kind; }
+    const QString& column() const { return m_column; }
+    // The message is a sentence of this program, not the database's own text.
+    bool explained() const { return message() != m_databaseText; }
+
+private:
+    QString m_databaseText;
+    Kind m_kind;
+    QString m_column;
+};
 
 // A column of a result: its name (made unique in the result), type and declared size.
 struct ResultColumn {
@@ -51,6 +73,9 @@ public:
     static QString errorText(const QSqlError& error);
     // The same for an SQLite result code and the library's own text.
     static QString sqliteErrorText(int code, const QString& driverText);
+    // A refused statement as the driver reported it (SQLite's extended result code or SQL
+    // Server's error number, and the text), sorted by what went wrong.
+    static DatabaseError failure(const QString& nativeCode, const QString& driverText, bool sqlite);
 
     // Seconds the embedded database waits for a lock held by another program, over a whole
     // operation (a LockWaitScope) or a single statement outside one.
@@ -126,7 +151,7 @@ public:
     QList<ResultColumn> readResult(const QString& sql, const QHash<QString, QVariant>& params,
                                    RowStore& store, int timeoutSeconds = 0);
 
-    // Executes a statement that returns no rows; throws Error. Returns the rows affected.
+    // Executes a statement that returns no rows; throws DatabaseError. Returns the rows affected.
     int execute(const QString& sql);
     // Executes with bound values ("?" placeholders).
     int execute(const QString& sql, const QVariantList& values);

@@ -112,7 +112,7 @@ enum class DesignFile {
     RecordLayout,       // "Kayıt Yaz Formu Dizaynı": Tsr/<8>.Rpf
     DetailListLayout,   // "Detay Listesi Rapor Dizaynı": Tsr/D<8>.Lst
     DetailRecordLayout, // "Detay Listesi Kayıt Yaz Formu ": Tsr/D<8>.Rpf
-    Language            // "Language Design": Lng/<name>.Lng
+    Language            // "Dil Tasarımı": Lng/<name>.Lng
 };
 // Path in the home folder; the first five ask the system password first, the language file not.
 QString designFilePath(DesignFile file, const QString& componentName, const QString& caption = {});

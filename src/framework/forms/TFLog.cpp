@@ -27,7 +27,7 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent) {
                  {"SAAT", "Saat"},
                  {"KULLANICI", "Kullanıcı"},
                  {"ISLEM", "İşlem"},
-                 {"TABLOADI", "Table"},
+                 {"TABLOADI", "Tablo"},
                  {"ICERIK1", "İçerik"},
                  {"KAYITNO", "Kayıt No"},
                  {"DEGISIKLIK", "Değişiklik"}});
@@ -49,7 +49,7 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent) {
     ESaat = edit("ESaat", "SAAT", "Saat");
     EDosya = edit("EDosya", "TABLOADI", "Dosya");
     EKullanici = edit("EKullanici", "KULLANICI", "Kullanıcı");
-    EDegisiklik = edit("EDegisiklik", "DEGISIKLIK", "DEGISIKLIK");
+    EDegisiklik = edit("EDegisiklik", "DEGISIKLIK", "Değişiklik");
     MIcerik = new TDBMemo(page);
     MIcerik->setObjectName(QStringLiteral("MIcerik"));
     MIcerik->setDataSource(dsDBG);

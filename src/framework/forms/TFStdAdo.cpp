@@ -300,7 +300,7 @@ void TFStdAdo::buildLayout() {
     BtnVazgec = button(Panel5, recButtons, "BtnVazgec", QStringLiteral("&Vazgeç"));
     BtnVazgec->setToolTip(QStringLiteral("Kayıttaki değişiliklerin geri alınmasını sağlar"));
     recLayout->addWidget(Panel5);
-    PC->addTab(TSR, QStringLiteral("Kayit"));
+    PC->addTab(TSR, QStringLiteral("Kayıt"));
 
     // --- detail page ---
     TSD = new QWidget;
@@ -574,7 +574,7 @@ void TFStdAdo::buildPopupMenu() {
         if (designFileNeedsPassword(file) && !AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         openWithDesktop(designFilePath(file, objectName(), caption()));
     };
-    item(QStringLiteral("Language Design"), [openDesignFile] { openDesignFile(DesignFile::Language); });
+    item(QStringLiteral("Dil Tasarımı"), [openDesignFile] { openDesignFile(DesignFile::Language); });
     PupM->addSeparator();
     item(QStringLiteral("Form Tasarım Dosyasını Aç"),
          [openDesignFile] { openDesignFile(DesignFile::Definition); });

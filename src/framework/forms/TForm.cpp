@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -43,11 +44,20 @@ void TForm::setActivePage(int page) {
     }
 }
 
-QTabWidget* TForm::hostTabs() const {
-    // A tab's page sits in the tab widget's inner stack.
-    QWidget* stack = parentWidget();
+QWidget* TForm::tabPage() const {
+    // The form is the widget of a scroll area (inside its viewport) that is a page of the tab
+    // widget's inner stack.
+    QWidget* viewport = parentWidget();
+    auto* page = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!page || page->widget() != this) return nullptr;
+    QWidget* stack = page->parentWidget();
     auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-    return tabs && tabs->indexOf(const_cast<TForm*>(this)) >= 0 ? tabs : nullptr;
+    return tabs && tabs->indexOf(page) >= 0 ? page : nullptr;
+}
+
+QTabWidget* TForm::hostTabs() const {
+    QWidget* page = tabPage();
+    return page ? static_cast<QTabWidget*>(page->parentWidget()->parentWidget()) : nullptr;
 }
 
 QString TForm::componentName(const char* className) {
@@ -58,11 +68,12 @@ QString TForm::componentName(const char* className) {
 }
 
 void TForm::leaveTab() {
-    if (QTabWidget* tabs = hostTabs()) {
-        tabs->removeTab(tabs->indexOf(this));
-        hide();
-        deleteLater();
-    }
+    QWidget* page = tabPage();
+    if (!page) return;
+    QTabWidget* tabs = hostTabs();
+    tabs->removeTab(tabs->indexOf(page));
+    hide();
+    page->deleteLater(); // the form goes with it
 }
 
 void TForm::done(int result) {

@@ -47,6 +47,10 @@ public:
 
     // The tab strip holding this form when it is shown as a tab, else nullptr.
     QTabWidget* hostTabs() const;
+    // The strip's page the form sits on (a scroll area around it), else nullptr.
+    QWidget* tabPage() const;
+    // Takes the form out of its tab and frees it with its page.
+    void leaveTab();
 
     // Component name of a form class: the class name without namespace and its first letter
     // ("tavio::TFMisafir" gives "FMisafir").
@@ -58,9 +62,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Takes the form out of its tab and frees it.
-    void leaveTab();
-
     Kind m_kind;
 };
 

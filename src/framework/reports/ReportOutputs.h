@@ -28,7 +28,7 @@ enum OutputKind : int {
     okSpreadsheet = 2,  // "&3-Excel Çıktısı": spreadsheet of the line dataset
     okTextFile = 3,     // "&4-Dosyaya Ekle": lines saved as a text file
     okEditTemplate = 4, // "&5-Tasarımı Göster": open the template in an editor
-    okDesignedFile = 5, // "&6-Fast Report 3": designed report file named after the template
+    okDesignedFile = 5, // "&6-Tasarım Raporu (FR3)": designed report file named after the template
     okTextPrinter = 9,  // setting only: plain-text printing on a chosen printer
 };
 

@@ -43,8 +43,9 @@ int TFFilitre::s_open = 0;
 
 namespace {
 
-const char* const kKinds[] = {"&1 Ekran I",    "&2 Ekran II",    "&3 Excele Gönder", "&4 Dosyaya Ekle",
-                              "&5 Grafik Çiz", "&6 XML Oluştur", "&7 Fast Report",   "&8 Fast Report3"};
+const char* const kKinds[] = {
+    "&1 Ekran I",    "&2 Ekran II",    "&3 Excele Gönder",        "&4 Dosyaya Ekle",
+    "&5 Grafik Çiz", "&6 XML Oluştur", "&7 Tasarım Raporu (FRF)", "&8 Tasarım Raporu (FR3)"};
 
 const SqlDialect& sessionDialect() { return FSDM ? SqlDialect::of(FSDM->IsSqlServer) : currentDialect(); }
 
@@ -279,8 +280,8 @@ void TFFilitre::translateCaptions() {
         if (l->objectName().startsWith(QLatin1String("Label"))) l->setText(caption(l->text()));
     for (QGroupBox* g : findChildren<QGroupBox*>())
         g->setTitle(caption(g->title()));
-    // The first six output kinds keep their "&1 " ... "&6 " prefixes; the designed-report engines'
-    // names stay as they are.
+    // The first six output kinds keep their "&1 " ... "&6 " prefixes; the two designed-report
+    // kinds stay as they are.
     static const QRegularExpression prefix(QStringLiteral("^&\\d *-? *"));
     for (int k = 0; k < 6; ++k) {
         const QString turkish = QString::fromUtf8(kKinds[k]);

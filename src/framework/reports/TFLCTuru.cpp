@@ -19,9 +19,10 @@ TFLCTuru::TFLCTuru(QWidget* parent) : TForm(parent) {
     RGCiktiTuru->setObjectName(QStringLiteral("RGCiktiTuru"));
     auto* items = new QVBoxLayout(RGCiktiTuru);
     Items = new QButtonGroup(this);
-    const QStringList texts = {QStringLiteral("&1-Ekran I"),         QStringLiteral("&2-Ekran II"),
-                               QStringLiteral("&3-Excel Çıktısı"),   QStringLiteral("&4-Dosyaya Ekle"),
-                               QStringLiteral("&5-Tasarımı Göster"), QStringLiteral("&6-Fast Report 3")};
+    const QStringList texts = {
+        QStringLiteral("&1-Ekran I"),         QStringLiteral("&2-Ekran II"),
+        QStringLiteral("&3-Excel Çıktısı"),   QStringLiteral("&4-Dosyaya Ekle"),
+        QStringLiteral("&5-Tasarımı Göster"), QStringLiteral("&6-Tasarım Raporu (FR3)")};
     for (int i = 0; i < texts.size(); ++i) {
         auto* b = new QRadioButton(texts[i], RGCiktiTuru);
         items->addWidget(b);

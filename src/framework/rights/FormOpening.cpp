@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -29,7 +30,10 @@ QWidget* mainWindow() {
 void discard(TForm* form) {
     if (!form) return;
     form->setObjectName(QString());
-    if (QTabWidget* tabs = form->hostTabs()) tabs->removeTab(tabs->indexOf(form));
+    if (form->hostTabs()) {
+        form->leaveTab();
+        return;
+    }
     form->hide();
     form->deleteLater();
 }
@@ -37,7 +41,7 @@ void discard(TForm* form) {
 void bringForward(TForm* form) {
     QWidget* window = form;
     if (QTabWidget* tabs = form->hostTabs()) {
-        tabs->setCurrentWidget(form);
+        tabs->setCurrentWidget(form->tabPage());
         window = tabs->window();
     }
     if (window->isMinimized()) window->showNormal();
@@ -238,7 +242,14 @@ int detail::openForm(const FormSlot& slot, int mode, bool modal, const QString& 
     guard.keep = true;
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (tabs) {
-        tabs->setCurrentIndex(tabs->addTab(form, caption));
+        // The form's page scrolls when the form needs more room than the window has, so a large
+        // form never stretches the main window past the screen.
+        auto* page = new QScrollArea;
+        page->setFrameShape(QFrame::NoFrame);
+        page->setFocusPolicy(Qt::NoFocus);
+        page->setWidgetResizable(true);
+        page->setWidget(form);
+        tabs->setCurrentIndex(tabs->addTab(page, caption));
         form->show();
         bringForward(form);
     } else {

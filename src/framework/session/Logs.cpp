@@ -2,6 +2,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/ChangeLog.h"
+#include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace tavio {
 
@@ -197,6 +201,37 @@ void TFSDM::AddColumnOnce(const QString& table, const QString& column, const QSt
         QStringLiteral(")  ALTER TABLE [") + table + QStringLiteral("] ADD ") + column + u' ' + type;
     loud ? RunSQLW(sql) : RunSQL(sql);
     WriteConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("1"));
+}
+
+void TFSDM::completeNationalities() {
+    // Once per database: the countries of the list that the table lacks are added; rows the
+    // hotel has, edited or its own, stay as they are.
+    const QString section = QStringLiteral("Uyruk Guncelleme");
+    const QString guardKey = QStringLiteral("ISO 3166 Listesi Eklendi");
+    if (DB.readOnly() || ReadConfig(section, guardKey, QStringLiteral("0")) != QLatin1String("0")) return;
+    bool begun = false;
+    try {
+        DB.open();
+        QSet<QString> present;
+        {
+            QSqlQuery q(DB.database());
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT KODU FROM UYRUK")))
+                throw Error(TKestromDB::errorText(q.lastError()));
+            while (q.next())
+                present.insert(q.value(0).toString().trimmed().toUpper());
+        }
+        begun = DB.database().transaction();
+        for (const schema::Nationality& n : schema::nationalities())
+            if (!present.contains(n.code))
+                DB.execute(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES (?, ?)"), {n.code, n.name});
+        if (begun && !DB.database().commit()) throw Error(TKestromDB::errorText(DB.database().lastError()));
+        begun = false;
+        WriteConfig(section, guardKey, QStringLiteral("1"));
+    } catch (const Error& e) {
+        if (begun) DB.database().rollback();
+        AppendErrorLog(QStringLiteral("Uyruk listesi tamamlanamadı: ") + e.message());
+    }
 }
 
 namespace {

@@ -145,6 +145,18 @@ QStringList sqlServerBatches(const QString& companyCode) {
     return scriptBatches(sqlServerScript(), companyCode);
 }
 
+QList<Nationality> nationalities() {
+    QList<Nationality> list;
+    const QStringList lines = readResource(QStringLiteral(":/data/nationalities.txt")).split(u'\n');
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+        const int tab = line.indexOf(u'\t');
+        if (tab <= 0) throw Error(QStringLiteral("Uyruk listesinde hatalı satır: ") + line);
+        list.append({line.left(tab).trimmed(), line.mid(tab + 1).trimmed()});
+    }
+    return list;
+}
+
 QList<ColumnInfo> sqliteColumns(QSqlDatabase& db, const QString& table) {
     QList<ColumnInfo> columns;
     QSqlQuery query(db);

@@ -34,6 +34,13 @@ QStringList sqlServerBatches(const QString& companyCode);
 // The same cut of any script text (the copy of the script in the home folder).
 QStringList scriptBatches(const QString& script, const QString& companyCode);
 
+// A nationality of the list every database starts with (":/data/nationalities.txt").
+struct Nationality {
+    QString code;
+    QString name;
+};
+QList<Nationality> nationalities();
+
 struct ColumnInfo {
     QString name;
     QString declaredType;

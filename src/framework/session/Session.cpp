@@ -67,6 +67,7 @@ TFSDM::TFSDM(QObject* parent)
     };
     TDDSet::defaultConnection = [this] { return &DB; };
     TDDSet::showMessage = [this](const QString& text) { ShowMessage(text); };
+    TDDSet::logError = [this](const QString& text) { AppendErrorLog(text); };
 }
 
 TFSDM::~TFSDM() {
@@ -77,6 +78,7 @@ TFSDM::~TFSDM() {
         FSDM = nullptr;
         TDDSet::defaultConnection = nullptr;
         TDDSet::showMessage = nullptr;
+        TDDSet::logError = nullptr;
     }
 }
 
@@ -134,6 +136,7 @@ void TFSDM::start(const QStringList& databaseArgs) {
                        {LocalCurrencyCode, QStringLiteral("TURK LIRASI")});
     } catch (const Error&) {
     }
+    completeNationalities();
     // Turkish, untranslated, until a user logs in.
     Language = QStringLiteral("TURKISH");
     TranslationOn = false;
@@ -232,14 +235,14 @@ QString TFSDM::sessionStatusText() {
         date = QStringLiteral("??.??.????");
     }
     const QString head = date + QStringLiteral(" : ") + UserCode + QStringLiteral(" (") +
-                         QString::number(UserLevel) + QStringLiteral(") Logged In ");
+                         QString::number(UserLevel) + QStringLiteral(") Giriş Yaptı ");
     if (IsSqlServer) {
         QString branch = QStringLiteral(" Tüm Şubeler ");
         if (!UserBranchCodes.isEmpty()) branch += QStringLiteral(" Şubeler : ") + UserBranchCodes;
         return head + DatabaseName + branch + u' ' + MainCurrency + u' ' + Language;
     }
     QString file = TKestromDB::dataSource(DB.connectionString());
-    if (DB.connectionString().isEmpty()) file = QStringLiteral("No Database Selected");
+    if (DB.connectionString().isEmpty()) file = QStringLiteral("Veri Tabanı Seçilmedi");
     return head + file + u' ' + MainCurrency + u' ' + Language;
 }
 

@@ -211,6 +211,7 @@ private:
     void traceStatement(const QString& sql);
     void monitorStatement(const QString& sql);
     void ensureAccessTable();
+    void completeNationalities();
     bool runOnDataSet(TDDSet& ds, const QString& sql, int kind);
     void readHotelName();
     void readSessionSettings();

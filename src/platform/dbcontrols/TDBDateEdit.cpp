@@ -4,6 +4,7 @@
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QDateTime>
+#include <QMouseEvent>
 
 namespace tavio {
 
@@ -28,6 +29,17 @@ QVariant TDBDateEdit::parseDate(const QString& shown) {
     if (!okD || !okM || !okY || y.size() != 4 || !date.isValid())
         throw Error(u'\'' + shown + QStringLiteral("' geçerli bir tarih değil"));
     return date;
+}
+
+void TDBDateEdit::mouseReleaseEvent(QMouseEvent* e) {
+    TDBEdit::mouseReleaseEvent(e);
+    // Typed digits fill the blanks from the cursor on; behind the last blank they would be lost.
+    if (e->button() != Qt::LeftButton || hasSelectedText()) return;
+    const int blank = displayText().indexOf(u'_');
+    if (blank >= 0 && cursorPosition() > blank)
+        setCursorPosition(blank);
+    else if (blank < 0 && cursorPosition() >= displayText().size())
+        setCursorPosition(0);
 }
 
 QString TDBDateEdit::textOfValue() const {

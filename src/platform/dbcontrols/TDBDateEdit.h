@@ -1,7 +1,8 @@
 #pragma once
 // Data-aware date edit: dd/mm/yyyy typed over "_" blanks. All blanks write NULL; a text that
 // is no date is refused with a message and stays in the edit for correction. A date-time
-// value keeps its time of day when only the date is changed.
+// value keeps its time of day when only the date is changed. A click leaves the cursor where typing
+// goes in: at the first blank, or at the start of a whole date clicked behind its end.
 #include "platform/dbcontrols/TDBEdit.h"
 
 namespace tavio {
@@ -22,6 +23,7 @@ public:
 protected:
     QString textOfValue() const override;
     QVariant valueOfText() const override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 } // namespace tavio

@@ -660,7 +660,7 @@ TEST_F(FilterScreen, CaptionsOfAnotherLanguageComeFromTheCaptionTable) {
                         "('FFilitre','RGCiktiTuru0','&1 Ekran I','Screen I',NULL),"
                         "('FFilitre','RGCiktiTuru2','&3 Excele Gönder','&3 To Excel',NULL),"
                         "('FFilitre','RGCiktiTuru4','Grafik Çiz','&9 - Chart',NULL),"
-                        "('FFilitre','RGCiktiTuru6','&7 Fast Report','Designed Report',NULL),"
+                        "('FFilitre','RGCiktiTuru6','&7 Tasarım Raporu (FRF)','Designed Report',NULL),"
                         "('FFilitre','Label3','Son Değer','',NULL),"
                         "('FBaska','Vazgec','&Kapat','&Exit',NULL)"));
     const auto captions = [](TFFilitre& form) {
@@ -675,10 +675,21 @@ TEST_F(FilterScreen, CaptionsOfAnotherLanguageComeFromTheCaptionTable) {
             out << form.CiktiTuru->button(k)->text();
         return out;
     };
-    const QStringList turkish{"Rapor",          "&Tasarım",         "&Raporla",        "&Kapat",
-                              "İlk Değer",      "Son Değer",        "Ek Koşullar",     "&1 Ekran I",
-                              "&2 Ekran II",    "&3 Excele Gönder", "&4 Dosyaya Ekle", "&5 Grafik Çiz",
-                              "&6 XML Oluştur", "&7 Fast Report",   "&8 Fast Report3"};
+    const QStringList turkish{"Rapor",
+                              "&Tasarım",
+                              "&Raporla",
+                              "&Kapat",
+                              "İlk Değer",
+                              "Son Değer",
+                              "Ek Koşullar",
+                              "&1 Ekran I",
+                              "&2 Ekran II",
+                              "&3 Excele Gönder",
+                              "&4 Dosyaya Ekle",
+                              "&5 Grafik Çiz",
+                              "&6 XML Oluştur",
+                              "&7 Tasarım Raporu (FRF)",
+                              "&8 Tasarım Raporu (FR3)"};
     {
         TFFilitre form(QStringLiteral("SATIS.RPR"));
         form.show();
@@ -689,10 +700,10 @@ TEST_F(FilterScreen, CaptionsOfAnotherLanguageComeFromTheCaptionTable) {
     TFFilitre form(QStringLiteral("SATIS.RPR"));
     form.show();
     QApplication::processEvents();
-    EXPECT_EQ(captions(form),
-              (QStringList{"Report", "&Design", "&Report", "&Close", "First Value", "Son Değer",
-                           "Extra Conditions", "&1 Screen I", "&2 Ekran II", "&3 To Excel", "&4 Dosyaya Ekle",
-                           "&5 Chart", "&6 XML Oluştur", "&7 Fast Report", "&8 Fast Report3"}));
+    EXPECT_EQ(captions(form), (QStringList{"Report", "&Design", "&Report", "&Close", "First Value",
+                                           "Son Değer", "Extra Conditions", "&1 Screen I", "&2 Ekran II",
+                                           "&3 To Excel", "&4 Dosyaya Ekle", "&5 Chart", "&6 XML Oluştur",
+                                           "&7 Tasarım Raporu (FRF)", "&8 Tasarım Raporu (FR3)"}));
     EXPECT_EQ(form.NRaporAdi->text(), QStringLiteral("File Name :") + path(QStringLiteral("Rpr/SATIS.RPR")));
     form.PC->setCurrentIndex(1);
     EXPECT_EQ(form.Raporla->text(), QStringLiteral("&Save"));
