@@ -35,7 +35,8 @@ FrontDesk::FrontDesk(TFSDM& session) : m_session(session) {
     } catch (const Error& e) {
         session.NormalCursor();
         session.AppendErrorLog(e.message());
-        session.ShowError(QStringLiteral("Misafir adları dizinlenemedi; misafir aramaları eksik sonuç verebilir."));
+        session.ShowError(
+            QStringLiteral("Misafir adları dizinlenemedi; misafir aramaları eksik sonuç verebilir."));
     }
     m_dm = std::make_unique<TFDM>();
     m_main = std::make_unique<TFCin>();

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,14 +42,17 @@ protected:
         startSession();
         // Two guests the hotel already knows; the second is John Evans again, written by another
         // program with only the full name: a duplicate to be merged.
-        exec("INSERT INTO MISAFIR (MID,AD,SOYAD,ADI,UYRUK,CINSIYETI,KIMLIKTURU,KIMLIKNO,DOGUMTARIHI,ADRES1,"
-             "ADRES2,SEHIR,ALANKODU,ULKE,KARALISTE) VALUES "
-             "(1,'John','Evans','Evans John','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ',"
-             "'London',' ','UK',0), "
-             "(2,'Ayşe','Kaya','Kaya Ayşe','TC','K','NÜFUS CUZDANI','A12B345','1985-03-02','Atatürk Cad. 5',' ',"
-             "'Ankara',' ','TR',0), "
-             "(3,NULL,NULL,'EVANS JOHN','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ','London',"
-             "' ','UK',0)");
+        exec(
+            "INSERT INTO MISAFIR (MID,AD,SOYAD,ADI,UYRUK,CINSIYETI,KIMLIKTURU,KIMLIKNO,DOGUMTARIHI,ADRES1,"
+            "ADRES2,SEHIR,ALANKODU,ULKE,KARALISTE) VALUES "
+            "(1,'John','Evans','Evans John','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ',"
+            "'London',' ','UK',0), "
+            "(2,'Ayşe','Kaya','Kaya Ayşe','TC','K','NÜFUS CUZDANI','A12B345','1985-03-02','Atatürk Cad. 5',' "
+            "',"
+            "'Ankara',' ','TR',0), "
+            "(3,NULL,NULL,'EVANS JOHN','GB','E','PASAPORT','123456789','1980-05-01','1 High St',' ','London',"
+            "' ','UK',0)");
+        exec("INSERT INTO UYRUK (KODU,ADI) VALUES ('TC','TÜRKİYE'),('GB','BİRLEŞİK KRALLIK')");
         exec("UPDATE MISAFIR SET VATNO='10000000146', ANNEADI='Fatma', BABAADI='Ali', NKOIL='Ankara', "
              "NKOILCE='Çankaya' WHERE MID=2");
         ui.clear();
@@ -72,7 +76,11 @@ protected:
         desk = std::make_unique<FrontDesk>(*sdm);
         answerLogin("S", "");
         main().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
         QTest::qWait(50);
+        // Keys go to the active window, as at the desk.
+        main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
         ASSERT_TRUE(main().loggedIn());
         ASSERT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
     }
@@ -134,9 +142,9 @@ protected:
     struct Prepared {
         QStringList warnings;
         QStringList differences;
-        QString file;
+        QByteArray file;
     };
-    Prepared prepareAndSave() {
+    Prepared prepareAndSave(const QString& file) {
         Prepared result;
         ui.answerDialog([&](QDialog& d) {
             auto& polis = static_cast<TFPolis&>(d);
@@ -145,16 +153,34 @@ protected:
             QTest::mouseClick(polis.findChild<QPushButton*>("Tamam"), Qt::LeftButton);
             result.warnings = polis.warnings();
             result.differences = polis.differenceLines();
-            const int before = int(ui.records().size());
-            ui.answerFile(QString()); // replaced below by the proposed name
-            ui.clear();
-            ui.answerFile(path(QStringLiteral("XMLPolis/proposed")));
+            ui.answerFile(path(file));
             QTest::mouseClick(polis.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
-            Q_UNUSED(before);
             return int(QDialog::Accepted);
         });
         QTest::keyClick(main().DBG, Qt::Key_F1);
+        QFile f(path(file));
+        if (f.open(QIODevice::ReadOnly)) result.file = f.readAll();
         return result;
+    }
+
+    // F2, the merge controls of the register's list page: the faulty record into the main one.
+    void merge(int mainMid, int faultyMid) {
+        ui.answerDialog([&](QDialog& d) {
+            auto& reg = static_cast<TFMisafir&>(d);
+            reg.show();
+            QTest::mouseClick(reg.CBBirlestir, Qt::LeftButton);
+            EXPECT_TRUE(reg.GBBirlestir->isVisible());
+            EXPECT_TRUE(reg.tDBG->locate(QStringLiteral("MID"), {mainMid}));
+            QTest::mouseClick(reg.BtnAnaSec, Qt::LeftButton);
+            EXPECT_TRUE(reg.tDBG->locate(QStringLiteral("MID"), {faultyMid}));
+            QTest::mouseClick(reg.BtnHataliSec, Qt::LeftButton);
+            ui.answerYes(); // merge and delete the faulty record
+            ui.answerYes(); // although the names differ
+            QTest::mouseClick(reg.BtnBirlestir, Qt::LeftButton);
+            QTest::mouseClick(reg.BtnPost, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(main().DBG, Qt::Key_F2);
     }
 
     std::unique_ptr<FrontDesk> desk;
@@ -164,18 +190,71 @@ TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
     start();
     registerNewGuest();
     const QVariant newMid = scalar("SELECT MID FROM MISAFIR WHERE SOYAD='Öztürk'");
-    ASSERT_TRUE(newMid.isValid());
-    EXPECT_EQ(scalar("SELECT AD||'|'||SOYAD||'|'||ADI FROM MISAFIR WHERE MID=" + newMid.toString()).toString(),
-              QStringLiteral("Çağrı|Öztürk|Öztürk Çağrı"));
+    ASSERT_TRUE(newMid.isValid()) << ui.texts().join('\n').toStdString()
+                                  << ui.unexpected().join('\n').toStdString();
+    EXPECT_EQ(
+        scalar("SELECT AD||'|'||SOYAD||'|'||ADI FROM MISAFIR WHERE MID=" + newMid.toString()).toString(),
+        QStringLiteral("Çağrı|Öztürk|Öztürk Çağrı"));
 
-    // Two rooms: the duplicate John Evans with the new guest, and Ayşe Kaya.
+    // Two rooms: John Evans with the new guest, and Ayşe Kaya.
     checkIn("101", "1405", {"EVANS J", "Öztürk"});
     checkIn("102", "1530", {"Kaya Ay"});
-    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(ODANO||':'||CAST(KNO AS INTEGER)||':'||MID1||','||IFNULL(MID2,0),' ') "
-                     "FROM (SELECT * FROM CIN ORDER BY ODANO)")
-                  .toString()
-                  .toStdString(),
-              ("101:1:3," + newMid.toString() + " 102:2:2,0").toStdString());
+    const QString mid = newMid.toString();
+    EXPECT_EQ(
+        scalar("SELECT GROUP_CONCAT(ODANO||':'||CAST(KNO AS INTEGER)||':'||MID1||','||IFNULL(MID2,0),' ') "
+               "FROM (SELECT * FROM CIN ORDER BY ODANO)")
+            .toString()
+            .toStdString(),
+        QString("101:1:1," + mid + " 102:2:2,0").toStdString());
+
+    // The police file: names in their fields, arrival moments, nothing of 1899.
+    const Prepared first = prepareAndSave(QStringLiteral("XMLPolis/46366.xml"));
+    QFile expected(QStringLiteral(TAVIO_TESTS_DIR "/app/data/clerk-day.xml"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.file.toStdString(), expected.readAll().toStdString());
+    EXPECT_FALSE(first.file.contains("1899"));
+    EXPECT_TRUE(first.warnings.filter(QStringLiteral("UYARI")).isEmpty())
+        << first.warnings.join('\n').toStdString();
+
+    // Room 102 leaves; the next list names its guest among the leavers.
+    ASSERT_TRUE(main().tDBG->locate(QStringLiteral("ODANO"), {QStringLiteral("102")}));
+    ui.answerYes();
+    QTest::keyClick(main().DBG, Qt::Key_F3);
+    EXPECT_EQ(main().tDBG->recordCount(), 1);
+    const Prepared second = prepareAndSave(QStringLiteral("XMLPolis/46366_02.xml"));
+    EXPECT_FALSE(second.file.contains("Kaya"));
+    EXPECT_FALSE(second.differences.filter(QStringLiteral("Ayşe Kaya")).isEmpty())
+        << second.differences.join('\n').toStdString();
+    // The first file of the day is still there as it was.
+    QFile kept(path(QStringLiteral("XMLPolis/46366.xml")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), first.file);
+
+    // John Evans, staying in 101, is merged into the record another program wrote for him: the
+    // room keeps him, under the surviving number, and so does the police file.
+    merge(3, 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR WHERE MID=1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT MID1 FROM CIN WHERE ODANO='101'").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT AD||' '||SOYAD FROM MISAFIR WHERE MID=3").toString(),
+              QStringLiteral("John Evans"));
+    const Prepared third = prepareAndSave(QStringLiteral("XMLPolis/46366_03.xml"));
+    EXPECT_TRUE(third.file.contains("Adi=\"John\""));
+    EXPECT_TRUE(third.file.contains("Soyadi=\"Evans\""));
+
+    // After a restart everything is where it was left.
+    desk.reset();
+    sdm.reset();
+    sdm = std::make_unique<TFSDM>();
+    sdm->start();
+    ASSERT_TRUE(sdm->ConnectionReady);
+    start();
+    ASSERT_EQ(main().tDBG->recordCount(), 1);
+    EXPECT_EQ(main().tDBG->fieldByName(u"ODANO").asString(), QStringLiteral("101"));
+    EXPECT_EQ(main().tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Evans John"));
+    EXPECT_EQ(main().tDBG->fieldByName(u"LMISAFIR2").asString(), QStringLiteral("Öztürk Çağrı"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM COUT WHERE ODANO='102'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILDIRIM").toInt(), 3);
+    EXPECT_EQ(QDir(path(QStringLiteral("XMLPolis"))).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

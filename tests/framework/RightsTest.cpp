@@ -64,6 +64,30 @@ TEST_F(Rights, UserdRowsDecideWithOneOrMinusOne) {
     EXPECT_FALSE(CanEdit("BASKA", "Polis Listesi"));
 }
 
+TEST_F(Rights, OwnStatementsAreASupervisorsUnlessARowGivesThem) {
+    exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('RESEPSIYON','Rapor Tasarımı',1),('MUHASEBE','Rapor "
+         "Tasarımı',0)");
+    struct Case {
+        bool loggedIn;
+        const char* subject;
+        int level;
+        bool security;
+        bool allowed;
+    } cases[] = {
+        {true, "S", 7, false, true},         {true, "S", 7, true, true},
+        {true, "AYSE", 6, false, false},     {true, "AYSE", 2, true, false},
+        {true, "RESEPSIYON", 2, true, true}, {true, "MUHASEBE", 7, false, false},
+        {false, "S", 7, false, false},
+    };
+    for (const Case& c : cases) {
+        sdm->LoggedIn = c.loggedIn;
+        sdm->RightsCode = QString::fromLatin1(c.subject);
+        sdm->UserLevel = c.level;
+        sdm->SecurityOn = c.security;
+        EXPECT_EQ(CanRunStatements(), c.allowed) << c.subject << " " << c.level << " " << c.security;
+    }
+}
+
 TEST_F(Rights, LevelDefaultsWithoutRow) {
     struct Case {
         int level;

@@ -143,6 +143,10 @@ TEST_F(ReportForms, ChartFormDrawsPieOrBarsAndTheSummary) {
 
 TEST_F(ReportForms, WorkbenchRunsTheFirstLineAndWritesATemplate) {
     startSession();
+    sdm->LoggedIn = true;
+    sdm->UserCode = sdm->RightsCode = QStringLiteral("S");
+    sdm->UserLevel = 7;
+    sdm->DB.eUserCode = QStringLiteral("S (kasa1)");
     exec(QStringLiteral("CREATE TABLE TW (ADI NVARCHAR(20), ADET INTEGER)"));
     exec(QStringLiteral("INSERT INTO TW VALUES ('Bir', 1), ('İki', 2)"));
     TFRaporTas form;
@@ -164,6 +168,16 @@ TEST_F(ReportForms, WorkbenchRunsTheFirstLineAndWritesATemplate) {
     form.RunSql();
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ADET) FROM TW")).toInt(), 10);
     EXPECT_TRUE(ui.messages(MsgIcon::Information).contains(QStringLiteral("İşlem Başarıyla Tamamlandı")));
+    // The change stays in the change log with its user and statement.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [USER]||'|'||ISLEM||'|'||ICERIK1 FROM LOG WHERE ISLEM='SQL'"))
+                  .toString(),
+              QStringLiteral("S (kasa1)|SQL|UPDATE TW SET ADET = 5"));
+    // A user without the right changes nothing.
+    sdm->UserLevel = 2;
+    form.MM->setPlainText(QStringLiteral("UPDATE TW SET ADET = 7"));
+    EXPECT_THROW(form.RunSql(), Error);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(ADET) FROM TW")).toInt(), 10);
+    sdm->UserLevel = 7;
     // A design title that climbs out of its folder is refused.
     form.edBaslik->setText(QStringLiteral("../../Database"));
     EXPECT_THROW(form.SaveDesign(), Error);

@@ -142,8 +142,18 @@ private:
 
 // The log's "SQL Rapor Tasarıma Gönder" (and the standard form's "Rapor Tasarımı") open the
 // workbench on the statement.
-TEST_F(WorkbenchTools, StatementsReachTheWorkbench) {
+TEST_F(WorkbenchTools, StatementsReachTheWorkbenchOfThoseWithTheRight) {
     const InstalledOutputs installed;
+    // Without the right the workbench does not open.
+    sdm->LoggedIn = true;
+    sdm->UserCode = sdm->RightsCode = QStringLiteral("AYSE");
+    sdm->UserLevel = 2;
+    stdFormServices().openReportDesigner(QStringLiteral("SELECT * FROM TW"));
+    EXPECT_EQ(
+        ui.messages(MsgIcon::Information).value(0),
+        QStringLiteral(
+            "Rapor Tasarımı'nda kendi sorgularınızı çalıştırma yetkiniz yok; yöneticinize başvurunuz."));
+    sdm->UserLevel = 7;
     QString memo;
     ui.answerDialog([&memo](QDialog& d) {
         if (auto* w = dynamic_cast<TFRaporTas*>(&d)) memo = w->MM->toPlainText();
