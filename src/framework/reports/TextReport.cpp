@@ -1,5 +1,6 @@
 #include "framework/reports/TextReport.h"
 
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/DataSetCursor.h"
@@ -113,6 +114,10 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
     if (headerDataset) header = std::make_unique<DataSetCursor>(*headerDataset);
     if (lineDataset) rows = std::make_unique<DataSetCursor>(*lineDataset);
     engine.openStatement = [&](const QString& sql) -> ReportCursor* {
+        // The template's statement is the user's: a query that reads nothing the guard refuses.
+        const StatementCheck check = s.DB.checkStatement(sql, StatementPolicy::readOnly());
+        if (!check.allowed && !check.notUnderstood) // that one fails in RunSQLW, which reports it
+            throw Error(QStringLiteral("Rapor şablonundaki SQL satırı çalıştırılamadı: ") + check.why);
         if (!s.RunSQLW(sql)) throw Abort(); // RunSQLW has shown the failure
         statement = std::make_unique<DataSetCursor>(s.q);
         job.lineDataset = &s.q;
