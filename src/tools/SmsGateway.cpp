@@ -29,12 +29,28 @@ QByteArray element(const char* name, const QString& value) {
 
 } // namespace
 
+QString SmsSettings::storedPassword() {
+    if (!FSDM) return {};
+    const QString section = QString::fromUtf8(Section), key = QString::fromUtf8(PasswordKey);
+    QString password = FSDM->ReadDatabaseIni(section, key, QString());
+    // Where older versions kept it: moved once, then blanked there.
+    const QString old = FSDM->ReadConfig(section, key, QString());
+    if (!old.isEmpty()) {
+        if (password.isEmpty()) {
+            FSDM->WriteDatabaseIni(section, key, old);
+            password = old;
+        }
+        FSDM->WriteConfig(section, key, QString());
+    }
+    return password;
+}
+
 SmsSettings SmsSettings::fromConfig() {
     SmsSettings s;
     if (!FSDM) return s;
     s.user = configText(UserKey, DefaultUser, true);
     s.company = configText(CompanyKey, DefaultCompany, true);
-    s.password = configText(PasswordKey, "", true);
+    s.password = storedPassword();
     s.address = configText(AddressKey, DefaultAddress);
     bool ok = false;
     const int seconds = configText(TimeoutKey, "30").toInt(&ok);

@@ -12,7 +12,8 @@ namespace tavio {
 
 class HttpExchange;
 
-// Account and gateway settings of section "SMS".
+// Account and gateway settings of section "SMS" (in CONFIG); the password, which the gateway
+// needs in clear, is kept in the owner-only Database.Ini, section "SMS", never in the database.
 struct SmsSettings {
     static constexpr const char* Section = "SMS";
     static constexpr const char* UserKey = "SMS Kullanıcı Kodu";
@@ -31,8 +32,12 @@ struct SmsSettings {
     QString address = QString::fromUtf8(DefaultAddress);
     int timeoutSeconds = DefaultTimeoutSeconds;
 
-    // Read with the session's ReadConfig; without a session the defaults.
+    // Read with the session's ReadConfig (the password from Database.Ini); without a session
+    // the defaults.
     static SmsSettings fromConfig();
+    // The password in Database.Ini; a value older versions kept in CONFIG is moved there once
+    // (unless Database.Ini has one already) and blanked in CONFIG.
+    static QString storedPassword();
 };
 
 namespace sms {

@@ -3,6 +3,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
 #include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
 
 namespace tavio {
 
@@ -25,6 +26,22 @@ void Login::createFirstUser() {
     m_session.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
 }
 
+// A password the suite stored in clear is replaced by its hash once it has matched; only that
+// value is replaced, never one changed meanwhile. Gives the value stored afterwards.
+QString Login::hashPlainPassword(const QString& code, const QString& plain, const QString& typed) {
+    const QString hashed = hashPassword(typed);
+    if (hashed.isEmpty()) return plain;
+    try {
+        // Bound, so neither value stands in a statement text that traces or logs could show.
+        if (m_session.DB.execute(QStringLiteral("UPDATE [USER] SET SIFRESI=? WHERE KODU=? AND SIFRESI=?"),
+                                 {hashed, code, plain}) == 1)
+            return hashed;
+    } catch (const Error& e) {
+        m_session.AppendErrorLog(QStringLiteral("Kullanıcı şifresi özetlenerek saklanamadı: ") + e.message());
+    }
+    return plain;
+}
+
 Login::Result Login::logIn(const QString& code, const QString& password) {
     TFSDM& s = m_session;
     s.UserLevel = 0;
@@ -36,8 +53,10 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     const TField* groupFlag = user && user->active() ? user->findField(u"YGRUBU") : nullptr;
     if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean()))
         return Result::UnknownUser;
-    const QString stored = user->fieldByName(u"SIFRESI").asString();
+    QString stored = user->fieldByName(u"SIFRESI").asString();
     if (!verifyPassword(stored, password)) return Result::WrongPassword;
+    if (!stored.isEmpty() && !isPasswordHash(stored))
+        stored = hashPlainPassword(user->fieldByName(u"KODU").asString(), stored, password);
 
     s.Language = QStringLiteral("TURKISH");
     s.UserCode = user->fieldByName(u"KODU").asString();

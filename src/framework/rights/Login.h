@@ -20,11 +20,12 @@ public:
 
     // On an empty user table the group GENEL and the supervisor S are created first. Groups are
     // rights subjects: nobody logs in as one. The user's level is the group's when the user has
-    // a group.
+    // a group. A password still stored in clear is stored as a hash from this login on.
     Result logIn(const QString& code, const QString& password);
 
 private:
     void createFirstUser();
+    QString hashPlainPassword(const QString& code, const QString& plain, const QString& typed);
     TFSDM& m_session;
 };
 
