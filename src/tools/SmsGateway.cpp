@@ -148,7 +148,8 @@ bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* orig
     };
     QStringList found;
     int from = first + 1;
-    for (int end = int(answer.indexOf(u'\n', from)); end >= 0; end = int(answer.indexOf(u'\n', from))) {
+    for (int end = int(answer.indexOf(u'\n', from)); end >= 0 && found.size() < MaxOriginators;
+         end = int(answer.indexOf(u'\n', from))) {
         found << clean(answer.mid(from, end - from));
         from = end + 1;
     }
@@ -208,6 +209,13 @@ QString SmsGateway::exchange(const QByteArray& request) {
         throw Abort();
     case HttpExchangeResult::TimedOut:
         throw Error(kUnreachable + QStringLiteral("sunucu %1 saniye içinde yanıt vermedi.").arg(seconds));
+    case HttpExchangeResult::TooLarge:
+        throw Error(
+            kUnreachable +
+            QStringLiteral("yanıt çok büyük (en çok %1 MB); okunmadı.").arg(HttpMaxAnswerBytes >> 20));
+    case HttpExchangeResult::Redirected:
+        throw Error(kUnreachable + QStringLiteral("sunucu isteği başka bir adrese yönlendirdi; şifre "
+                                                  "yapılandırılmamış bir adrese gönderilmez."));
     case HttpExchangeResult::TransportError:
         break;
     }

@@ -57,7 +57,9 @@ QString messageText(const QString& memoText);
 QString answerCodeText(const QString& answer);
 
 // Splits the answer of request 1: credit up to the first line feed, then each piece ending with
-// a line feed an originator. False when there is no line feed or no originator.
+// a line feed an originator (the first MaxOriginators of them). False when there is no line feed
+// or no originator.
+constexpr int MaxOriginators = 1000;
 bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* originators);
 
 // A Turkish mobile number in the gateway's form: "90" and the ten digits beginning with "5"
