@@ -49,13 +49,13 @@ QStringList ReadCp1254Lines(const QString& path) {
 namespace {
 
 // Windows-1254 lines written through one reused buffer (a long report needs no copy of its whole
-// size) into a file that is replaced whole or not at all.
+// size) into a file that is replaced whole or not at all, readable by its owner only.
 class Cp1254File {
 public:
     explicit Cp1254File(const QString& path) : m_file(path) {}
     bool open() {
         m_bytes.reserve(piece);
-        return m_file.open(QIODevice::WriteOnly);
+        return openOwnerOnly(m_file);
     }
     void add(QStringView line) {
         if (!m_bytes.isEmpty() && m_bytes.size() + line.size() + 2 > piece) {
@@ -304,7 +304,7 @@ QString SaveDatasetAsXml(TDDSet& ds, const QString& path) {
     w.writeEndElement();
     w.writeEndElement();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) return {};
+    if (!openOwnerOnly(f) || f.write(xml) != xml.size() || !f.commit()) return {};
     return path;
 }
 
