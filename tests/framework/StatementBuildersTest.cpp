@@ -26,11 +26,33 @@ const QString kMarker = QStringLiteral("ZQXMARK");
 // Values a user could type, each around the marker.
 QStringList payloads() {
     QStringList p;
-    for (const char16_t* form :
-         {u"%1", u"a'%1", u"'; %1 --", u"x'' %1", u"\\' %1", u"x]' %1", u"%' %1 OR 'a'='a", u"\" %1 \"",
-          u"%1' /*", u"N'%1", u"%1\n'", u"%1; DROP TABLE MISAFIR", u"'%1'", u"''%1''", u"İ'%1",
-          u"\u02BC %1", u"\uFF07%1", u"[%1]", u"`%1`", u"0x%1", u"1 UNION SELECT %1", u"<>' %1", u"=%1'",
-          u">='%1", u"%1*'", u"BUGUN' %1", u"::%1"})
+    for (const char16_t* form : {u"%1",
+                                 u"a'%1",
+                                 u"'; %1 --",
+                                 u"x'' %1",
+                                 u"\\' %1",
+                                 u"x]' %1",
+                                 u"%' %1 OR 'a'='a",
+                                 u"\" %1 \"",
+                                 u"%1' /*",
+                                 u"N'%1",
+                                 u"%1\n'",
+                                 u"%1; DROP TABLE MISAFIR",
+                                 u"'%1'",
+                                 u"''%1''",
+                                 u"İ'%1",
+                                 u"\u02BC %1",
+                                 u"\uFF07%1",
+                                 u"[%1]",
+                                 u"`%1`",
+                                 u"0x%1",
+                                 u"1 UNION SELECT %1",
+                                 u"<>' %1",
+                                 u"=%1'",
+                                 u">='%1",
+                                 u"%1*'",
+                                 u"BUGUN' %1",
+                                 u"::%1"})
         p << QString::fromUtf16(form).arg(kMarker);
     return p;
 }
@@ -48,7 +70,8 @@ QString markerOutsideLiterals(const QString& sql, bool sqlServer) {
         for (const SqlToken& t : tokens)
             if (t.start <= at && at + kMarker.size() <= t.start + t.length) holder = &t;
         if (!holder) return QStringLiteral("across tokens");
-        if (holder->kind != SqlToken::String) return QStringLiteral("in a token of kind ") + QString::number(holder->kind);
+        if (holder->kind != SqlToken::String)
+            return QStringLiteral("in a token of kind ") + QString::number(holder->kind);
     }
     for (const SqlToken& t : tokens)
         if (t.kind == SqlToken::Unterminated) return QStringLiteral("an unclosed literal");
@@ -75,23 +98,41 @@ protected:
 TEST_F(StatementBuilders, AUsersValueStaysInsideAQuotedLiteral) {
     const TField& name = *guests.findField(u"ADI");
     const std::vector<Builder> builders = {
-        {"QuoteSQL", [](const QString& v, const SqlDialect&) -> QString { return QStringLiteral("SELECT ") + QuoteSQL(v); }},
+        {"QuoteSQL",
+         [](const QString& v, const SqlDialect&) -> QString {
+             return QStringLiteral("SELECT ") + QuoteSQL(v);
+         }},
         {"textCondition LIKE",
-         [](const QString& v, const SqlDialect& d) -> QString { return d.textCondition(u"[ADI]", u" LIKE ", QString(v + u'%')); }},
-        {"textCondition =", [](const QString& v, const SqlDialect& d) -> QString { return d.textCondition(u"[ADI]", u" = ", v); }},
+         [](const QString& v, const SqlDialect& d) -> QString {
+             return d.textCondition(u"[ADI]", u" LIKE ", QString(v + u'%'));
+         }},
+        {"textCondition =",
+         [](const QString& v, const SqlDialect& d) -> QString {
+             return d.textCondition(u"[ADI]", u" = ", v);
+         }},
         {"filter box",
-         [&](const QString& v, const SqlDialect& d) -> QString { return ListStatement(d).columnCondition(name, v); }},
+         [&](const QString& v, const SqlDialect& d) -> QString {
+             return ListStatement(d).columnCondition(name, v);
+         }},
         {"filter box, not equal",
-         [&](const QString& v, const SqlDialect& d) -> QString { return ListStatement(d).columnCondition(name, u"<>" + v); }},
+         [&](const QString& v, const SqlDialect& d) -> QString {
+             return ListStatement(d).columnCondition(name, u"<>" + v);
+         }},
         {"list statement",
          [&](const QString& v, const SqlDialect& d) -> QString {
-             return ListStatement(d).build(guests, {{QStringLiteral("ADI"), v}, {QStringLiteral("SOYADI"), u'=' + v}},
-                                           QStringLiteral("ADI"), {}, {}, QStringLiteral("1000"))
+             return ListStatement(d)
+                 .build(guests, {{QStringLiteral("ADI"), v}, {QStringLiteral("SOYADI"), u'=' + v}},
+                        QStringLiteral("ADI"), {}, {}, QStringLiteral("1000"))
                  .sql;
          }},
-        {"tab", [](const QString& v, const SqlDialect& d) -> QString { return tabCondition(QStringLiteral("ADI"), {false, false, v}, d); }},
+        {"tab",
+         [](const QString& v, const SqlDialect& d) -> QString {
+             return tabCondition(QStringLiteral("ADI"), {false, false, v}, d);
+         }},
         {"tab unquoted",
-         [](const QString& v, const SqlDialect& d) -> QString { return tabCondition(QStringLiteral("ADI"), {false, true, v}, d); }},
+         [](const QString& v, const SqlDialect& d) -> QString {
+             return tabCondition(QStringLiteral("ADI"), {false, true, v}, d);
+         }},
         {"grid filter",
          [&](const QString& v, const SqlDialect& d) -> QString {
              GridFilterList f;
@@ -104,14 +145,21 @@ TEST_F(StatementBuilders, AUsersValueStaysInsideAQuotedLiteral) {
          }},
         {"report rows",
          [&](const QString& v, const SqlDialect& d) -> QString {
-             return BuildReportStatement(report, {{{QStringLiteral("ADI"), v, v}, {QStringLiteral("SOYADI"), v, {}}}, {}, {}, {}},
-                                         d, QDate(2026, 12, 12))
+             return BuildReportStatement(
+                        report,
+                        {{{QStringLiteral("ADI"), v, v}, {QStringLiteral("SOYADI"), v, {}}}, {}, {}, {}}, d,
+                        QDate(2026, 12, 12))
                  .sql;
          }},
-        {"comma list", [](const QString& v, const SqlDialect&) -> QString { return LikeListFilter(u",A," + v + u',', QStringLiteral("SKODU")); }},
-        {"branches", [](const QString& v, const SqlDialect&) -> QString { return BranchFilterByCodes(u',' + v + u','); }},
+        {"comma list",
+         [](const QString& v, const SqlDialect&) -> QString {
+             return LikeListFilter(u",A," + v + u',', QStringLiteral("SKODU"));
+         }},
+        {"branches",
+         [](const QString& v, const SqlDialect&) -> QString { return BranchFilterByCodes(u',' + v + u','); }},
         {"rights of a form", [](const QString& v, const SqlDialect&) -> QString { return RightsFilter(v); }},
-        {"messages of a user", [](const QString& v, const SqlDialect&) -> QString { return MessageListFilter(v, false); }},
+        {"messages of a user",
+         [](const QString& v, const SqlDialect&) -> QString { return MessageListFilter(v, false); }},
     };
     for (const SqlDialect* d : {&SqlDialect::sqlite(), &SqlDialect::sqlServer()}) {
         setCurrentDialect(*d);
@@ -136,9 +184,10 @@ TEST_F(StatementBuilders, AUsersValueStaysInsideAQuotedLiteral) {
     setCurrentDialect(SqlDialect::sqlite());
     // What runs on the embedded database leaves the table as it was.
     for (const QString& value : payloads()) {
-        const QString sql = ListStatement(SqlDialect::sqlite())
-                                .build(guests, {{QStringLiteral("ADI"), value}}, {}, {}, {}, QStringLiteral("10"))
-                                .sql;
+        const QString sql =
+            ListStatement(SqlDialect::sqlite())
+                .build(guests, {{QStringLiteral("ADI"), value}}, {}, {}, {}, QStringLiteral("10"))
+                .sql;
         TDDSet probe;
         probe.connection = &db;
         probe.commandText = sql;

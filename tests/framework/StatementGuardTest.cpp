@@ -85,27 +85,31 @@ TEST_F(StatementGuard, EmbeddedDatabaseSeesEveryTableAStatementReaches) {
         sdm->DB.checkStatement(QStringLiteral("SELEC * FROM MISAFIR"), StatementPolicy::readOnly());
     EXPECT_TRUE(misspelt.notUnderstood);
     EXPECT_TRUE(misspelt.why.contains(QStringLiteral("syntax error"))) << misspelt.why.toStdString();
-    EXPECT_FALSE(sdm->DB.checkStatement(QStringLiteral("SELECT 1; SELECT 2"), StatementPolicy::readOnly()).notUnderstood);
+    EXPECT_FALSE(sdm->DB.checkStatement(QStringLiteral("SELECT 1; SELECT 2"), StatementPolicy::readOnly())
+                     .notUnderstood);
     // Nothing was run.
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("kopya.db"))));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('NOTLAR','KOPYA')")).toInt(),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('NOTLAR','KOPYA')")).toInt(),
+        0);
     // The tables a statement reads, views and sub-queries included.
-    const StatementCheck c = sdm->DB.checkStatement(
-        QStringLiteral("SELECT * FROM CIN WHERE MID1 IN (SELECT MID FROM MISAFIR)"), StatementPolicy::readOnly());
+    const StatementCheck c =
+        sdm->DB.checkStatement(QStringLiteral("SELECT * FROM CIN WHERE MID1 IN (SELECT MID FROM MISAFIR)"),
+                               StatementPolicy::readOnly());
     EXPECT_TRUE(c.tables.contains(QStringLiteral("CIN")) && c.tables.contains(QStringLiteral("MISAFIR")));
     EXPECT_TRUE(c.isQuery);
 }
 
 TEST_F(StatementGuard, AListMayFilterItsOwnTableButNeverItsPasswords) {
     const StatementPolicy own = StatementPolicy::readOnly().exceptTable(QStringLiteral("USER"));
-    EXPECT_TRUE(sdm->DB.checkCondition(QStringLiteral("[USER]"), QStringLiteral("GRUBU='GENEL'"), own).allowed);
+    EXPECT_TRUE(
+        sdm->DB.checkCondition(QStringLiteral("[USER]"), QStringLiteral("GRUBU='GENEL'"), own).allowed);
     const StatementCheck hash =
         sdm->DB.checkCondition(QStringLiteral("[USER]"), QStringLiteral("SIFRESI LIKE '$tavio%'"), own);
     EXPECT_TRUE(hash.forbiddenTable) << hash.why.toStdString();
     EXPECT_TRUE(sdm->DB
-                    .checkCondition(QStringLiteral("[USER]"), QStringLiteral("KODU IN (SELECT KEYNAME FROM CONFIG)"),
-                                    own)
+                    .checkCondition(QStringLiteral("[USER]"),
+                                    QStringLiteral("KODU IN (SELECT KEYNAME FROM CONFIG)"), own)
                     .forbiddenTable);
 }
 
@@ -133,8 +137,8 @@ TEST_F(StatementGuard, AConditionIsOneExpression) {
         {"(AD = 'x'", false},
     };
     for (const Condition& c : conditions) {
-        const StatementCheck check = sdm->DB.checkCondition(QStringLiteral("[MISAFIR]"), QString::fromUtf8(c.text),
-                                                            StatementPolicy::readOnly());
+        const StatementCheck check = sdm->DB.checkCondition(
+            QStringLiteral("[MISAFIR]"), QString::fromUtf8(c.text), StatementPolicy::readOnly());
         EXPECT_EQ(check.allowed, c.allowed) << c.text << ": " << check.why.toStdString();
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name='MISAFIR'")).toInt(), 1);
@@ -143,38 +147,36 @@ TEST_F(StatementGuard, AConditionIsOneExpression) {
 TEST(StatementGuardSqlServer, TokensProveOneStatementOverAllowedTables) {
     TKestromDB db(QStringLiteral("guard-mssql"));
     db.setConnectionString(QStringLiteral("DRIVER={FreeTDS};SERVER=nowhere;DATABASE=KESTROM"));
-    expectCases(
-        db,
-        {
-            {"SELECT * FROM MISAFIR WHERE 1=1", Allowed, Allowed, false},
-            {"SELECT 1;", Allowed, Allowed, false},
-            {"SELECT a FROM X UNION ALL SELECT b FROM Y", Allowed, Allowed, false},
-            {"WITH c AS (SELECT 1 AS a) SELECT * FROM c", Allowed, Allowed, false},
-            {"SELECT * FROM CIN WITH (NOLOCK) WHERE ODANO = N'101'", Allowed, Allowed, false},
-            {"/* iç /* içe */ [USER] */ SELECT 1", Allowed, Allowed, false},
-            {"SELECT KODU, SIFRESI FROM [USER]", Forbidden, Forbidden, false},
-            {"select * from dbo.[user]", Forbidden, Forbidden, false},
-            {"SELECT * FROM KESTROM..\"USER\"", Forbidden, Forbidden, false},
-            {"SELECT VALUESTR FROM CONFIG", Forbidden, Forbidden, false},
-            {"SELECT name, password_hash FROM sys.sql_logins", Forbidden, Forbidden, false},
-            {"SELECT 1 SELECT * FROM CIN", Refused, Refused, true},
-            {"SELECT 1; SELECT 2", Refused, Refused, true},
-            {"SELECT 1 AS [x']; DELETE FROM MISAFIR; --'", Refused, Refused, true},
-            {"SELECT 1 AS [x]]']; DELETE FROM MISAFIR; --'", Refused, Refused, true},
-            {"SELECT 1UNION SELECT 2", Allowed, Allowed, false},
-            {"SELECT * INTO KOPYA FROM CIN", Refused, Allowed, true},
-            {"UPDATE MISAFIR SET AD='x' WHERE MNO=1", Refused, Allowed, true},
-            {"UPDATE MISAFIR SET AD='x' DELETE FROM CIN", Refused, Refused, true},
-            {"INSERT INTO KOPYA SELECT * FROM CIN", Refused, Allowed, true},
-            {"DELETE FROM MISAFIR WHERE MNO=1", Refused, Allowed, true},
-            {"EXEC('SEL'+'ECT * FROM [US'+'ER]')", Refused, Refused, true},
-            {"SELECT * FROM OPENROWSET('SQLNCLI','x','SELECT 1')", Refused, Refused, true},
-            {"EXEC sp_executesql N'SELECT 1'", Refused, Refused, true},
-            {"DROP TABLE CIN", Refused, Refused, true},
-            {"SELECT 1 WAITFOR DELAY '0:0:5'", Refused, Refused, true},
-            {"SELECT (1", Refused, Refused, true},
-            {"SELECT 'açık", Refused, Refused, true},
-        });
+    expectCases(db, {
+                        {"SELECT * FROM MISAFIR WHERE 1=1", Allowed, Allowed, false},
+                        {"SELECT 1;", Allowed, Allowed, false},
+                        {"SELECT a FROM X UNION ALL SELECT b FROM Y", Allowed, Allowed, false},
+                        {"WITH c AS (SELECT 1 AS a) SELECT * FROM c", Allowed, Allowed, false},
+                        {"SELECT * FROM CIN WITH (NOLOCK) WHERE ODANO = N'101'", Allowed, Allowed, false},
+                        {"/* iç /* içe */ [USER] */ SELECT 1", Allowed, Allowed, false},
+                        {"SELECT KODU, SIFRESI FROM [USER]", Forbidden, Forbidden, false},
+                        {"select * from dbo.[user]", Forbidden, Forbidden, false},
+                        {"SELECT * FROM KESTROM..\"USER\"", Forbidden, Forbidden, false},
+                        {"SELECT VALUESTR FROM CONFIG", Forbidden, Forbidden, false},
+                        {"SELECT name, password_hash FROM sys.sql_logins", Forbidden, Forbidden, false},
+                        {"SELECT 1 SELECT * FROM CIN", Refused, Refused, true},
+                        {"SELECT 1; SELECT 2", Refused, Refused, true},
+                        {"SELECT 1 AS [x']; DELETE FROM MISAFIR; --'", Refused, Refused, true},
+                        {"SELECT 1 AS [x]]']; DELETE FROM MISAFIR; --'", Refused, Refused, true},
+                        {"SELECT 1UNION SELECT 2", Allowed, Allowed, false},
+                        {"SELECT * INTO KOPYA FROM CIN", Refused, Allowed, true},
+                        {"UPDATE MISAFIR SET AD='x' WHERE MNO=1", Refused, Allowed, true},
+                        {"UPDATE MISAFIR SET AD='x' DELETE FROM CIN", Refused, Refused, true},
+                        {"INSERT INTO KOPYA SELECT * FROM CIN", Refused, Allowed, true},
+                        {"DELETE FROM MISAFIR WHERE MNO=1", Refused, Allowed, true},
+                        {"EXEC('SEL'+'ECT * FROM [US'+'ER]')", Refused, Refused, true},
+                        {"SELECT * FROM OPENROWSET('SQLNCLI','x','SELECT 1')", Refused, Refused, true},
+                        {"EXEC sp_executesql N'SELECT 1'", Refused, Refused, true},
+                        {"DROP TABLE CIN", Refused, Refused, true},
+                        {"SELECT 1 WAITFOR DELAY '0:0:5'", Refused, Refused, true},
+                        {"SELECT (1", Refused, Refused, true},
+                        {"SELECT 'açık", Refused, Refused, true},
+                    });
     const StatementCheck update = db.checkStatement(
         QStringLiteral("UPDATE [MISAFIR] SET AD='x' FROM MISAFIR JOIN CIN ON CIN.MID1=MISAFIR.MNO"),
         StatementPolicy::writesAllowed());
@@ -188,7 +190,8 @@ TEST(StatementGuardSqlServer, TokensProveOneStatementOverAllowedTables) {
                                    QStringLiteral("EXISTS (SELECT 1 AS [x']); DELETE FROM MISAFIR; --'"),
                                    StatementPolicy::readOnly())
                      .allowed);
-    EXPECT_TRUE(db.checkCondition(QStringLiteral("[MISAFIR]"), QStringLiteral("MNO IN (SELECT USERID FROM [USER])"),
+    EXPECT_TRUE(db.checkCondition(QStringLiteral("[MISAFIR]"),
+                                  QStringLiteral("MNO IN (SELECT USERID FROM [USER])"),
                                   StatementPolicy::readOnly())
                     .forbiddenTable);
 }

@@ -1,7 +1,7 @@
 // One HTTP exchange against hostile local servers: answers too large, endless ones fast and slow,
 // redirects to another address.
-#include "common/LocalHttpServer.h"
 #include "platform/HttpExchange.h"
+#include "common/LocalHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -22,7 +22,8 @@ QUrl urlOf(const LocalHttpServer& server, const char* host = "127.0.0.1") {
 
 HttpExchangeResult post(const QUrl& url, int seconds = 5, qint64 maxBytes = HttpMaxAnswerBytes) {
     HttpExchange exchange;
-    return exchange.run(QByteArrayLiteral("POST"), url, QByteArrayLiteral("<Ad>ALİ</Ad>"), {}, seconds, maxBytes);
+    return exchange.run(QByteArrayLiteral("POST"), url, QByteArrayLiteral("<Ad>ALİ</Ad>"), {}, seconds,
+                        maxBytes);
 }
 
 // Writes an answer without a length that never ends: a piece each time the last one has left, or
@@ -117,7 +118,8 @@ TEST(HttpExchange, RedirectsAreFollowedOnlyToTheSameAddress) {
 }
 
 TEST(HttpExchange, ServiceTextsAreCutToBeShown) {
-    EXPECT_EQ(shownServiceText(QStringLiteral("  Hata:\n  bağlantı   kesildi ")), QStringLiteral("Hata: bağlantı kesildi"));
+    EXPECT_EQ(shownServiceText(QStringLiteral("  Hata:\n  bağlantı   kesildi ")),
+              QStringLiteral("Hata: bağlantı kesildi"));
     const QString cut = shownServiceText(QString(5 << 20, u'x'));
     EXPECT_EQ(cut.size(), 300);
     EXPECT_TRUE(cut.endsWith(QChar(0x2026)));

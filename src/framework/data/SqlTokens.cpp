@@ -52,7 +52,8 @@ QList<SqlToken> sqlTokens(const QString& sql, bool sqlServer) {
         const qsizetype start = i;
         QString inner;
         // String literals, also with a one-letter prefix (N'...', X'...').
-        const bool prefixed = (c == u'N' || c == u'n' || c == u'X' || c == u'x') && i + 1 < n && sql[i + 1] == u'\'';
+        const bool prefixed =
+            (c == u'N' || c == u'n' || c == u'X' || c == u'x') && i + 1 < n && sql[i + 1] == u'\'';
         if (c == u'\'' || prefixed) {
             const qsizetype end = quoted(prefixed ? i + 1 : i, u'\'', true, &inner);
             if (end < 0) {

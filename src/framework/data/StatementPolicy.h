@@ -14,9 +14,9 @@ namespace tavio {
 struct StatementPolicy {
     // Tables nothing may read or change: the users with their password hashes, the settings with
     // the system password hashes, and SQL Server's own tables of logins and credentials.
-    QStringList forbiddenTables = {QStringLiteral("USER"),        QStringLiteral("CONFIG"),
-                                   QStringLiteral("SQL_LOGINS"),  QStringLiteral("SYSLOGINS"),
-                                   QStringLiteral("SYSXLOGINS"),  QStringLiteral("LINKED_LOGINS"),
+    QStringList forbiddenTables = {QStringLiteral("USER"),       QStringLiteral("CONFIG"),
+                                   QStringLiteral("SQL_LOGINS"), QStringLiteral("SYSLOGINS"),
+                                   QStringLiteral("SYSXLOGINS"), QStringLiteral("LINKED_LOGINS"),
                                    QStringLiteral("CREDENTIALS")};
     // Columns nothing may read or change, also where their table is allowed ("TABLE.COLUMN").
     QStringList forbiddenColumns = {QStringLiteral("USER.SIFRESI"), QStringLiteral("CONFIG.VALUESTR")};
@@ -33,7 +33,8 @@ struct StatementPolicy {
     // forbidden columns stay forbidden.
     StatementPolicy exceptTable(const QString& table) const {
         StatementPolicy p = *this;
-        p.forbiddenTables.removeIf([&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
+        p.forbiddenTables.removeIf(
+            [&](const QString& t) { return t.compare(table, Qt::CaseInsensitive) == 0; });
         return p;
     }
 };

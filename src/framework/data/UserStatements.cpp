@@ -11,10 +11,10 @@ namespace tavio {
 
 namespace {
 
-const QString kSeveral =
-    QStringLiteral("Sorgu tek bir komut olmalıdır; birden fazla komut çalıştırılamaz.");
+const QString kSeveral = QStringLiteral("Sorgu tek bir komut olmalıdır; birden fazla komut çalıştırılamaz.");
 const QString kWrites = QStringLiteral("Sorgu yalnız okuyabilir; veri değiştiren komut çalıştırılamaz.");
-const QString kUnclosed = QStringLiteral("Komutta kapanmamış bir tırnak, köşeli parantez ya da açıklama var.");
+const QString kUnclosed =
+    QStringLiteral("Komutta kapanmamış bir tırnak, köşeli parantez ya da açıklama var.");
 const QString kParentheses = QStringLiteral("Komuttaki parantezler denk değil.");
 
 QString forbiddenText(const QString& name) {
@@ -27,12 +27,14 @@ QString kindText(const QString& what) {
 
 // Statement kinds users may run: queries, and with the policy's leave the writes.
 const QSet<QString>& queryHeads() {
-    static const QSet<QString> s = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES")};
+    static const QSet<QString> s = {QStringLiteral("SELECT"), QStringLiteral("WITH"),
+                                    QStringLiteral("VALUES")};
     return s;
 }
 const QSet<QString>& sqliteWriteHeads() {
-    static const QSet<QString> s = {QStringLiteral("INSERT"), QStringLiteral("REPLACE"), QStringLiteral("UPDATE"),
-                                    QStringLiteral("DELETE"), QStringLiteral("CREATE"), QStringLiteral("DROP"),
+    static const QSet<QString> s = {QStringLiteral("INSERT"), QStringLiteral("REPLACE"),
+                                    QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                    QStringLiteral("CREATE"), QStringLiteral("DROP"),
                                     QStringLiteral("ALTER")};
     return s;
 }
@@ -40,48 +42,77 @@ const QSet<QString>& sqliteWriteHeads() {
 // Words that end a WHERE clause's expression or begin another clause or statement.
 const QSet<QString>& clauseWords() {
     static const QSet<QString> s = {
-        QStringLiteral("SELECT"),   QStringLiteral("FROM"),      QStringLiteral("WHERE"),
-        QStringLiteral("GROUP"),    QStringLiteral("HAVING"),    QStringLiteral("ORDER"),
-        QStringLiteral("LIMIT"),    QStringLiteral("OFFSET"),    QStringLiteral("UNION"),
-        QStringLiteral("EXCEPT"),   QStringLiteral("INTERSECT"), QStringLiteral("INTO"),
-        QStringLiteral("WINDOW"),   QStringLiteral("FETCH"),     QStringLiteral("FOR"),
-        QStringLiteral("OPTION"),   QStringLiteral("COMPUTE"),   QStringLiteral("RETURNING"),
-        QStringLiteral("VALUES"),   QStringLiteral("INSERT"),    QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"),   QStringLiteral("MERGE"),     QStringLiteral("CREATE"),
-        QStringLiteral("ALTER"),    QStringLiteral("DROP"),      QStringLiteral("TRUNCATE"),
-        QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"),   QStringLiteral("WITH"),
-        QStringLiteral("DECLARE"),  QStringLiteral("SET"),       QStringLiteral("GO"),
-        QStringLiteral("USE"),      QStringLiteral("JOIN"),      QStringLiteral("ON"),
-        QStringLiteral("ATTACH"),   QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),
-        QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK")};
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),      QStringLiteral("WHERE"),
+        QStringLiteral("GROUP"),   QStringLiteral("HAVING"),    QStringLiteral("ORDER"),
+        QStringLiteral("LIMIT"),   QStringLiteral("OFFSET"),    QStringLiteral("UNION"),
+        QStringLiteral("EXCEPT"),  QStringLiteral("INTERSECT"), QStringLiteral("INTO"),
+        QStringLiteral("WINDOW"),  QStringLiteral("FETCH"),     QStringLiteral("FOR"),
+        QStringLiteral("OPTION"),  QStringLiteral("COMPUTE"),   QStringLiteral("RETURNING"),
+        QStringLiteral("VALUES"),  QStringLiteral("INSERT"),    QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),  QStringLiteral("MERGE"),     QStringLiteral("CREATE"),
+        QStringLiteral("ALTER"),   QStringLiteral("DROP"),      QStringLiteral("TRUNCATE"),
+        QStringLiteral("EXEC"),    QStringLiteral("EXECUTE"),   QStringLiteral("WITH"),
+        QStringLiteral("DECLARE"), QStringLiteral("SET"),       QStringLiteral("GO"),
+        QStringLiteral("USE"),     QStringLiteral("JOIN"),      QStringLiteral("ON"),
+        QStringLiteral("ATTACH"),  QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),
+        QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK")};
     return s;
 }
 
 // SQL Server words a user's statement may never hold: they run other statements or programs,
 // reach other servers or files (whose tables no check can see), or change the session.
 bool neverOnSqlServer(const QString& word) {
-    static const QSet<QString> s = {
-        QStringLiteral("EXEC"),         QStringLiteral("EXECUTE"),      QStringLiteral("OPENROWSET"),
-        QStringLiteral("OPENQUERY"),    QStringLiteral("OPENDATASOURCE"), QStringLiteral("OPENXML"),
-        QStringLiteral("DBCC"),         QStringLiteral("SHUTDOWN"),     QStringLiteral("KILL"),
-        QStringLiteral("RECONFIGURE"),  QStringLiteral("BULK"),         QStringLiteral("BACKUP"),
-        QStringLiteral("RESTORE"),      QStringLiteral("USE"),          QStringLiteral("DECLARE"),
-        QStringLiteral("GO"),           QStringLiteral("GRANT"),        QStringLiteral("REVOKE"),
-        QStringLiteral("DENY"),         QStringLiteral("WAITFOR"),      QStringLiteral("BEGIN"),
-        QStringLiteral("COMMIT"),       QStringLiteral("ROLLBACK"),     QStringLiteral("SAVE"),
-        QStringLiteral("TRAN"),         QStringLiteral("TRANSACTION"),  QStringLiteral("IF"),
-        QStringLiteral("WHILE"),        QStringLiteral("RETURN"),       QStringLiteral("GOTO"),
-        QStringLiteral("PRINT"),        QStringLiteral("RAISERROR"),    QStringLiteral("THROW"),
-        QStringLiteral("CHECKPOINT"),   QStringLiteral("READTEXT"),     QStringLiteral("WRITETEXT"),
-        QStringLiteral("UPDATETEXT"),   QStringLiteral("REVERT"),       QStringLiteral("SETUSER"),
-        QStringLiteral("EXTERNAL"),     QStringLiteral("MERGE"),        QStringLiteral("CREATE"),
-        QStringLiteral("ALTER"),        QStringLiteral("DROP"),         QStringLiteral("TRUNCATE")};
+    static const QSet<QString> s = {QStringLiteral("EXEC"),
+                                    QStringLiteral("EXECUTE"),
+                                    QStringLiteral("OPENROWSET"),
+                                    QStringLiteral("OPENQUERY"),
+                                    QStringLiteral("OPENDATASOURCE"),
+                                    QStringLiteral("OPENXML"),
+                                    QStringLiteral("DBCC"),
+                                    QStringLiteral("SHUTDOWN"),
+                                    QStringLiteral("KILL"),
+                                    QStringLiteral("RECONFIGURE"),
+                                    QStringLiteral("BULK"),
+                                    QStringLiteral("BACKUP"),
+                                    QStringLiteral("RESTORE"),
+                                    QStringLiteral("USE"),
+                                    QStringLiteral("DECLARE"),
+                                    QStringLiteral("GO"),
+                                    QStringLiteral("GRANT"),
+                                    QStringLiteral("REVOKE"),
+                                    QStringLiteral("DENY"),
+                                    QStringLiteral("WAITFOR"),
+                                    QStringLiteral("BEGIN"),
+                                    QStringLiteral("COMMIT"),
+                                    QStringLiteral("ROLLBACK"),
+                                    QStringLiteral("SAVE"),
+                                    QStringLiteral("TRAN"),
+                                    QStringLiteral("TRANSACTION"),
+                                    QStringLiteral("IF"),
+                                    QStringLiteral("WHILE"),
+                                    QStringLiteral("RETURN"),
+                                    QStringLiteral("GOTO"),
+                                    QStringLiteral("PRINT"),
+                                    QStringLiteral("RAISERROR"),
+                                    QStringLiteral("THROW"),
+                                    QStringLiteral("CHECKPOINT"),
+                                    QStringLiteral("READTEXT"),
+                                    QStringLiteral("WRITETEXT"),
+                                    QStringLiteral("UPDATETEXT"),
+                                    QStringLiteral("REVERT"),
+                                    QStringLiteral("SETUSER"),
+                                    QStringLiteral("EXTERNAL"),
+                                    QStringLiteral("MERGE"),
+                                    QStringLiteral("CREATE"),
+                                    QStringLiteral("ALTER"),
+                                    QStringLiteral("DROP"),
+                                    QStringLiteral("TRUNCATE")};
     return s.contains(word) || word.startsWith(QLatin1String("SP_")) || word.startsWith(QLatin1String("XP_"));
 }
 
 bool isSetOperator(const QString& word) {
-    return word == QLatin1String("UNION") || word == QLatin1String("ALL") || word == QLatin1String("EXCEPT") ||
-           word == QLatin1String("INTERSECT");
+    return word == QLatin1String("UNION") || word == QLatin1String("ALL") ||
+           word == QLatin1String("EXCEPT") || word == QLatin1String("INTERSECT");
 }
 
 // The tokens without comments.
@@ -177,7 +208,9 @@ int authorize(void* data, int action, const char* a1, const char* a2, const char
 // Removes the authorizer when the check ends, however it ends.
 struct AuthorizerScope {
     sqlite3* h;
-    AuthorizerScope(sqlite3* handle, Authorized* state) : h(handle) { sqlite3_set_authorizer(h, authorize, state); }
+    AuthorizerScope(sqlite3* handle, Authorized* state) : h(handle) {
+        sqlite3_set_authorizer(h, authorize, state);
+    }
     ~AuthorizerScope() { sqlite3_set_authorizer(h, nullptr, nullptr); }
 };
 
