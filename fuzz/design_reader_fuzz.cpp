@@ -21,7 +21,8 @@ TableCursor rows() {
                    {QStringLiteral("TARIH"), ReportFieldKind::DateTime}});
     t.addRow({QStringLiteral("Ayşe"), QStringLiteral("A"), 12.5, QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
     t.addRow({QStringLiteral("İsmail"), QStringLiteral("A"), -3.25, QVariant()});
-    t.addRow({QStringLiteral("Şule"), QStringLiteral("B"), 1e12, QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
+    t.addRow(
+        {QStringLiteral("Şule"), QStringLiteral("B"), 1e12, QDateTime(QDate(1899, 12, 30), QTime(0, 0))});
     return t;
 }
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         design = ReportDesign::fromXml(xml, QStringLiteral("Fuzz.FR3"));
     } catch (const Error& e) {
-        if (!e.message().startsWith(QStringLiteral("Fuzz.FR3 "))) fuzz::fail("a refusal does not name the file");
+        if (!e.message().startsWith(QStringLiteral("Fuzz.FR3 ")))
+            fuzz::fail("a refusal does not name the file");
         return 0;
     }
     const QByteArray saved = design.toXml();

@@ -41,9 +41,11 @@ TableCursor rows() {
                    {QStringLiteral("ADET"), ReportFieldKind::Integer},
                    {QStringLiteral("TUTAR"), ReportFieldKind::Float},
                    {QStringLiteral("TARIH"), ReportFieldKind::DateTime}});
-    t.addRow({QStringLiteral("Ayşe"), QStringLiteral("X"), 3, 12.5, QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
+    t.addRow(
+        {QStringLiteral("Ayşe"), QStringLiteral("X"), 3, 12.5, QDateTime(QDate(2026, 1, 2), QTime(10, 0))});
     t.addRow({QStringLiteral("İsmail [x]"), QStringLiteral("X"), -4, 1e15, QVariant()});
-    t.addRow({QStringLiteral("Şule"), QStringLiteral("Y"), 0, -0.005, QDateTime(QDate(1899, 12, 30), QTime())});
+    t.addRow(
+        {QStringLiteral("Şule"), QStringLiteral("Y"), 0, -0.005, QDateTime(QDate(1899, 12, 30), QTime())});
     return t;
 }
 
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static const char* const names[] = {"F.Lst", "F.Rpf", "F.Rpr", "F.SBL"};
     const QString name = QString::fromLatin1(names[data[0] % 4]);
-    QString text = fromCp1254(QByteArray::fromRawData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+    QString text =
+        fromCp1254(QByteArray::fromRawData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QStringList lines = text.split(u'\n');
     TableCursor header = rows(), list = rows(), statement = rows();
