@@ -138,6 +138,7 @@ QString nameOf(const SqlToken& t) {
 
 struct Authorized {
     const StatementPolicy* policy = nullptr;
+    QString head; // the statement's first word, to name what is refused
     QStringList tables;
     QString forbidden; // the first forbidden table reached
     QString refused;   // an action users may not take
@@ -199,7 +200,7 @@ int authorize(void* data, int action, const char* a1, const char* a2, const char
     default:
         // Attaching files, pragmas, transactions, triggers, virtual tables, analysis: never
         // from a user's statement.
-        if (s.refused.isEmpty()) s.refused = QStringLiteral("SQLite işlemi ") + QString::number(action);
+        if (s.refused.isEmpty()) s.refused = s.head.isEmpty() ? QString::number(action) : s.head;
         s.writes = true;
     }
     return SQLITE_OK;
@@ -220,6 +221,7 @@ StatementCheck checkOnSqlite(sqlite3* h, const QString& sql, const StatementPoli
     const QString head = tokens.isEmpty() ? QString() : tokens.first().name;
     Authorized state;
     state.policy = &policy;
+    state.head = head;
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
