@@ -5,6 +5,7 @@
 #include "app/FrontDesk.h"
 #include "framework/forms/TFDYSec.h"
 #include "framework/reports/DesignedReports.h"
+#include "framework/reports/ExcelExport.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/UserAdministration.h"
@@ -211,6 +212,8 @@ int runProgram(int argc, char** argv) {
     installDesignedOutputs();
     installUserAdministration();
     installPhoneBook();
+    // What an export killed half-way left behind (guests' data) goes at once.
+    RemoveSpreadsheetLeftovers(homePath(QStringLiteral("Excel")));
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).

@@ -1,5 +1,6 @@
 #include "platform/HttpExchange.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -31,13 +32,20 @@ ServiceUrlCheck checkServiceUrl(const QUrl& url) {
     return ServiceUrlCheck::Ok;
 }
 
+QString shownServiceText(const QString& text, int max) {
+    // Only the start is looked at: a text of megabytes is never simplified whole.
+    QString shown = text.left(qsizetype(max) * 4).simplified();
+    if (shown.size() > max) shown = shown.left(max - 1).trimmed() + QChar(0x2026);
+    return shown;
+}
+
 HttpExchange::HttpExchange() : m_network(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpExchange::~HttpExchange() { abort(); }
 
 HttpExchangeResult HttpExchange::run(const QByteArray& verb, const QUrl& url, const QByteArray& body,
                                      const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                     int timeoutSeconds) {
+                                     int timeoutSeconds, qint64 maxBytes) {
     HttpExchangeResult result;
     if (busy()) {
         result.outcome = HttpExchangeResult::TransportError;
@@ -52,7 +60,8 @@ HttpExchangeResult HttpExchange::run(const QByteArray& verb, const QUrl& url, co
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect to another computer would carry the request's personal data there.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     QNetworkReply* reply = m_network->sendCustomRequest(request, verb, body);
     m_reply = reply;
@@ -67,28 +76,70 @@ HttpExchangeResult HttpExchange::run(const QByteArray& verb, const QUrl& url, co
     } release{*this, reply};
 
     const int seconds = timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeoutSeconds) : 30;
+    const QDeadlineTimer deadline(qint64(seconds) * 1000, Qt::PreciseTimer);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    bool tooLarge = false, late = false;
+    // The answer is taken as it arrives, so its size and the time are checked on the way: a
+    // stream that never ends, fast or slow, stops at the limit.
+    QByteArray received;
+    const auto take = [&](bool timed) {
+        if (tooLarge || late) return;
+        if (timed && deadline.hasExpired()) {
+            late = true;
+        } else {
+            received += reply->read(maxBytes + 1 - received.size());
+            tooLarge = received.size() > maxBytes;
+        }
+        if (tooLarge || late) reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > maxBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { take(true); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(seconds * 1000);
+    timer.start(int(deadline.remainingTime()));
     if (!reply->isFinished()) loop.exec();
 
     if (m_aborted) {
         result.outcome = HttpExchangeResult::Aborted;
         return result;
     }
-    if (!reply->isFinished()) {
+    if (tooLarge) {
+        result.outcome = HttpExchangeResult::TooLarge;
+        return result;
+    }
+    if (late || !reply->isFinished()) {
         reply->abort();
         result.outcome = HttpExchangeResult::TimedOut;
         return result;
     }
+    take(false); // what is left of a finished answer
+    if (tooLarge) {
+        result.outcome = HttpExchangeResult::TooLarge;
+        return result;
+    }
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError) {
+    result.body = std::move(received);
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        break;
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        result.outcome = HttpExchangeResult::Redirected;
+        result.errorText = shownServiceText(reply->errorString());
+        break;
+    default:
         result.outcome = HttpExchangeResult::TransportError;
-        result.errorText = reply->errorString();
+        result.errorText = shownServiceText(reply->errorString());
     }
     return result;
 }

@@ -23,12 +23,22 @@ bool isLoopbackHost(const QString& host);
 enum class ServiceUrlCheck { Ok, Invalid, PlainHttpToOtherHost };
 ServiceUrlCheck checkServiceUrl(const QUrl& url);
 
+// A text a service sent, fit to be shown or logged: blanks and line breaks run together, cut to
+// at most max characters (ending in "…").
+QString shownServiceText(const QString& text, int max = 300);
+
 struct HttpExchangeResult {
-    enum Outcome { Answered, TransportError, TimedOut, Aborted } outcome = Answered;
+    // TooLarge: the answer was longer than allowed and was dropped. Redirected: the service
+    // sent the request on to another address (another computer, port or scheme), which is not
+    // followed, so nothing the request carries reaches an address nobody configured.
+    enum Outcome { Answered, TransportError, TimedOut, Aborted, TooLarge, Redirected } outcome = Answered;
     int httpStatus = 0;
-    QString errorText; // the transport's text for TransportError
+    QString errorText; // the transport's text for TransportError, cut (shownServiceText)
     QByteArray body;
 };
+
+// Largest answer a service call takes by default (4 MB).
+inline constexpr qint64 HttpMaxAnswerBytes = 4 << 20;
 
 class HttpExchange {
 public:
@@ -38,10 +48,13 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     // Sends verb (GET, POST, ...) with the body and headers to url and waits at most
-    // timeoutSeconds. Never throws for network trouble: the outcome tells. A call while another
-    // one waits is refused with TransportError.
+    // timeoutSeconds, also while an answer is still arriving. An answer longer than maxBytes is
+    // dropped as soon as that shows. Redirects are followed only to the same scheme, computer
+    // and port. Never throws for network trouble: the outcome tells. A call while another one
+    // waits is refused with TransportError.
     HttpExchangeResult run(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                           const QList<std::pair<QByteArray, QByteArray>>& headers, int timeoutSeconds);
+                           const QList<std::pair<QByteArray, QByteArray>>& headers, int timeoutSeconds,
+                           qint64 maxBytes = HttpMaxAnswerBytes);
 
     // Ends the waiting call with the outcome Aborted (a cancel button); nothing when none waits.
     void abort();

@@ -130,6 +130,15 @@ void makePrivateFile(const QString& path) {
         ::chmod(native.constData(), S_IRUSR | S_IWUSR);
 }
 
+bool openOwnerOnly(QFileDevice& file, QIODeviceBase::OpenMode mode) {
+    if (!file.open(mode)) return false;
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.close();
+        return false;
+    }
+    return true;
+}
+
 QString fileErrorText(int errnoValue) {
     switch (errnoValue) {
     case ENOSPC:

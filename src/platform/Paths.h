@@ -1,8 +1,11 @@
 #pragma once
 // The home folder (what the program keeps beside itself: Database.Ini, DB/, Tsr/, XMLPolis/, ...)
 // and paths whose names may be written in another letter case than the one on disk.
+#include <QIODeviceBase>
 #include <QString>
 #include <QStringList>
+
+class QFileDevice;
 
 namespace tavio {
 
@@ -30,6 +33,10 @@ bool ensureFolder(const QString& path);
 // umask: the folder is created when missing and set to 0700; an existing file is set to 0600.
 bool ensurePrivateFolder(const QString& path);
 void makePrivateFile(const QString& path);
+// Opens a file (a QFile, or a QSaveFile whose new content replaces the old file in one rename)
+// that will hold personal data, readable and writable by its owner only (0600) before anything
+// is written. False when it cannot be opened.
+bool openOwnerOnly(QFileDevice& file, QIODeviceBase::OpenMode mode = QIODeviceBase::WriteOnly);
 
 // A Turkish text for an errno value of a failed file operation.
 QString fileErrorText(int errnoValue);

@@ -77,6 +77,13 @@ QByteArray KpsClient::call(const QString& operation, const QByteArray& envelope)
         throw Error(kTransportPrefix + QStringLiteral("servis %1 saniye içinde yanıt vermedi.").arg(seconds));
     case HttpExchangeResult::Aborted:
         throw Error(kTransportPrefix + QStringLiteral("sorgu durduruldu."));
+    case HttpExchangeResult::TooLarge:
+        throw Error(
+            kTransportPrefix +
+            QStringLiteral("yanıt çok büyük (en çok %1 MB); okunmadı.").arg(HttpMaxAnswerBytes >> 20));
+    case HttpExchangeResult::Redirected:
+        throw Error(kTransportPrefix + QStringLiteral("servis isteği başka bir adrese yönlendirdi; kimlik "
+                                                      "bilgileri yapılandırılmamış bir adrese gönderilmez."));
     case HttpExchangeResult::TransportError:
         break;
     }

@@ -1,6 +1,7 @@
 #include "police/KpsSoap.h"
 
 #include "platform/Errors.h"
+#include "platform/HttpExchange.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -66,12 +67,23 @@ Error badAnswer(const QString& detail) {
 }
 
 Node parseTree(const QByteArray& xml) {
+    // The service's answers are a few levels deep and small; anything far beyond is refused
+    // before it is read (a tree of a hundred thousand levels would end the program).
+    if (xml.size() > MaxAnswerBytes)
+        throw badAnswer(QStringLiteral("yanıt çok büyük (en çok %1 MB).").arg(MaxAnswerBytes >> 20));
     QXmlStreamReader r(xml);
     Node document;
     std::vector<Node*> open{&document};
+    int elements = 0;
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
+            if (open.size() > size_t(MaxAnswerDepth))
+                throw badAnswer(
+                    QStringLiteral("yanıtta öğeler çok derin iç içe (en çok %1 düzey).").arg(MaxAnswerDepth));
+            if (++elements > MaxAnswerElements)
+                throw badAnswer(
+                    QStringLiteral("yanıtta çok fazla öğe var (en çok %1).").arg(MaxAnswerElements));
             Node n;
             n.ns = r.namespaceUri().toString();
             n.name = r.name().toString();
@@ -86,7 +98,7 @@ Node parseTree(const QByteArray& xml) {
             open.pop_back();
         }
     }
-    if (r.hasError()) throw badAnswer(r.errorString());
+    if (r.hasError()) throw badAnswer(shownServiceText(r.errorString()));
     return document;
 }
 
@@ -103,11 +115,11 @@ QString faultOf(const Node* body) {
     const Node* fault = body->child(u"Fault");
     if (!fault || fault->ns != kSoapNs) return {};
     const Node* text = fault->child(u"faultstring");
-    const QString message = text ? text->text.trimmed() : QString();
+    const QString message = text ? shownServiceText(text->text) : QString();
     if (!message.isEmpty()) return message;
     const Node* code = fault->child(u"faultcode");
     return QStringLiteral("Kimlik sorgulama servisi hata bildirdi (") +
-           (code ? code->text.trimmed() : QStringLiteral("?")) + u')';
+           (code ? shownServiceText(code->text, 80) : QStringLiteral("?")) + u')';
 }
 
 // The result element of an operation's response; nullptr when the service gave no result.
@@ -133,7 +145,7 @@ qint64 numberField(const Node& n, QStringView name, qint64 min, qint64 max) {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok || value < min || value > max)
-        throw badAnswer(name.toString() + QStringLiteral(" alanı sayı değil: ") + text);
+        throw badAnswer(name.toString() + QStringLiteral(" alanı sayı değil: ") + shownServiceText(text, 40));
     return value;
 }
 

@@ -12,6 +12,11 @@ namespace tavio::kps {
 // Envelope namespace of SOAP 1.1.
 inline constexpr const char* SoapEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
 
+// Bounds of an answer the readers accept; beyond them they refuse it with a Turkish message.
+inline constexpr int MaxAnswerBytes = 4 << 20;
+inline constexpr int MaxAnswerDepth = 32;
+inline constexpr int MaxAnswerElements = 200000;
+
 // The SOAP action of an operation: the service namespace, "/", the operation name.
 QString soapAction(const QString& serviceNs, const QString& operation);
 
@@ -26,8 +31,9 @@ QByteArray kayitYerindenKimlikBilgisiSorgulaRequest(const QString& serviceNs,
 QByteArray kisiBilgisindenKimlikBilgisiSorgulaRequest(const QString& serviceNs,
                                                       const TemelBilgilerdenKimlikBilgisi& be);
 
-// Response readers. Each throws Error: with the fault text when the body holds a SOAP fault,
-// with a description when the answer is not the expected response.
+// Response readers. Each throws Error: with the fault text (cut to a length fit to be shown) when
+// the body holds a SOAP fault, with a description when the answer is not the expected response
+// or lies beyond the bounds above.
 TCKimlikNoDogrulamaSonucu readTCKimlikNoDogrulaResponse(const QByteArray& xml);
 QList<IlBilgisi> readIlListesiGetirResponse(const QByteArray& xml);
 QList<IlceBilgisi> readIlceListesiGetirResponse(const QByteArray& xml);

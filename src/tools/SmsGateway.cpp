@@ -29,12 +29,28 @@ QByteArray element(const char* name, const QString& value) {
 
 } // namespace
 
+QString SmsSettings::storedPassword() {
+    if (!FSDM) return {};
+    const QString section = QString::fromUtf8(Section), key = QString::fromUtf8(PasswordKey);
+    QString password = FSDM->ReadDatabaseIni(section, key, QString());
+    // Where older versions kept it: moved once, then blanked there.
+    const QString old = FSDM->ReadConfig(section, key, QString());
+    if (!old.isEmpty()) {
+        if (password.isEmpty()) {
+            FSDM->WriteDatabaseIni(section, key, old);
+            password = old;
+        }
+        FSDM->WriteConfig(section, key, QString());
+    }
+    return password;
+}
+
 SmsSettings SmsSettings::fromConfig() {
     SmsSettings s;
     if (!FSDM) return s;
     s.user = configText(UserKey, DefaultUser, true);
     s.company = configText(CompanyKey, DefaultCompany, true);
-    s.password = configText(PasswordKey, "", true);
+    s.password = storedPassword();
     s.address = configText(AddressKey, DefaultAddress);
     bool ok = false;
     const int seconds = configText(TimeoutKey, "30").toInt(&ok);
@@ -132,7 +148,8 @@ bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* orig
     };
     QStringList found;
     int from = first + 1;
-    for (int end = int(answer.indexOf(u'\n', from)); end >= 0; end = int(answer.indexOf(u'\n', from))) {
+    for (int end = int(answer.indexOf(u'\n', from)); end >= 0 && found.size() < MaxOriginators;
+         end = int(answer.indexOf(u'\n', from))) {
         found << clean(answer.mid(from, end - from));
         from = end + 1;
     }
@@ -192,6 +209,13 @@ QString SmsGateway::exchange(const QByteArray& request) {
         throw Abort();
     case HttpExchangeResult::TimedOut:
         throw Error(kUnreachable + QStringLiteral("sunucu %1 saniye içinde yanıt vermedi.").arg(seconds));
+    case HttpExchangeResult::TooLarge:
+        throw Error(
+            kUnreachable +
+            QStringLiteral("yanıt çok büyük (en çok %1 MB); okunmadı.").arg(HttpMaxAnswerBytes >> 20));
+    case HttpExchangeResult::Redirected:
+        throw Error(kUnreachable + QStringLiteral("sunucu isteği başka bir adrese yönlendirdi; şifre "
+                                                  "yapılandırılmamış bir adrese gönderilmez."));
     case HttpExchangeResult::TransportError:
         break;
     }

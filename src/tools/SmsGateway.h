@@ -12,7 +12,8 @@ namespace tavio {
 
 class HttpExchange;
 
-// Account and gateway settings of section "SMS".
+// Account and gateway settings of section "SMS" (in CONFIG); the password, which the gateway
+// needs in clear, is kept in the owner-only Database.Ini, section "SMS", never in the database.
 struct SmsSettings {
     static constexpr const char* Section = "SMS";
     static constexpr const char* UserKey = "SMS Kullanıcı Kodu";
@@ -31,8 +32,12 @@ struct SmsSettings {
     QString address = QString::fromUtf8(DefaultAddress);
     int timeoutSeconds = DefaultTimeoutSeconds;
 
-    // Read with the session's ReadConfig; without a session the defaults.
+    // Read with the session's ReadConfig (the password from Database.Ini); without a session
+    // the defaults.
     static SmsSettings fromConfig();
+    // The password in Database.Ini; a value older versions kept in CONFIG is moved there once
+    // (unless Database.Ini has one already) and blanked in CONFIG.
+    static QString storedPassword();
 };
 
 namespace sms {
@@ -52,7 +57,9 @@ QString messageText(const QString& memoText);
 QString answerCodeText(const QString& answer);
 
 // Splits the answer of request 1: credit up to the first line feed, then each piece ending with
-// a line feed an originator. False when there is no line feed or no originator.
+// a line feed an originator (the first MaxOriginators of them). False when there is no line feed
+// or no originator.
+constexpr int MaxOriginators = 1000;
 bool parseCreditAnswer(const QString& answer, QString* credit, QStringList* originators);
 
 // A Turkish mobile number in the gateway's form: "90" and the ten digits beginning with "5"

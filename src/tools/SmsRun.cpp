@@ -4,6 +4,7 @@
 #include "framework/session/ActionLog.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
+#include "platform/HttpExchange.h"
 #include "platform/Interaction.h"
 #include "tools/SmsGateway.h"
 
@@ -69,7 +70,7 @@ SmsAccount::SendResult SmsAccount::send(const QString& message, const QString& n
         if (answer) *answer = code;
         return SendResult::Code;
     }
-    if (answer) *answer = reply.trimmed();
+    if (answer) *answer = shownServiceText(reply); // logged: never an answer of megabytes
     return SendResult::Sent;
 }
 

@@ -96,7 +96,9 @@ TEST_F(Login, GroupLevelWinsAndUserWithoutGroupIsHisOwnSubject) {
         EXPECT_TRUE(sdm->LoggedIn);
         EXPECT_EQ(sdm->UserLevel, 2);
         EXPECT_EQ(sdm->RightsCode, "RESEPSIYON");
-        EXPECT_EQ(sdm->UserPassword, "1234");
+        // The stored value: the plain "1234" is a hash from this login on.
+        EXPECT_EQ(sdm->UserPassword, scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString());
+        EXPECT_TRUE(verifyPassword(sdm->UserPassword, "1234"));
         EXPECT_EQ(sdm->UserDuty, "Resepsiyon");
         EXPECT_EQ(sdm->UserFullName, QStringLiteral("ALI Adı"));
         EXPECT_EQ(sdm->UserBranchCodes, ",01,");
@@ -342,6 +344,37 @@ TEST_F(Login, PasswordsOfBothKindsAndNeverInStatements) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM LOG WHERE DEGISIKLIK LIKE '%ŞİFRE9%' OR ICERIK1 LIKE '%ŞİFRE9%'")
                   .toInt(),
               0);
+}
+
+// A password the suite stored in clear is hashed by the next successful login, never by a
+// failed one; the session keeps the new value for its re-validation.
+TEST_F(Login, APlainPasswordIsHashedAtItsNextSuccessfulLogin) {
+    addUser("DUZ", QStringLiteral("ŞİFRE9"), 3);
+    const auto stored = [&] { return scalar("SELECT SIFRESI FROM [USER] WHERE KODU='DUZ'").toString(); };
+    {
+        TFLogin login;
+        login.show();
+        enter(login, QStringLiteral("DUZ"), QStringLiteral("YANLIŞ"));
+        EXPECT_FALSE(sdm->LoggedIn);
+        EXPECT_EQ(stored(), QStringLiteral("ŞİFRE9"));
+    }
+    TFLogin login;
+    login.show();
+    statements.clear();
+    enter(login, QStringLiteral("DUZ"), QStringLiteral("ŞİFRE9"));
+    ASSERT_TRUE(sdm->LoggedIn);
+    const QString hash = stored();
+    EXPECT_TRUE(isPasswordHash(hash)) << hash.toStdString();
+    EXPECT_TRUE(verifyPassword(hash, QStringLiteral("ŞİFRE9")));
+    EXPECT_EQ(sdm->UserPassword, hash);
+    for (const QString& sql : statements)
+        EXPECT_FALSE(sql.contains(QStringLiteral("ŞİFRE9")) || sql.contains(hash)) << sql.toStdString();
+    // The user is still the same one after a change of database.
+    bool loginAsked = false;
+    sdm->openLogin = [&] { loginAsked = true; };
+    sdm->RevalidateUser();
+    EXPECT_FALSE(loginAsked);
+    sdm->openLogin = nullptr;
 }
 
 TEST_F(Login, ChangeLogUserAndLanguage) {

@@ -61,21 +61,18 @@ TEST(PasswordHash, DamagedHashesNeverMatch) {
 
 class StoredPassword : public SessionFixture {};
 
-TEST_F(StoredPassword, HashedUnlessPlainTextIsAsked) {
+TEST_F(StoredPassword, AlwaysHashedWhateverTheSuiteSetting) {
     startSession();
-    const QString hashed = storedPassword(QStringLiteral("ŞİFRE"));
-    EXPECT_TRUE(isPasswordHash(hashed));
-    EXPECT_TRUE(
-        hashed.contains(QStringLiteral("$") + QString::number(PasswordHashIterations) + QStringLiteral("$")));
-    EXPECT_TRUE(verifyPassword(hashed, QStringLiteral("ŞİFRE")));
-    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Yetkilendirme' AND KEYNAME='Şifreleri "
-                     "Açık Metin Sakla'")
-                  .toString(),
-              "0");
+    for (const char* plainSetting : {"0", "1"}) {
+        sdm->WriteConfig("Yetkilendirme", QStringLiteral("Şifreleri Açık Metin Sakla"),
+                         QString::fromLatin1(plainSetting));
+        const QString hashed = storedPassword(QStringLiteral("ŞİFRE"));
+        EXPECT_TRUE(isPasswordHash(hashed)) << plainSetting;
+        EXPECT_TRUE(hashed.contains(QStringLiteral("$") + QString::number(PasswordHashIterations) +
+                                    QStringLiteral("$")));
+        EXPECT_TRUE(verifyPassword(hashed, QStringLiteral("ŞİFRE")));
+    }
     EXPECT_TRUE(storedPassword(QString()).isEmpty());
-
-    sdm->WriteConfig("Yetkilendirme", QStringLiteral("Şifreleri Açık Metin Sakla"), "1");
-    EXPECT_EQ(storedPassword(QStringLiteral("ŞİFRE")), QStringLiteral("ŞİFRE"));
 }
 
 } // namespace

@@ -247,6 +247,45 @@ TEST_F(Rights, MasterPasswordAlwaysAsks) {
     EXPECT_TRUE(ui.unexpected().isEmpty());
 }
 
+// System passwords the suite stored in clear are kept as hashes from their first match on; a
+// wrong entry changes nothing.
+TEST_F(Rights, SystemPasswordsInClearBecomeHashesOnTheirFirstMatch) {
+    const auto typing = [](const QString& text) {
+        return [text](QDialog& d) {
+            dynamic_cast<TFSifreGir&>(d).ESifre->setText(text);
+            return int(QDialog::Accepted);
+        };
+    };
+    const auto stored = [&](const char* key) {
+        return scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME='%1'")
+                          .arg(QString::fromUtf8(key)))
+            .toString();
+    };
+    for (const char* key : {"Sistem Şifresi", "Ek Filitre Şifresi"}) {
+        SCOPED_TRACE(key);
+        const QString name = QString::fromUtf8(key);
+        const auto ask = [&] {
+            return name == QLatin1String("Sistem Şifresi") ? AskMasterPassword() : AskSystemPassword(name);
+        };
+        sdm->WriteConfig("Sistem", name, QStringLiteral("Usta'1"));
+        ui.answerDialog(typing(QStringLiteral("yanlış")));
+        EXPECT_FALSE(ask());
+        EXPECT_EQ(stored(key), QStringLiteral("Usta'1"));
+        ui.answerDialog(typing(QStringLiteral("Usta'1")));
+        EXPECT_TRUE(ask());
+        const QString hash = stored(key);
+        EXPECT_TRUE(isPasswordHash(hash)) << hash.toStdString();
+        EXPECT_TRUE(verifyPassword(hash, QStringLiteral("Usta'1")));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE VALUESTR = 'Usta''1'")).toInt(),
+                  0);
+        // The hash asks as the plain text did, and stays as it is.
+        ui.answerDialog(typing(QStringLiteral("Usta'1")));
+        EXPECT_TRUE(ask());
+        EXPECT_EQ(stored(key), hash);
+    }
+    EXPECT_TRUE(ui.unexpected().isEmpty());
+}
+
 TEST(BranchFilters, ExactTexts) {
     struct Case {
         const char* codes;

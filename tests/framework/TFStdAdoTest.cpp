@@ -346,6 +346,47 @@ TEST_F(StdFormTest, QuickSearchAndExtraFilter) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
 }
 
+TEST_F(StdFormTest, ExtraFilterIsOneExpressionThatReadsNoUserOrSettingRow) {
+    TFKisi& f = show();
+    QStringList seen;
+    const auto monitor = sdm->DB.willExecute;
+    sdm->DB.willExecute = [&](const QString& sql) { seen << sql; };
+    const char* const refused[] = {
+        // Quotes inside names never hide a statement separator or a comment.
+        "EXISTS (SELECT 1 AS [x']); DELETE FROM KISI; --'",
+        "EXISTS (SELECT 1 AS \"x'\"); DELETE FROM KISI; --'",
+        "EXISTS (SELECT 1 AS [x]]']); DELETE FROM KISI; --'",
+        // Nothing of the user and settings tables, through any sub-query.
+        "KID IN (SELECT USERID FROM [USER])",
+        "ADI IN (SELECT VALUESTR FROM CONFIG)",
+        "1=0 UNION SELECT USERID,KODU,SIFRESI,NULL,NULL,NULL,NULL,NULL FROM [USER]",
+        "YAS > 40 ORDER BY 1",
+        "YAS > 40 -- yorum",
+    };
+    for (const char* text : refused) {
+        ui.clear();
+        seen.clear();
+        ui.answerInput(QString::fromUtf8(text));
+        f.SBEkFilitre->click();
+        EXPECT_TRUE(f.ExtraFilter.isEmpty()) << text;
+        EXPECT_EQ(f.tDBG->recordCount(), 5) << text;
+        const QStringList shown = ui.texts();
+        ASSERT_EQ(shown.size(), 1) << text;
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Ek filtre")))
+            << text << ": " << shown[0].toStdString();
+        for (const QString& sql : seen)
+            EXPECT_FALSE(sql.contains(QStringLiteral("DELETE")) || sql.contains(QStringLiteral("[USER]")))
+                << sql.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 5);
+    // A condition with quotes and sub-queries of allowed tables still filters.
+    ui.answerInput(
+        QStringLiteral("ADI <> 'O''Neil; --' AND UYRUK IN (SELECT KODU FROM UYRUK WHERE ADI = 'TÜRKİYE')"));
+    f.SBEkFilitre->click();
+    EXPECT_EQ(f.tDBG->recordCount(), 2);
+    sdm->DB.willExecute = monitor;
+}
+
 TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
     exec(QStringLiteral(
         "INSERT INTO CRMSORU (CRMSORUID, SORU) VALUES (1, 'Memnun musunuz?'), (2, 'Tekrar gelir misiniz?')"));

@@ -279,7 +279,7 @@ TEST_F(UserAdmin, NobodyLocksThemselvesOut) {
     refused("user without group");
 }
 
-TEST_F(UserAdmin, PasswordsAreStoredHashedUnlessTheSettingAsksForPlainText) {
+TEST_F(UserAdmin, PasswordsAreStoredHashedEvenWhenTheSettingAsksForPlainText) {
     EXPECT_FALSE(NewPasswordGiven("", ""));
     EXPECT_TRUE(NewPasswordGiven("gizli", "gizli"));
     EXPECT_THROW(NewPasswordGiven("gizli", "gizl"), Error);
@@ -293,7 +293,9 @@ TEST_F(UserAdmin, PasswordsAreStoredHashedUnlessTheSettingAsksForPlainText) {
 
     sdm->WriteConfig("Yetkilendirme", QStringLiteral("Şifreleri Açık Metin Sakla"), "1");
     StoreUserPassword("ALI", "acik");
-    EXPECT_EQ(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), "acik");
+    const QString again = scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString();
+    EXPECT_TRUE(isPasswordHash(again));
+    EXPECT_TRUE(verifyPassword(again, "acik"));
     StoreUserPassword("ALI", "");
     EXPECT_TRUE(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").isNull());
 }

@@ -155,6 +155,8 @@ TEST_F(BatchMode, LockHeldByAnotherProgramEndsAfterOneDeadlineKeepingTheDate) {
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.err.contains("kilitli")) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("database is locked")) << r.err.toStdString();
+        // Only what happened: the hotel's name is set, nothing asks for it.
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Otel Adı Belirlenmemiş"))) << r.err.toStdString();
         q.exec("ROLLBACK");
         db.close();
     }

@@ -1,10 +1,12 @@
 // The identity service client against a fake service on 127.0.0.1.
 #include "police/FakeKpsService.h"
 
+#include "common/LocalHttpServer.h"
 #include "common/SessionFixture.h"
 #include "platform/Errors.h"
 #include "police/KpsClient.h"
 
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace tavio::test {
@@ -141,6 +143,42 @@ TEST_F(KpsClientTest, RefusesAddressesThatAreNotHttpsToAnotherComputer) {
     service.answer(QStringLiteral("IlListesiGetir"), {});
     KpsClient local(settings);
     EXPECT_TRUE(local.IlListesiGetir().isEmpty());
+}
+
+// The guest's name and birth year never go to an address nobody configured, and an answer of
+// hundreds of megabytes is never read.
+TEST_F(KpsClientTest, RedirectsElsewhereAndHugeAnswersAreRefused) {
+    QList<HttpRequest> elsewhere;
+    LocalHttpServer other([&](QTcpSocket* s, const HttpRequest& r) {
+        elsewhere << r;
+        LocalHttpServer::reply(s, 200, "OK", "text/xml", {});
+    });
+    ASSERT_TRUE(other.listen());
+    LocalHttpServer redirecting([&](QTcpSocket* s, const HttpRequest&) {
+        s->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: http://localhost:" +
+                 QByteArray::number(other.port()) + "/kpsPublic.asmx\r\nContent-Length: 0\r\n\r\n");
+    });
+    ASSERT_TRUE(redirecting.listen());
+    settings.address = QStringLiteral("http://127.0.0.1:%1/kpsPublic.asmx").arg(redirecting.port());
+    TemelBilgilerdenKimlikBilgisi be;
+    be.Ad = QStringLiteral("ALİ");
+    be.Soyad = QStringLiteral("YILMAZ");
+    be.DogumYil = 1980;
+    KpsClient client(settings);
+    QString message = errorOf([&] { client.KisiBilgisindenKimlikBilgisiSorgula(be); });
+    EXPECT_TRUE(message.contains(QStringLiteral("başka bir adrese yönlendirdi"))) << message.toStdString();
+    EXPECT_TRUE(elsewhere.isEmpty());
+
+    LocalHttpServer huge([](QTcpSocket* s, const HttpRequest&) {
+        LocalHttpServer::reply(s, 200, "OK", "text/xml", QByteArray(20 << 20, ' '));
+    });
+    ASSERT_TRUE(huge.listen());
+    settings.address = QStringLiteral("http://127.0.0.1:%1/kpsPublic.asmx").arg(huge.port());
+    KpsClient hugeClient(settings);
+    message = errorOf([&] { hugeClient.IlListesiGetir(); });
+    EXPECT_EQ(
+        message,
+        QStringLiteral("Kimlik sorgulama servisine ulaşılamadı: yanıt çok büyük (en çok 4 MB); okunmadı."));
 }
 
 class KpsSettingsTest : public SessionFixture {};

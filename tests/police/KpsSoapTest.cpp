@@ -187,5 +187,52 @@ TEST(KpsSoap, FaultsAndBadAnswersBecomeErrors) {
     EXPECT_EQ(kps::faultText("not xml"), QString());
 }
 
+// Hostile answers end in a Turkish message, never in a crash or a text of megabytes.
+TEST(KpsSoap, DeepLargeAndLongAnswersAreRefusedOrCut) {
+    const QString op = QStringLiteral("KisiBilgisindenKimlikBilgisiSorgula");
+    const QString unreadable = QStringLiteral("Kimlik sorgulama servisinin yanıtı okunamadı: ");
+    // 150,000 nested elements in about 1 MB: the tree is not built, so it cannot overflow the stack.
+    const QByteArray deep = FakeKpsService::responseDocument(
+        kNs, op, QByteArray("<a>").repeated(150000) + QByteArray("</a>").repeated(150000));
+    const QByteArray large = FakeKpsService::responseDocument(kNs, op, QByteArray(5 << 20, ' '));
+    QByteArray many;
+    for (int i = 0; i <= kps::MaxAnswerElements; ++i)
+        many += "<b/>";
+    const struct {
+        const char* name;
+        QByteArray xml;
+        const char* reason;
+    } cases[] = {
+        {"deep", deep, "yanıtta öğeler çok derin iç içe (en çok 32 düzey)."},
+        {"large", large, "yanıt çok büyük (en çok 4 MB)."},
+        {"many", FakeKpsService::responseDocument(kNs, op, many),
+         "yanıtta çok fazla öğe var (en çok 200000)."},
+    };
+    for (const auto& c : cases) {
+        try {
+            kps::readKisiBilgisindenKimlikBilgisiSorgulaResponse(c.xml);
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), unreadable + QString::fromUtf8(c.reason)) << c.name;
+        }
+        EXPECT_EQ(kps::faultText(c.xml), QString()) << c.name;
+    }
+    // A long fault or a long number is cut to a length fit to be shown.
+    const QString longFault = QStringLiteral("Hata ") + QString(100000, u'x');
+    const QString shown = kps::faultText(FakeKpsService::faultDocument(longFault));
+    EXPECT_LE(shown.size(), 300);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata xxx")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    SampleKimlik longNumber;
+    longNumber.ciltKod = QString(100000, u'9');
+    try {
+        kps::readKisiBilgisindenKimlikBilgisiSorgulaResponse(
+            FakeKpsService::responseDocument(kNs, op, longNumber.xml()));
+        ADD_FAILURE() << "a number of 100,000 digits was read";
+    } catch (const Error& e) {
+        EXPECT_LE(e.message().size(), 120) << e.message().toStdString();
+    }
+}
+
 } // namespace
 } // namespace tavio::test

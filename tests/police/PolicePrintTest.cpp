@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -111,6 +112,10 @@ TEST_F(PolicePrint, FirstPrintWritesTheTemplateLaterPrintsUseTheEditedOne) {
     EXPECT_EQ(ui.questions(), QStringList{QStringLiteral(" Yazdırılacaktır. Emin misiniz ? ")});
     const QString first = read(path(QStringLiteral("Text/polis1.txt")));
     EXPECT_TRUE(first.contains(QStringLiteral("AHMET"))) << first.toStdString();
+    // Saved texts carry guests' data: the owner's alone.
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("Text"))).permissions() & 0x0077, QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("Text/polis1.txt"))).permissions() & 0x0077,
+              QFileDevice::Permissions());
     EXPECT_TRUE(first.contains(QStringLiteral(" Listelenen    1")));
     EXPECT_EQ(sdm->DefaultOutputKind, 3);
 

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavio;
 
@@ -61,6 +62,37 @@ TEST_F(BatchReport, WritesWindows1254LinesWithCrLf) {
                                          u" Listelenen    2\r\n"
                                          u" \r\n");
     EXPECT_EQ(f.readAll(), expected);
+}
+
+// Report outputs carry guests' data: the owner's alone whatever the umask, an old file replaced
+// in one step, and what a killed spreadsheet export left behind removed at the start.
+TEST_F(BatchReport, OutputsAreOwnerOnlyAndLeftoversGo) {
+    QDir(home.path()).mkpath(QStringLiteral("Excel"));
+    const QString leftover = file(QStringLiteral("Excel/Liste.xlsx.4242.part"));
+    for (const QString& p : {leftover, file(QStringLiteral("out.xlsx"))}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("eski");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0644), 0);
+    }
+    const auto mode = [&](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file(p)).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    const mode_t old = ::umask(0);
+    for (const char* out : {"out.txt", "out.pdf", "out.xlsx"}) {
+        const auto [code, err] = run(
+            {"--report", "LISTE.LST", "--out", file(QString::fromLatin1(out)), "--sql", "SELECT * FROM RT"});
+        EXPECT_EQ(code, 0) << out << ": " << err.toStdString();
+        EXPECT_EQ(mode(QString::fromLatin1(out)), 0600u) << out;
+    }
+    ::umask(old);
+    QFile xlsx(file(QStringLiteral("out.xlsx")));
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xlsx.readAll().startsWith("PK")); // the new spreadsheet, not the old bytes
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QDir(home.path()).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
 
 TEST_F(BatchReport, FailuresSayWhyAndWriteNothing) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace tavio::test {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(SmsRunTest, QuestionsAndPasswordDecideWhetherTheRunStarts) {
     EXPECT_EQ(run(QStringLiteral("x"), {{QStringLiteral("A"), QStringLiteral("05321111111")}}).outcome,
               SmsRunResult::NotStarted);
     // Without a stored password it is asked; cancelling ends the run.
-    sdm->WriteConfig(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString());
+    sdm->WriteDatabaseIni(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString());
     ui.clear();
     ui.answerYes();
     ui.answerInput(std::nullopt);
@@ -229,6 +230,7 @@ TEST_F(SmsRunTest, QuestionsAndPasswordDecideWhetherTheRunStarts) {
     EXPECT_EQ(fake.requests()[0].values.value(QStringLiteral("PassWord")), QStringLiteral("yazilan"));
     EXPECT_EQ(fake.requests()[1].values.value(QStringLiteral("PassWord")), QStringLiteral("yazilan"));
     EXPECT_EQ(sdm->ReadConfig(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString()), QString());
+    EXPECT_EQ(sdm->ReadDatabaseIni(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString()), QString());
     ASSERT_EQ(ui.records().back().kind, ScriptedInteraction::Record::Input);
     // No selected entry: the run sends nothing.
     ui.clear();
@@ -237,6 +239,36 @@ TEST_F(SmsRunTest, QuestionsAndPasswordDecideWhetherTheRunStarts) {
     const SmsRunResult none = run(QStringLiteral("x"), {});
     EXPECT_EQ(none.outcome, SmsRunResult::Finished);
     EXPECT_EQ(fake.sends().size(), 1);
+}
+
+// The gateway's password is sent in clear, so it is kept in the owner-only Database.Ini, never in
+// the database; the value of an older version is moved there once.
+TEST_F(SmsRunTest, ThePasswordLivesInTheOwnerOnlyDatabaseIni) {
+    const QString ini = path(QStringLiteral("Database.Ini"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto inConfig = [&] {
+        return scalar(QStringLiteral(
+                          "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='SMS' AND KEYNAME='SMS Şifre'"))
+            .toString();
+    };
+    EXPECT_EQ(SmsSettings::fromConfig().password, QStringLiteral("gizli&1"));
+    EXPECT_EQ(inConfig(), QString());
+    EXPECT_EQ(IniFile(ini).readString(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QString()),
+              QStringLiteral("gizli&1"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A value written into the database again is blanked there; the file's password stays.
+    sdm->WriteConfig(QStringLiteral("SMS"), QStringLiteral("SMS Şifre"), QStringLiteral("eski"));
+    EXPECT_EQ(SmsSettings::fromConfig().password, QStringLiteral("gizli&1"));
+    EXPECT_EQ(inConfig(), QString());
+    // The run sends the file's password.
+    ui.answerYes();
+    EXPECT_EQ(run(QStringLiteral("x"), {{QStringLiteral("A"), QStringLiteral("05321111111")}}).outcome,
+              SmsRunResult::Finished);
+    ASSERT_FALSE(fake.requests().isEmpty());
+    EXPECT_EQ(fake.requests()[0].values.value(QStringLiteral("PassWord")), QStringLiteral("gizli&1"));
 }
 
 TEST(SmsLogName, IsTheMomentInThousandthsOfADay) {

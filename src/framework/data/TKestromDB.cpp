@@ -5,7 +5,6 @@
 #include "platform/TurkishText.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -194,42 +193,6 @@ sqlite3* TKestromDB::sqliteHandle() const {
     const QVariant v = database().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
-}
-
-bool TKestromDB::isReadOnlyQuery(const QString& sql, QString* why) const {
-    const auto refuse = [why](const QString& reason) {
-        if (why) *why = reason;
-        return false;
-    };
-    const QString several =
-        QStringLiteral("Sorgu tek bir SELECT komutu olmalıdır; birden fazla komut çalıştırılamaz.");
-    const QString writes = QStringLiteral("Sorgu yalnız okuyabilir; veri değiştiren komut çalıştırılamaz.");
-    if (sqlite3* h = sqliteHandle()) {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, &tail) != SQLITE_OK) {
-            const QString msg = sqliteErrorText(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
-            sqlite3_finalize(st);
-            return refuse(msg);
-        }
-        const bool readOnly = st && sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0;
-        sqlite3_finalize(st);
-        for (const char* c = tail; c && *c; ++c)
-            if (*c != ';' && !QChar::isSpace(uchar(*c))) return refuse(several);
-        return readOnly ? true : refuse(writes);
-    }
-    // SQL Server has no such test of a statement: one statement that begins with SELECT and
-    // creates no table.
-    QString s = sql.trimmed();
-    while (s.endsWith(u';'))
-        s = s.chopped(1).trimmed();
-    if (s.contains(u';')) return refuse(several);
-    const QString upper = s.toUpper();
-    if (!upper.startsWith(QLatin1String("SELECT")) ||
-        upper.contains(QRegularExpression(QStringLiteral("\\bINTO\\b"))))
-        return refuse(writes);
-    return true;
 }
 
 QString TKestromDB::defaultDatabase() const {

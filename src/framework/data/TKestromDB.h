@@ -19,6 +19,8 @@ namespace tavio {
 class RowStore;
 class SqlDialect;
 enum class FieldType;
+struct StatementCheck;
+struct StatementPolicy;
 
 // A statement the database refused: the text for the user, what the database itself said, and
 // for a broken rule of the schema which rule and, when the database names it, which column.
@@ -137,10 +139,21 @@ public:
     QSqlDatabase database() const;
     // The raw handle of an open SQLite connection, else nullptr.
     sqlite3* sqliteHandle() const;
-    // True when sql is one statement that only reads: on SQLite the library's own test of the
-    // prepared statement (sqlite3_stmt_readonly) with nothing after it; on SQL Server a single
-    // SELECT without "INTO". Otherwise false, and why gets the reason in Turkish.
-    bool isReadOnlyQuery(const QString& sql, QString* why = nullptr) const;
+    // Checks a statement a user wrote against a policy (StatementPolicy.h) without running it:
+    // exactly one statement of a kind users may run, nothing of the forbidden tables, changing
+    // data only when allowed. On SQL Server the text's tokens decide, without a connection.
+    // Throws Error only when the embedded database cannot be opened.
+    StatementCheck checkStatement(const QString& sql, const StatementPolicy& policy);
+    // A condition a user wrote for the WHERE clause of a list of table: one expression (see
+    // expressionFault), then checked as the statement "SELECT 1 FROM table WHERE (condition)".
+    StatementCheck checkCondition(const QString& table, const QString& condition,
+                                  const StatementPolicy& policy);
+    // True when the statement would change data or the schema, or cannot be understood.
+    bool changesData(const QString& sql);
+    // Why text is not one expression of a condition (a second statement, a further clause such
+    // as UNION or ORDER BY, a comment, unbalanced parentheses or quotes), in Turkish; empty when
+    // it is one, judged by the tokens of the dialect.
+    static QString expressionFault(const QString& text, bool sqlServer);
     // SQL Server catalogue, or the file name of the embedded database.
     QString defaultDatabase() const;
 

@@ -131,6 +131,10 @@ QString ListStatement::columnCondition(const TField& f, const QString& text) con
            QStringLiteral("))");
 }
 
+QString ListStatement::tableExpression(const TDDSet& ds) {
+    return ds.eTableName.size() <= 30 ? u'[' + ds.eTableName + u']' : ds.eTableName;
+}
+
 ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>& filters,
                                            const QString& sortField, const QString& tabCondition,
                                            const QString& extraFilter, const QString& listLimit) const {
@@ -156,7 +160,7 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
     r.where = parts.join(QStringLiteral(" AND "));
     r.top = conditions.isEmpty() ? listLimit : QString();
 
-    const QString table = ds.eTableName.size() <= 30 ? u'[' + ds.eTableName + u']' : ds.eTableName;
+    const QString table = tableExpression(ds);
     QString s = ds.eDistinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     s += m_dialect.topClause(r.top);
     if (!ds.eColumns.isEmpty())

@@ -26,6 +26,9 @@ public:
     // Setting "Onburo" / "Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara".
     bool searchBothNames = true;
 
+    // The table a list reads, as its statement names it.
+    static QString tableExpression(const TDDSet& ds);
+
     // Condition for one column's filter text; empty when the text or the field gives none.
     QString columnCondition(const TField& field, const QString& text) const;
 

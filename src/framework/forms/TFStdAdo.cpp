@@ -1,5 +1,7 @@
 #include "framework/forms/TFStdAdo.h"
 
+#include "framework/data/SqlDialect.h"
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
@@ -91,20 +93,6 @@ void focusFirstControl(QWidget* panel) {
 }
 
 bool isEnglish() { return FSDM && FSDM->Language.compare(u"TURKISH", Qt::CaseInsensitive) != 0; }
-
-// A raw extra filter may hold no statement separator or comment outside its quotes.
-bool safeExtraFilter(const QString& text) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (!quoted && (c == u';' || (c == u'-' && text.mid(i, 2) == QLatin1String("--")) ||
-                             (c == u'/' && text.mid(i, 2) == QLatin1String("/*"))))
-            return false;
-    }
-    return !quoted;
-}
 
 } // namespace
 
@@ -1155,8 +1143,24 @@ void TFStdAdo::SBEkFilitreClick() {
     const auto text = interaction().inputText(QStringLiteral("Ek Filitreyi Giriniz"),
                                               QStringLiteral("Ek Filitre"), ExtraFilter);
     if (!text || *text == ExtraFilter) return;
-    if (!safeExtraFilter(*text))
-        throw Error(QStringLiteral("Ek filtre noktalı virgül, yorum ya da kapanmamış tırnak içeremez."));
+    // One expression by the dialect's own tokens that reads nothing the guard refuses (the
+    // list's own table aside: the form shows it already, but never the password columns).
+    TKestromDB* db = tDBG->connection ? tDBG->connection
+                                      : (TDDSet::defaultConnection ? TDDSet::defaultConnection() : nullptr);
+    if (!text->trimmed().isEmpty()) {
+        StatementCheck check;
+        if (db && !tDBG->eTableName.isEmpty()) {
+            check = db->checkCondition(
+                ListStatement::tableExpression(*tDBG), *text,
+                StatementPolicy::readOnly().exceptTable(SqlDialect::unbracketed(tDBG->eTableName)));
+        } else {
+            check.why = TKestromDB::expressionFault(*text, db && !db->isSqlite());
+            check.allowed = check.why.isEmpty();
+        }
+        if (check.forbiddenTable)
+            throw Error(QStringLiteral("Ek filtre kullanıcı ve ayar tablolarını okuyamaz: ") + check.why);
+        if (!check.allowed) throw Error(QStringLiteral("Ek filtre: ") + check.why);
+    }
     const QString previous = ExtraFilter;
     ExtraFilter = *text;
     EkFilitre->setText(ExtraFilter);

@@ -1,5 +1,6 @@
 #include "framework/reports/DesignedReports.h"
 
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFStdDev.h"
@@ -139,6 +140,10 @@ DetailLink openDetailQuery(const ReportDesign& design, TDDSet& qFRD) {
     DetailLink link;
     const QString sql = design.variables.value(QStringLiteral("SQLD")).trimmed();
     if (sql.isEmpty()) return link;
+    // The design's statement is the user's: a query that reads nothing the guard refuses.
+    const StatementCheck check = FSDM->DB.checkStatement(sql, StatementPolicy::readOnly());
+    if (!check.allowed && !check.notUnderstood)
+        throw Error(QStringLiteral("Detay SQL (SQLD) çalıştırılamadı: ") + check.why);
     qFRD.close();
     qFRD.commandText = sql;
     link.masterFields = linkFieldNames(design.variables.value(QStringLiteral("MFIELD")));

@@ -7,14 +7,17 @@
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sys/file.h>
 #include <xlsxwriter.h>
 
 namespace tavio {
@@ -82,18 +85,23 @@ void check(lxw_error e, const QString& path) {
         throw Error(path + QStringLiteral(" yazılamadı: ") + QString::fromUtf8(lxw_strerror(e)));
 }
 
-// Closes the workbook and removes the unfinished file when a write fails.
+// Removes the unfinished file unless it was put in place.
+struct PartialFile {
+    QString path;
+    bool placed = false;
+    ~PartialFile() {
+        if (!placed) QFile::remove(path);
+    }
+};
+
+// Closes the workbook when a write fails.
 struct Workbook {
     lxw_workbook* wb = nullptr;
-    QString file;
     // The buffer of the sheet's streamed rows; the library closes that file only when the
     // workbook is closed.
     std::unique_ptr<char[]> rowBuffer;
     ~Workbook() {
-        if (wb) {
-            workbook_close(wb);
-            QFile::remove(file);
-        }
+        if (wb) workbook_close(wb);
     }
     lxw_error close() {
         lxw_error e = workbook_close(wb);
@@ -104,10 +112,28 @@ struct Workbook {
 
 } // namespace
 
+void RemoveSpreadsheetLeftovers(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        QFile part(dir.filePath(name));
+        if (!part.open(QIODevice::ReadOnly)) continue;
+        // A file an export is still writing is locked by it.
+        if (::flock(part.handle(), LOCK_EX | LOCK_NB) == 0) part.remove();
+    }
+}
+
 void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet, std::vector<int> fields,
                     const QStringList& titles) {
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
+    // The rows go into a file of this run beside the old one, readable by its owner only, locked
+    // while it is written (so a start of the program removes it only when its writer is gone), and
+    // then renamed over the old file in one step.
+    const QString partial =
+        path + u'.' + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".part");
+    PartialFile unfinished{partial};
+    QFile lock(partial);
+    if (!openOwnerOnly(lock, QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(path + QStringLiteral(" yazılamadı: ") + lock.errorString());
+    ::flock(lock.handle(), LOCK_EX | LOCK_NB);
     const QByteArray partialName = QFile::encodeName(partial);
     const QByteArray tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
@@ -116,7 +142,6 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmpDir.constData());
     Workbook book;
-    book.file = partial;
     book.wb = workbook_new_opt(partialName.constData(), &options);
     if (!book.wb) throw Error(path + QStringLiteral(" yazılamadı."));
     lxw_workbook* wb = book.wb;
@@ -239,11 +264,9 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
                                    nullptr),
               path);
     check(book.close(), path);
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw Error(path + QStringLiteral(" yazılamadı."));
-    }
+    if (::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
+        throw Error(path + QStringLiteral(" yazılamadı: ") + fileErrorText(errno));
+    unfinished.placed = true;
 }
 
 namespace {
@@ -254,7 +277,7 @@ QString defaultPath(const QString& name) {
         if (c == u'/' || c == u'\\' || c == u':') c = u'_';
     if (stem.trimmed().isEmpty()) stem = QStringLiteral("Kestrom");
     const QString folder = homePath(QStringLiteral("Excel"));
-    ensureFolder(folder);
+    ensurePrivateFolder(folder);
     return folder + u'/' + stem + QStringLiteral(".xlsx");
 }
 

@@ -29,7 +29,8 @@ struct ExcelSheet {
 constexpr int ExcelTitleRow = 5;
 
 // Writes the rows of the cursor (the fields given, else all) under column titles (else the field
-// names); throws Error and leaves no file on failure.
+// names); throws Error and leaves no file on failure. The file is readable by its owner only
+// (it holds guests' data) and replaces an old one in one step.
 void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& sheet,
                     std::vector<int> fields = {}, const QStringList& titles = {});
 
@@ -38,6 +39,10 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
 QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const QString& path = {});
 // The "&Excel" button of the standard form: the dataset with the form's title.
 QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& path = {});
+
+// Removes what exports killed half-way left in the folder (their ".part" files), leaving those
+// that a running export still writes. Called at the start of the program on Excel/.
+void RemoveSpreadsheetLeftovers(const QString& folder);
 
 // Opens a written file; the desktop's handler unless replaced (tests).
 extern std::function<void(const QString& path)> openSpreadsheet;

@@ -1,7 +1,10 @@
 #include "framework/reports/FilterReport.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/StatementPolicy.h"
+#include "framework/data/TKestromDB.h"
 #include "framework/reports/TextReport.h"
+#include "framework/reports/Workbench.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -212,11 +215,16 @@ QString InsertAfterWhere(QString sql, const QString& condition) {
     return sql;
 }
 
-void CheckExtraCondition(const QString& extra) {
-    const int semi = extra.indexOf(u';');
-    if (semi >= 0 && !extra.mid(semi).remove(u';').trimmed().isEmpty())
-        throw Error(
-            QStringLiteral("Ek Koşullar tek bir koşul olmalıdır; \";\" ile başka bir komut eklenemez."));
+void CheckReportStatement(TKestromDB& db, const ReportStatement& st) {
+    const bool extra = !st.extra.isEmpty();
+    if (extra && !isWorkbenchQuery(st.sql))
+        throw Error(QStringLiteral("Ek Koşullar yalnız kayıt listeleyen raporlarda kullanılabilir."));
+    const StatementCheck check =
+        db.checkStatement(st.sql, extra ? StatementPolicy::readOnly() : StatementPolicy::writesAllowed());
+    if (check.forbiddenTable) throw Error(QStringLiteral("Bu tablolarla rapor alinamaz"));
+    // A statement the database cannot read fails when it runs, with the database's error.
+    if (!check.allowed && !check.notUnderstood)
+        throw Error(extra ? QStringLiteral("Ek Koşullar: ") + check.why : check.why);
 }
 
 QDate ParseConditionDate(const QString& text) {
@@ -289,15 +297,18 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
 
     QString extra = request.extra.trimmed();
     if (!extra.isEmpty()) {
-        CheckExtraCondition(extra);
         extra = prepareStatement(extra, dialect, today);
         while (extra.endsWith(u';'))
             extra = extra.chopped(1).trimmed();
         // The box is written to follow the rows ("AND ..."); alone it is the whole condition.
-        static const QRegularExpression leadingAnd(QStringLiteral("^AND\\b\\s*"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-        if (conditions.isEmpty()) extra.remove(leadingAnd);
+        static const QRegularExpression leadingJoiner(QStringLiteral("^(AND|OR)\\b\\s*"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        const QString alone = QString(extra).remove(leadingJoiner);
+        const QString fault = TKestromDB::expressionFault(alone, dialect.isSqlServer());
+        if (!fault.isEmpty()) throw Error(QStringLiteral("Ek Koşullar: ") + fault);
+        if (conditions.isEmpty()) extra = alone;
         if (!extra.isEmpty()) {
+            out.extra = alone;
             if (conditions.isEmpty())
                 conditions << extra;
             else

@@ -12,6 +12,7 @@
 namespace tavio {
 
 class SqlDialect;
+class TKestromDB;
 
 struct ReportFile {
     QString name;         // report name as asked ("MUSTERI.RPR")
@@ -55,19 +56,23 @@ struct ReportRequest {
 struct ReportStatement {
     QString sql;         // ready to run: conditions inserted, sorted, "BUGUN" replaced
     QString condition;   // the SQL condition inserted after each WHERE
+    QString extra;       // the extra condition as it went in (without a leading AND); empty when none
     QString description; // " Koşullar : FIELD: a .. b, ..." (ReportConditions)
     QStringList layout;  // the layout, with the group mark when grouping
 };
 
 // Builds the statement the report runs. Values reach SQL quoted, or as checked numbers and dates;
-// a value that does not fit its field throws Error naming the row ("3. satır ..."). Statements on
-// the user and settings tables throw "Bu tablolarla rapor alinamaz". today replaces "BUGUN".
+// a value that does not fit its field throws Error naming the row ("3. satır ..."). The extra
+// condition must be one expression (TKestromDB::expressionFault), else Error "Ek Koşullar: ...".
+// Statements naming the user and settings tables throw "Bu tablolarla rapor alinamaz". today
+// replaces "BUGUN".
 ReportStatement BuildReportStatement(const ReportFile& report, const ReportRequest& request,
                                      const SqlDialect& dialect, const QDate& today);
 
-// The extra condition is one condition, never a further statement: a ";" followed by anything but
-// blanks throws Error.
-void CheckExtraCondition(const QString& extra);
+// The database's own check of the statement a report runs (TKestromDB::checkStatement): nothing
+// of the user and settings tables ("Bu tablolarla rapor alinamaz"); with an extra condition only
+// a query. Throws Error.
+void CheckReportStatement(TKestromDB& db, const ReportStatement& statement);
 
 // Inserts condition + " AND " after every "WHERE" of the statement (after the word and the
 // character that follows it); the text report engine does the same with SQL lines.

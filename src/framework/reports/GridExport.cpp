@@ -28,7 +28,7 @@ std::vector<const TField*> fieldsOf(const TDDSet& ds, const QList<ListColumn>& c
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!openOwnerOnly(f) || f.write(bytes) != bytes.size() || !f.commit())
         throw Error(path + QStringLiteral(" dosyası yazılamadı."));
     return path;
 }

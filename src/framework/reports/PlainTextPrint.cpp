@@ -70,11 +70,11 @@ bool PrintPlainText(const QStringList& lines, const QString& pageHeader1, const 
     const QByteArray bytes =
         PlainTextBytes(PlainTextLines(lines, pageHeader1, pageHeader2, PlainTextSettings::read(s)));
     const QString folder = homePath(QStringLiteral("Temp"));
-    ensureFolder(folder);
+    ensurePrivateFolder(folder);
     QFile file;
     for (int n = 0; n < 10000; ++n) {
         file.setFileName(folder + QStringLiteral("/Dokum") + QString::number(n) + QStringLiteral(".Txt"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (openOwnerOnly(file, QIODevice::WriteOnly | QIODevice::NewOnly)) break;
     }
     if (!file.isOpen() || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString name = file.fileName();

@@ -1,5 +1,6 @@
 #include "framework/reports/ReportDesign.h"
 
+#include "framework/reports/ReportFormat.h"
 #include "platform/Errors.h"
 
 #include <QFile>
@@ -45,9 +46,11 @@ QString valignName(Qt::Alignment a) {
 // Reading: every failure names the file and what is wrong; the caller keeps nothing of it.
 class Reader {
 public:
-    Reader(const QByteArray& xml, const QString& origin) : m_xml(xml), m_origin(origin) {}
+    Reader(const QByteArray& xml, const QString& origin) : m_xml(xml), m_origin(origin), m_size(xml.size()) {}
 
     ReportDesign read() {
+        if (m_size > ReportDesign::MaxFileBytes)
+            fail(QStringLiteral("dosya çok büyük (en çok %1 MB)").arg(ReportDesign::MaxFileBytes >> 20));
         ReportDesign d;
         d.pages.clear();
         if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String(RootName))
@@ -58,8 +61,17 @@ public:
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("Variable")) {
                 const QString name = requiredAttr(QStringLiteral("name"));
-                d.variables.insert(name, m_xml.readElementText());
+                if (++m_variables > ReportDesign::MaxVariables)
+                    fail(QStringLiteral("çok fazla değişken (en çok %1)").arg(ReportDesign::MaxVariables));
+                const QString value = m_xml.readElementText();
+                if (value.size() > ReportDesign::MaxVariableText)
+                    fail(QStringLiteral("\"%1\" değişkeni çok uzun (en çok %2 karakter)")
+                             .arg(name)
+                             .arg(ReportDesign::MaxVariableText));
+                d.variables.insert(name, value);
             } else if (m_xml.name() == QLatin1String("Page")) {
+                if (d.pages.size() >= size_t(ReportDesign::MaxPages))
+                    fail(QStringLiteral("çok fazla sayfa (en çok %1)").arg(ReportDesign::MaxPages));
                 d.pages.push_back(readPage());
             } else {
                 unexpected();
@@ -134,6 +146,8 @@ private:
         p.bottomMm = numAttr(QStringLiteral("bottom"), 10, false, 0, 200);
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("Band")) unexpected();
+            if (++m_bands > ReportDesign::MaxBands)
+                fail(QStringLiteral("çok fazla bant (en çok %1)").arg(ReportDesign::MaxBands));
             p.bands.push_back(readBand());
         }
         return p;
@@ -151,6 +165,10 @@ private:
         b.reprintOnNewPage = boolAttr(QStringLiteral("reprint"), false);
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("Object")) unexpected();
+            if (++m_objects > ReportDesign::MaxObjects)
+                fail(QStringLiteral("\"%1\" bandında: tasarımda çok fazla nesne var (en çok %2)")
+                         .arg(b.name)
+                         .arg(ReportDesign::MaxObjects));
             b.objects.push_back(readObject());
         }
         return b;
@@ -196,11 +214,21 @@ private:
         o.formatKind = attr(QStringLiteral("formatKind"));
         if (!o.formatKind.isEmpty() && o.formatKind != QLatin1String("number") &&
             o.formatKind != QLatin1String("datetime"))
-            fail(QStringLiteral("geçersiz biçim türü"));
+            fail(objectLabel(o) + QStringLiteral("geçersiz biçim türü"));
         o.format = attr(QStringLiteral("format"));
+        if (o.format.size() > ReportDesign::MaxFormatLength)
+            fail(objectLabel(o) +
+                 QStringLiteral("biçim çok uzun (en çok %1 karakter)").arg(ReportDesign::MaxFormatLength));
+        if (o.formatKind == QLatin1String("number") &&
+            numberFormatDecimals(o.format) > ReportDesign::MaxDecimals)
+            fail(objectLabel(o) + QStringLiteral("sayı biçiminde çok fazla ondalık (en çok %1)")
+                                      .arg(ReportDesign::MaxDecimals));
         o.pictureFile = attr(QStringLiteral("file"));
         const QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (m_xml.hasError()) fail(m_xml.errorString());
+        if (o.kind != ObjectKind::Picture && content.size() > ReportDesign::MaxObjectText)
+            fail(objectLabel(o) +
+                 QStringLiteral("metin çok uzun (en çok %1 karakter)").arg(ReportDesign::MaxObjectText));
         if (o.kind == ObjectKind::Picture) {
             const QByteArray data = QByteArray::fromBase64(content.trimmed().toLatin1());
             if (!content.trimmed().isEmpty() && data.isEmpty()) fail(QStringLiteral("geçersiz resim verisi"));
@@ -211,8 +239,17 @@ private:
         return o;
     }
 
+    // "nesne \"Memo1\": " (or the kind of an object without a name), before what is wrong with it.
+    static QString objectLabel(const ReportObject& o) {
+        return QStringLiteral("nesne \"") +
+               (o.name.isEmpty() ? QString::fromLatin1(ReportObject::kindName(o.kind)) : o.name) +
+               QStringLiteral("\": ");
+    }
+
     QXmlStreamReader m_xml;
     QString m_origin;
+    qsizetype m_size = 0;
+    int m_objects = 0, m_bands = 0, m_variables = 0;
 };
 
 } // namespace
@@ -349,6 +386,10 @@ ReportDesign ReportDesign::load(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(path + QStringLiteral(" rapor tasarımı okunamadı: ") + f.errorString());
+    if (f.size() > MaxFileBytes)
+        throw Error(
+            QFileInfo(path).fileName() +
+            QStringLiteral(" rapor tasarımı çok büyük (en çok %1 MB); açılmadı.").arg(MaxFileBytes >> 20));
     return fromXml(f.readAll(), QFileInfo(path).fileName());
 }
 

@@ -2,6 +2,8 @@
 // A designed report: pages of bands holding objects, and the report's variables. Positions and
 // sizes are in report units (pixels at 96 per inch, the paper's margins excluded); paper sizes
 // and margins in millimetres. Saved as our own XML format (docs/report-design-format.md).
+#include "framework/reports/ReportFormat.h"
+
 #include <QColor>
 #include <QMap>
 #include <QRectF>
@@ -90,10 +92,23 @@ public:
     bool removeBand(QStringView name);
     bool hasVariable(const QString& name) const;
 
+    // Bounds a design is read within, so that no small file can make a report run for minutes
+    // or fill the memory; a design beyond them is refused.
+    static constexpr qint64 MaxFileBytes = 32 << 20;
+    static constexpr int MaxObjects = 5000; // in the whole design
+    static constexpr int MaxBands = 1000;   // in the whole design
+    static constexpr int MaxPages = 100;
+    static constexpr int MaxObjectText = 16 * 1024;       // characters of one object's text
+    static constexpr int MaxFormatLength = 64;            // characters of a display format
+    static constexpr int MaxDecimals = MaxNumberDecimals; // decimals a number format may show
+    static constexpr int MaxVariables = 1000;
+    static constexpr int MaxVariableText = 64 * 1024; // characters of one variable's value
+
     // XML text of the design.
     QByteArray toXml() const;
-    // Reads a design; throws Error with a Turkish text (naming origin) when the text is not a
-    // design of this format or is damaged. Nothing is half-read.
+    // Reads a design; throws Error with a Turkish text (naming origin, and the object when one is
+    // at fault) when the text is not a design of this format, is damaged or lies beyond the
+    // bounds above. Nothing is half-read.
     static ReportDesign fromXml(const QByteArray& xml, const QString& origin);
 
     // Files. save() writes through a temporary file, so a failed save leaves the old file.

@@ -328,7 +328,9 @@ struct ReportEngine::Impl {
             QString path = o.pictureFile;
             if (QFileInfo(path).isRelative() && !e.m_pictureFolder.isEmpty())
                 path = e.m_pictureFolder + u'/' + path;
-            img.load(path);
+            // Only a picture file: never a device or a pipe, which could be read for ever.
+            const QFileInfo file(path);
+            if (file.isFile() && file.size() <= ReportDesign::MaxFileBytes) img.load(path);
         }
         pictures.insert(&o, img);
         return img;

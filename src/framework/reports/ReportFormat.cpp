@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tavio {
@@ -95,19 +97,26 @@ QString qtDateFormat(const QString& f) {
     return out;
 }
 
+int numberFormatDecimals(const QString& format) {
+    const qsizetype dot = format.indexOf(u'.');
+    if (dot < 0) return 0;
+    if (!format.startsWith(u'%')) return int(std::min<qsizetype>(format.size() - dot - 1, INT_MAX));
+    // %W.Pf: the digits of P.
+    qint64 p = 0;
+    for (qsizetype i = dot + 1; i < format.size() && format[i].isDigit(); ++i)
+        p = std::min<qint64>(p * 10 + format[i].digitValue(), INT_MAX);
+    return int(p);
+}
+
 QString formatReportValue(const QVariant& v, const QString& formatKind, const QString& format) {
     if (v.isNull()) return {};
     if (formatKind == QLatin1String("number")) {
         double d = 0;
         if (!isNumberVariant(v, &d)) return reportValueText(v);
-        if (format.startsWith(u'%')) {
-            // %W.Pf: P decimals, no thousands groups.
-            const qsizetype dot = format.indexOf(u'.');
-            const int decimals = dot < 0 ? 0 : format.mid(dot + 1).chopped(1).toInt();
-            return turkishNumber(d, decimals, false);
-        }
         const qsizetype dot = format.indexOf(u'.');
-        const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+        const int decimals = std::min(numberFormatDecimals(format), MaxNumberDecimals);
+        // %W.Pf: P decimals, no thousands groups.
+        if (format.startsWith(u'%')) return turkishNumber(d, decimals, false);
         QString s = turkishNumber(d, decimals, format.contains(u','));
         // "#" places do not show trailing zeros; "0" places do.
         if (dot >= 0 && !format.endsWith(u'0')) {

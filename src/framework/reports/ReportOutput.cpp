@@ -3,6 +3,7 @@
 #include "framework/reports/ReportEngine.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
+#include "platform/Paths.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -122,12 +123,13 @@ void printReport(const RenderedReport& report, QPrinter& printer) {
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Yazıcı açılamadı."));
     drawPages(report, printer, painter, printer.resolution());
     painter.end();
+    // The desktop's print dialog may have printed into a file (PDF): the owner's alone.
+    if (!printer.outputFileName().isEmpty()) makePrivateFile(printer.outputFileName());
 }
 
 void exportReportPdf(const RenderedReport& report, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(path + QStringLiteral(" yazılamadı: ") + file.errorString());
+    if (!openOwnerOnly(file)) throw Error(path + QStringLiteral(" yazılamadı: ") + file.errorString());
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(int(ReportDpi) * 3);

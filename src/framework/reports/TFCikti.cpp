@@ -216,7 +216,7 @@ void TFCikti::showLineCount() {
 
 void TFCikti::save() {
     const QString folder = homePath(QStringLiteral("Text"));
-    ensureFolder(folder);
+    ensurePrivateFolder(folder);
     const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder,
                                                     QStringLiteral("Text (*.txt)"), QStringLiteral("TXT"));
     if (path.isEmpty()) return;

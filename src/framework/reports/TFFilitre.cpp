@@ -1,6 +1,7 @@
 #include "framework/reports/TFFilitre.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/forms/StdFormServices.h"
@@ -361,19 +362,10 @@ ReportStatement TFFilitre::BuildStatement() {
             !CanList(FSDM->RightsCode, QStringLiteral("Gunluk Yonetim Raporu")))
             throw Error(QStringLiteral("Gunluk Yonetim Raporunu Görme Yetkiniz Yok"));
     }
-    const ReportRequest req = request();
+    ReportStatement st = BuildReportStatement(m_report, request(), sessionDialect(), QDate::currentDate());
     // The extra condition is SQL: only for users who may write it.
-    if (!req.extra.trimmed().isEmpty()) {
-        CheckExtraCondition(req.extra);
-        if (!AskSystemPassword(QStringLiteral("Ek Filitre Şifresi"))) throw Abort();
-    }
-    ReportStatement st = BuildReportStatement(m_report, req, sessionDialect(), QDate::currentDate());
-    if (!req.extra.trimmed().isEmpty() && FSDM && isWorkbenchQuery(st.sql)) {
-        QString why;
-        if (!FSDM->DB.isReadOnlyQuery(st.sql, &why)) throw Error(QStringLiteral("Ek Koşullar: ") + why);
-    } else if (!req.extra.trimmed().isEmpty() && !isWorkbenchQuery(st.sql)) {
-        throw Error(QStringLiteral("Ek Koşullar yalnız kayıt listeleyen raporlarda kullanılabilir."));
-    }
+    if (!st.extra.isEmpty() && !AskSystemPassword(QStringLiteral("Ek Filitre Şifresi"))) throw Abort();
+    if (FSDM) CheckReportStatement(FSDM->DB, st);
     return st;
 }
 
@@ -610,6 +602,8 @@ void TFFilitre::stepValue(int row, bool second, bool up) {
                         QStringLiteral(" ORDER BY ") + field + (up ? QStringLiteral(" DESC") : QString()) +
                         d.limitClause(QStringLiteral("1"));
     try {
+        // The report's own statement is the user's: it reads nothing the guard refuses.
+        if (!FSDM->DB.checkStatement(sql, StatementPolicy::readOnly()).allowed) return;
         TDDSet q;
         q.commandText = sql;
         q.open();
@@ -633,9 +627,19 @@ void FillReportsMenu(QMenu* menu) {
         a->setData(r.report);
         const QString report = r.report;
         QObject::connect(a, &QAction::triggered, menu,
-                         [report] { guarded([&] { OpenFilterScreen(report); }); });
+                         [report] { guarded([&] { OpenMenuReport(report); }); });
     }
     menu->menuAction()->setVisible(!reports.isEmpty());
+}
+
+void OpenMenuReport(const QString& reportName) {
+    const bool checked =
+        FSDM->SecurityOn || FSDM->ReadConfig(QStringLiteral("Raporlar"),
+                                             QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+                                             QStringLiteral("0")) == QLatin1String("1");
+    if (checked && !CanList(FSDM->RightsCode, reportName))
+        throw Error(reportName + QStringLiteral(" raporunu almaya yetkili degilsiniz."));
+    OpenFilterScreen(reportName);
 }
 
 void OpenFilterScreen(const QString& reportName) {

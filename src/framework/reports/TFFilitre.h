@@ -108,8 +108,12 @@ private:
 // Opens the filter screen on a report modally (the report workbench's "F4 Raporu Göster", the
 // reports menu).
 void OpenFilterScreen(const QString& reportName);
-// Fills the reports menu from the MNU/*.MNU files: one command per report, each opening the
-// filter screen on it.
+// A report of the reports menu: the subject's list right on the report name (a form of its own
+// in the rights table, see "Yetkiler") is checked while the rights system is on, or while
+// Raporlar / "Menudeki Raporlar Liste Yetkisi Ile Sinirli" is "1"; then the filter screen opens.
+// Throws Error "<report> raporunu almaya yetkili degilsiniz." without the right.
+void OpenMenuReport(const QString& reportName);
+// Fills the reports menu from the MNU/*.MNU files: one command per report (OpenMenuReport).
 void FillReportsMenu(QMenu* menu);
 
 } // namespace tavio

@@ -1,5 +1,6 @@
 #include "framework/reports/TFRaporTas.h"
 
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ExcelExport.h"
@@ -159,6 +160,7 @@ void TFRaporTas::RunSql() {
     if (line.isEmpty()) return;
     checkWorkbenchStatement(line);
     const QString sql = prepareWorkbenchStatement(line, FSDM->SQLProgramDate());
+    checkWorkbenchStatement(FSDM->DB, sql);
     if (!isWorkbenchQuery(sql)) {
         if (!CanRunStatements())
             throw Error(QStringLiteral("Veri değiştiren sorgular için yetkiniz yok; değişiklik yapılmadı."));

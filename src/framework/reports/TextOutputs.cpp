@@ -34,7 +34,7 @@ bool PrintLinesToDosPrinter(const QStringList& lines, const QString& pageHeader1
 
 bool SaveLinesAsTextFile(const QStringList& lines) {
     const QString folder = homePath(QStringLiteral("Text"));
-    ensureFolder(folder);
+    ensurePrivateFolder(folder);
     const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder,
                                                     QStringLiteral("Text (*.txt)"), QStringLiteral("Txt"));
     if (path.isEmpty()) return false;

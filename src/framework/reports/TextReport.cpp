@@ -1,5 +1,6 @@
 #include "framework/reports/TextReport.h"
 
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/DataSetCursor.h"
@@ -48,13 +49,13 @@ QStringList ReadCp1254Lines(const QString& path) {
 namespace {
 
 // Windows-1254 lines written through one reused buffer (a long report needs no copy of its whole
-// size) into a file that is replaced whole or not at all.
+// size) into a file that is replaced whole or not at all, readable by its owner only.
 class Cp1254File {
 public:
     explicit Cp1254File(const QString& path) : m_file(path) {}
     bool open() {
         m_bytes.reserve(piece);
-        return m_file.open(QIODevice::WriteOnly);
+        return openOwnerOnly(m_file);
     }
     void add(QStringView line) {
         if (!m_bytes.isEmpty() && m_bytes.size() + line.size() + 2 > piece) {
@@ -113,6 +114,10 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
     if (headerDataset) header = std::make_unique<DataSetCursor>(*headerDataset);
     if (lineDataset) rows = std::make_unique<DataSetCursor>(*lineDataset);
     engine.openStatement = [&](const QString& sql) -> ReportCursor* {
+        // The template's statement is the user's: a query that reads nothing the guard refuses.
+        const StatementCheck check = s.DB.checkStatement(sql, StatementPolicy::readOnly());
+        if (!check.allowed && !check.notUnderstood) // that one fails in RunSQLW, which reports it
+            throw Error(QStringLiteral("Rapor şablonundaki SQL satırı çalıştırılamadı: ") + check.why);
         if (!s.RunSQLW(sql)) throw Abort(); // RunSQLW has shown the failure
         statement = std::make_unique<DataSetCursor>(s.q);
         job.lineDataset = &s.q;
@@ -299,7 +304,7 @@ QString SaveDatasetAsXml(TDDSet& ds, const QString& path) {
     w.writeEndElement();
     w.writeEndElement();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit()) return {};
+    if (!openOwnerOnly(f) || f.write(xml) != xml.size() || !f.commit()) return {};
     return path;
 }
 

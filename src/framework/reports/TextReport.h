@@ -33,7 +33,8 @@ QStringList ReadTemplate(const QString& templateName);
 // Lines of a Windows-1254 text file (CRLF or LF); throws Error when it cannot be read.
 QStringList ReadCp1254Lines(const QString& path);
 // Writes lines as Windows-1254 text, CRLF after every line; the file is replaced whole or not at
-// all. False when it cannot be written.
+// all, and is readable by its owner only (report texts carry guests' data). False when it cannot
+// be written.
 bool WriteCp1254Lines(const QString& path, const QStringList& lines);
 
 // A column of a list as the default template sees it.

@@ -1,6 +1,8 @@
 #include "framework/reports/Workbench.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/StatementPolicy.h"
+#include "framework/data/TKestromDB.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 
@@ -12,6 +14,13 @@ void checkWorkbenchStatement(const QString& sql) {
         (upper.contains(QLatin1String("FOLYOISL")) &&
          (upper.contains(QLatin1String("DELETE")) || upper.contains(QLatin1String("UPDATE")))))
         throw Error(QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+}
+
+StatementCheck checkWorkbenchStatement(TKestromDB& db, const QString& sql) {
+    StatementCheck check = db.checkStatement(sql, StatementPolicy::writesAllowed());
+    if (check.forbiddenTable) throw Error(QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+    if (!check.allowed && !check.notUnderstood) throw Error(check.why); // that one fails as it runs
+    return check;
 }
 
 QString prepareWorkbenchStatement(const QString& sql, const QString& programDateLiteral) {

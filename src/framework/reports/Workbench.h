@@ -9,9 +9,17 @@
 
 namespace tavio {
 
+class TKestromDB;
+struct StatementCheck;
+
 // Throws Error("Bu tablolarla bu islemler yapilamaz") for statements on the user and settings
 // tables, and for deletes and updates on the folio lines.
 void checkWorkbenchStatement(const QString& sql);
+// The database's own check of the prepared statement before it runs (TKestromDB::checkStatement):
+// statements that change data are allowed, nothing of the user and settings tables (the same
+// Error as above); anything else refused throws its reason, except a statement the database
+// cannot read, which fails as it runs. The check tells whether the statement changes data.
+StatementCheck checkWorkbenchStatement(TKestromDB& db, const QString& sql);
 // "BUGUN" becomes the working date literal.
 QString prepareWorkbenchStatement(const QString& sql, const QString& programDateLiteral);
 // A statement that returns rows: "SELECT" within its first four characters or "TRANSFORM"

@@ -2,8 +2,8 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
+#include "platform/Errors.h"
 #include "platform/TypedLetterCase.h"
 
 namespace tavio {
@@ -27,6 +27,22 @@ void Login::createFirstUser() {
     m_session.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
 }
 
+// A password the suite stored in clear is replaced by its hash once it has matched; only that
+// value is replaced, never one changed meanwhile. Gives the value stored afterwards.
+QString Login::storeTypedPassword(const QString& code, const QString& plain, const QString& typed) {
+    const QString hashed = hashPassword(typed);
+    if (hashed.isEmpty()) return plain;
+    try {
+        // Bound, so neither value stands in a statement text that traces or logs could show.
+        if (m_session.DB.execute(QStringLiteral("UPDATE [USER] SET SIFRESI=? WHERE KODU=? AND SIFRESI=?"),
+                                 {hashed, code, plain}) == 1)
+            return hashed;
+    } catch (const Error& e) {
+        m_session.AppendErrorLog(QStringLiteral("Kullanıcı şifresi özetlenerek saklanamadı: ") + e.message());
+    }
+    return plain;
+}
+
 Login::Result Login::logIn(const QString& code, const QString& password) {
     TFSDM& s = m_session;
     s.UserLevel = 0;
@@ -39,14 +55,15 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean()))
         return Result::UnknownUser;
     QString stored = user->fieldByName(u"SIFRESI").asString();
-    if (!verifyPassword(stored, password)) {
+    const QString code = user->fieldByName(u"KODU").asString();
+    if (verifyPassword(stored, password)) {
+        if (!stored.isEmpty() && !isPasswordHash(stored)) stored = storeTypedPassword(code, stored, password);
+    } else {
         // The login once turned every typed password into capitals: a password kept that way
         // is taken once more and then stored as typed.
         const QString capitals = applyLetterCase(password, TypedCase::Upper);
         if (capitals == password || !verifyPassword(stored, capitals)) return Result::WrongPassword;
-        StoreUserPassword(user->fieldByName(u"KODU").asString(), password);
-        stored = s.SQLLookup(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU=") +
-                             QuoteSQL(user->fieldByName(u"KODU").asString()));
+        stored = storeTypedPassword(code, stored, password);
     }
 
     s.Language = QStringLiteral("TURKISH");

@@ -20,11 +20,15 @@ public:
 
     // On an empty user table the group GENEL and the supervisor S are created first. Groups are
     // rights subjects: nobody logs in as one. The user's level is the group's when the user has
-    // a group.
+    // a group. Passwords count exactly as typed; a password still stored in clear, or in the
+    // capitals the old login made of it, is stored as the hash of the typed one from this login on.
     Result logIn(const QString& code, const QString& password);
 
 private:
     void createFirstUser();
+    // Replaces the stored value with the hash of the typed password (only while it still holds
+    // the value read); returns what is stored now.
+    QString storeTypedPassword(const QString& code, const QString& stored, const QString& typed);
     TFSDM& m_session;
 };
 

@@ -1,7 +1,5 @@
 #include "framework/rights/PasswordHash.h"
 
-#include "framework/session/TFSDM.h"
-
 #include <QByteArray>
 #include <QStringList>
 #include <openssl/crypto.h>
@@ -65,12 +63,6 @@ bool verifyPassword(const QString& stored, const QString& typed) {
     return !computed.isEmpty() && sameBytes(computed, hash.decoded);
 }
 
-QString storedPassword(const QString& typed) {
-    if (typed.isEmpty()) return {};
-    const bool plain = FSDM && FSDM->ReadConfig(QStringLiteral("Yetkilendirme"),
-                                                QStringLiteral("Şifreleri Açık Metin Sakla"),
-                                                QStringLiteral("0")) == QLatin1String("1");
-    return plain ? typed : hashPassword(typed);
-}
+QString storedPassword(const QString& typed) { return typed.isEmpty() ? QString() : hashPassword(typed); }
 
 } // namespace tavio

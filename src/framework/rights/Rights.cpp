@@ -42,12 +42,19 @@ bool openRightsRow(const QString& code, const QString& form) {
 
 bool flag(const char* column) { return FSDM->qRapor.fieldByName(QString::fromLatin1(column)).asBoolean(); }
 
-bool askPassword(const QString& caption, const QString& stored) {
+// Asks for the system password stored under Sistem / key. One still stored in clear by the
+// suite is kept as a hash from its first match on.
+bool askPassword(const QString& caption, const QString& key, const QString& stored) {
     TFSifreGir dialog(dialogParent());
     dialog.setCaption(caption);
     const bool confirmed = interaction().execDialog(dialog) == QDialog::Accepted;
-    const bool ok = confirmed && verifyPassword(stored, dialog.ESifre->text());
+    const QString typed = dialog.ESifre->text();
     dialog.ESifre->clear();
+    const bool ok = confirmed && verifyPassword(stored, typed);
+    if (ok && !stored.isEmpty() && !isPasswordHash(stored)) {
+        const QString hashed = hashPassword(typed);
+        if (!hashed.isEmpty()) FSDM->WriteConfig(QStringLiteral("Sistem"), key, hashed);
+    }
     if (!ok) FSDM->ShowInfo(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
     return ok;
 }
@@ -123,13 +130,13 @@ bool AskSystemPassword(const QString& purpose) {
     // An empty text, not NULL, is stored for a purpose without password.
     const QString stored = FSDM->ReadConfig(QStringLiteral("Sistem"), purpose, QStringLiteral(""));
     if (stored.isEmpty()) return true;
-    return askPassword(purpose + QStringLiteral(" Giriniz"), stored);
+    return askPassword(purpose + QStringLiteral(" Giriniz"), purpose, stored);
 }
 
 bool AskMasterPassword() {
-    const QString stored =
-        FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral(""));
-    return askPassword(QStringLiteral("Please Enter System Password"), stored);
+    const QString key = QStringLiteral("Sistem Şifresi");
+    const QString stored = FSDM->ReadConfig(QStringLiteral("Sistem"), key, QStringLiteral(""));
+    return askPassword(QStringLiteral("Please Enter System Password"), key, stored);
 }
 
 QString BranchFilterByCodes(const QString& codes) {

@@ -41,8 +41,9 @@ FormRights StandardFormRights(const QString& rightsCode, const QString& caption)
 // any level above 0.
 bool SimpleFormSaveRight(const QString& rightsCode, const QString& caption);
 
-// Asks for the password of a protected action (setting Sistem / purpose). A purpose without a
-// stored password needs none. A wrong or cancelled entry says so and gives false.
+// Asks for the password of a protected action (setting Sistem / purpose, a hash; a value still in
+// clear is replaced by its hash once it has matched). A purpose without a stored password needs
+// none. A wrong or cancelled entry says so and gives false.
 bool AskSystemPassword(const QString& purpose);
 // Asks for the general system password (Sistem / "Sistem Şifresi"); always shows the dialog.
 bool AskMasterPassword();

@@ -61,8 +61,8 @@ int LevelAfterPost(TDDSet& users);
 // --- passwords --------------------------------------------------------------------------------
 // Checks a new password typed twice. Both empty: no change (false). Throws Error when they differ.
 bool NewPasswordGiven(const QString& typed, const QString& repeated);
-// Stores the password of a user: hashed, unless Yetkilendirme / "Şifreleri Açık Metin Sakla" is
-// "1". An empty password removes it. Throws Error when the row cannot be written.
+// Stores the password of a user, hashed. An empty password removes it. Throws Error when the
+// row cannot be written.
 void StoreUserPassword(const QString& code, const QString& typed);
 // Switches the rights system on or off (setting Yetkilendirme / "Güvenlik Sistemi Devrede") for
 // every desk. Only a supervisor may; switching on is refused while no supervisor (a person of

@@ -153,7 +153,14 @@ void TFSDM::start(const QStringList& databaseArgs) {
 
 void TFSDM::readHotelName() {
     HotelName.clear();
-    if (OpenSQL(QStringLiteral("SELECT * FROM OTEL"))) {
+    try {
+        openInto(qRapor, QStringLiteral("SELECT * FROM OTEL"));
+    } catch (const Error& e) {
+        // Unreadable (a lock held beyond the wait, a damaged file): that is said, nothing is asked.
+        queryFailure(e.message(), false);
+        return;
+    }
+    if (!qRapor.isEmpty()) {
         HotelName = qRapor.fieldByName(u"OTEL").asString();
         return;
     }

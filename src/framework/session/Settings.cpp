@@ -21,6 +21,17 @@ const QString kMissing = QStringLiteral("xyz123");
 
 QString cacheName(const QString& section, const QString& key) { return section + u' ' + key; }
 
+// Database.Ini holds the SQL Server and SMS gateway passwords: it is the owner's alone before
+// anything is written into it.
+void prepareIni(const QString& stem, const QString& path) {
+    if (stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) != 0) return;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        openOwnerOnly(file, QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    makePrivateFile(path);
+}
+
 } // namespace
 
 QString TFSDM::ReadConfig(const QString& section, const QString& key, const QString& def) {
@@ -110,10 +121,8 @@ QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const 
         IniFile ini(path);
         QString value = ini.readString(section, key, kMissing);
         if (value == kMissing) {
-            const bool fresh = !QFileInfo::exists(path);
+            prepareIni(stem, path);
             ini.writeString(section, key, def);
-            if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-                makePrivateFile(path); // it holds the SQL Server password
             value = def;
         }
         if (cached && !m_cache.contains(name)) m_cache.insert(name, value);
@@ -127,12 +136,10 @@ void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QS
     if (section.isEmpty()) section = QStringLiteral("XXX");
     if (key.isEmpty()) key = QStringLiteral("XXX");
     const QString path = homePath(stem + QStringLiteral(".Ini"));
-    const bool fresh = !QFileInfo::exists(path);
     try {
+        prepareIni(stem, path);
         IniFile ini(path);
         ini.writeString(section, key, value);
-        if (fresh && stem.compare(QLatin1String("Database"), Qt::CaseInsensitive) == 0)
-            makePrivateFile(path); // it holds the SQL Server password
     } catch (const Error& e) {
         ShowError(e.message());
     }

@@ -1,4 +1,5 @@
 #include "common/SessionFixture.h"
+#include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
 #include "framework/reports/TFGrafik.h"
@@ -9,6 +10,7 @@
 
 #include <QChartView>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
@@ -181,6 +183,42 @@ TEST_F(ReportForms, WorkbenchRunsTheFirstLineAndWritesATemplate) {
     // A design title that climbs out of its folder is refused.
     form.edBaslik->setText(QStringLiteral("../../Database"));
     EXPECT_THROW(form.SaveDesign(), Error);
+}
+
+// The workbench may change data, but the database's own check keeps every statement away from
+// the users and the settings, however the text hides them, and refuses statements that copy or
+// attach files.
+TEST_F(ReportForms, WorkbenchStatementsNeverReachUsersOrSettings) {
+    startSession();
+    exec(QStringLiteral("CREATE TABLE TW (ADI NVARCHAR(20), ADET INTEGER)"));
+    exec(QStringLiteral("CREATE VIEW KISILER AS SELECT KODU, SIFRESI FROM [USER]"));
+    TFRaporTas form;
+    const struct {
+        const char* sql;
+        const char* message;
+    } refused[] = {
+        // The names are nowhere in the text: a view reads them.
+        {"SELECT * FROM KISILER", "Bu tablolarla bu islemler yapilamaz"},
+        {"INSERT INTO TW (ADI) SELECT SIFRESI FROM KISILER", "Bu tablolarla bu islemler yapilamaz"},
+        {"WITH k AS (SELECT * FROM KISILER) SELECT * FROM k", "Bu tablolarla bu islemler yapilamaz"},
+        // A copy of the whole database, or another file, would carry them too.
+        {"VACUUM INTO 'kopya.db'", "Bu tür komut burada çalıştırılamaz (VACUUM)"},
+        {"ATTACH 'baska.db' AS b", "Bu tür komut burada çalıştırılamaz"},
+    };
+    for (const auto& c : refused) {
+        form.MM->setPlainText(QString::fromUtf8(c.sql));
+        try {
+            form.RunSql();
+            ADD_FAILURE() << c.sql << " ran";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("kopya.db"))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TW")).toInt(), 0);
+    // What the workbench runs is told whether it changes data.
+    EXPECT_TRUE(checkWorkbenchStatement(sdm->DB, QStringLiteral("UPDATE TW SET ADET = 5")).changesData);
+    EXPECT_FALSE(checkWorkbenchStatement(sdm->DB, QStringLiteral("SELECT * FROM TW")).changesData);
 }
 
 } // namespace

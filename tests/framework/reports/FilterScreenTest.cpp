@@ -185,10 +185,12 @@ TEST_F(FilterScreen, SortGroupAndExtraCondition) {
     // A second statement behind the condition is refused, and so is writing through the report.
     EXPECT_THROW(build({{}, {}, {}, QStringLiteral("AND 1=1; DELETE FROM SATIS")}), Error);
     EXPECT_NO_THROW(build({{}, {}, {}, QStringLiteral("AND 1=1;")}));
-    QString why;
-    EXPECT_TRUE(sdm->DB.isReadOnlyQuery(alone.sql, &why)) << why.toStdString();
-    EXPECT_FALSE(sdm->DB.isReadOnlyQuery(QStringLiteral("SELECT 1; DELETE FROM SATIS"), &why));
-    EXPECT_FALSE(sdm->DB.isReadOnlyQuery(QStringLiteral("DELETE FROM SATIS WHERE 1=1"), &why));
+    EXPECT_NO_THROW(CheckReportStatement(sdm->DB, alone));
+    ReportStatement several = alone;
+    several.sql = QStringLiteral("SELECT 1; DELETE FROM SATIS");
+    EXPECT_THROW(CheckReportStatement(sdm->DB, several), Error);
+    several.sql = QStringLiteral("DELETE FROM SATIS WHERE 1=1");
+    EXPECT_THROW(CheckReportStatement(sdm->DB, several), Error);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SATIS")).toInt(), 5);
 }
 
@@ -230,6 +232,69 @@ TEST_F(FilterScreen, HostileValuesReachSqlQuotedOrAreRefused) {
     // A statement on the user tables is refused.
     writeReport(QStringLiteral("USR.RPR"), QStringLiteral("SELECT * FROM USERD WHERE 1=1\n{[KODU]}\n"));
     EXPECT_THROW(build({}, QStringLiteral("USR.RPR")), Error);
+}
+
+// No condition or statement of a report reads the users or the settings, however it reaches
+// them; the refusal comes before anything runs.
+TEST_F(FilterScreen, ReportsNeverReadUsersOrSettings) {
+    exec(QStringLiteral("INSERT INTO [USER] (KODU, ADI, SIFRESI) VALUES ('ALI', 'Ali', 'acik-sifre')"));
+    exec(QStringLiteral("CREATE VIEW KISILER AS SELECT KODU, SIFRESI AS ADI FROM [USER]"));
+    writeReport(QStringLiteral("KISI.RPR"),
+                QStringLiteral("SELECT KODU, ADI FROM KISILER WHERE 1=1\n{[KODU] [ADI]}\n"));
+    const struct {
+        const char* report;
+        const char* extra;
+        const char* message;
+    } cases[] = {
+        {"SATIS.RPR", "1=0 UNION SELECT USERID,KODU,SIFRESI,NULL,NULL,NULL,NULL FROM [USER] --",
+         "Ek Koşullar: Koşul tek bir ifade olmalıdır"},
+        {"SATIS.RPR", "AND KODU IN (SELECT KODU FROM [USER] WHERE SIFRESI LIKE 'a%')",
+         "Bu tablolarla rapor alinamaz"},
+        {"SATIS.RPR", "AND ADI IN (SELECT VALUESTR FROM CONFIG)", "Bu tablolarla rapor alinamaz"},
+        {"SATIS.RPR", "AND EXISTS (SELECT 1 AS [x']); DELETE FROM SATIS; --'", "Ek Koşullar: Koşulda \";\""},
+        {"KISI.RPR", "", "Bu tablolarla rapor alinamaz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.report) + " " + c.extra);
+        TFFilitre form(QString::fromUtf8(c.report));
+        form.show();
+        form.EkWhere->setText(QString::fromUtf8(c.extra));
+        ui.clear();
+        form.Raporla->click();
+        const QStringList errors = ui.messages(MsgIcon::Error);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(c.message))) << errors[0].toStdString();
+        EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString(); // no output
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SATIS")).toInt(), 5);
+}
+
+// A report of the reports menu needs the list right on its name while the rights system is on.
+TEST_F(FilterScreen, MenuReportsCheckTheirRight) {
+    ASSERT_TRUE(AddReportToMenu(sdm->UserMenuFile, QStringLiteral("Satışlar"), QStringLiteral("SATIS.RPR")));
+    sdm->SecurityOn = true;
+    sdm->RightsCode = QStringLiteral("KAT");
+    sdm->UserLevel = 7;
+    exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KAT', 'SATIS.RPR', 0)"));
+    QMenu reports;
+    FillReportsMenu(&reports);
+    ASSERT_EQ(reports.actions().size(), 1);
+    ui.clear();
+    reports.actions()[0]->trigger();
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_EQ(ui.messages(MsgIcon::Error)[0],
+              QStringLiteral("SATIS.RPR raporunu almaya yetkili degilsiniz."));
+    EXPECT_TRUE(ui.unexpected().isEmpty()); // the screen did not open
+
+    exec(QStringLiteral("UPDATE USERD SET LISTE=1 WHERE KODU='KAT'"));
+    bool opened = false;
+    ui.clear();
+    ui.answerDialog([&](QDialog& d) {
+        opened = d.objectName() == QStringLiteral("FFilitre");
+        return int(QDialog::Rejected);
+    });
+    reports.actions()[0]->trigger();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(FilterScreen, ScreenLabelsMenuAndTextFileMatchingTheBatchReport) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tavio;
 
@@ -135,6 +136,24 @@ TEST(ReportEngine, ValuesVariablesAndUnboundData) {
     EXPECT_EQ(r.pages[0].plainText(), QStringLiteral("Deneme A.Ş. Liste  [bilinmez] 13.12.2026"));
 }
 
+TEST(ReportEngine, APictureFileThatIsNoFileIsLeftEmpty) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("boru"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ReportDesign d;
+    ReportObject pic;
+    pic.kind = ObjectKind::Picture;
+    pic.name = QStringLiteral("Picture1");
+    pic.rect = QRectF(0, 0, 40, 20);
+    pic.pictureFile = fifo; // a pipe nobody writes to: reading it would wait for ever
+    d.pages.front().bands.push_back(band(BandKind::ReportTitle, QStringLiteral("ReportTitle1"), {pic}));
+    ReportEngine engine(d);
+    const RenderedReport r = engine.run();
+    ASSERT_EQ(r.pages.size(), 1u);
+    ASSERT_EQ(r.pages[0].items.size(), 1u);
+    EXPECT_TRUE(r.pages[0].items[0].picture.isNull());
+}
+
 TEST(ReportFormat, NumbersAndDates) {
     struct Case {
         QVariant value;
@@ -179,6 +198,64 @@ TEST(ReportDesignFile, SavedDesignReadsBackTheSame) {
     EXPECT_EQ(back.findObject(u"Picture1")->pictureData, pic.pictureData);
     EXPECT_TRUE(back.pages.front().landscape);
     EXPECT_EQ(back.pages.front().bands[1].condition, QStringLiteral("frDB.\"GRUP\""));
+}
+
+// Small hostile designs are refused as they are read, naming the file and the object; none of
+// them may make a report run for minutes.
+TEST(ReportDesignFile, DesignsBeyondTheBoundsAreRefusedNamingTheObject) {
+    const auto design = [](const QByteArray& objects, const QByteArray& variables = {}) -> QByteArray {
+        return "<TavioReport version=\"1\">" + variables +
+               "<Page name=\"Page1\" width=\"210\" height=\"297\"><Band name=\"MasterData1\" "
+               "kind=\"MasterData\" height=\"20\">" +
+               objects + "</Band></Page></TavioReport>";
+    };
+    const auto object = [](const QByteArray& attributes,
+                           const QByteArray& content = "[frDB.\"TUTAR\"]") -> QByteArray {
+        return "<Object kind=\"Text\" name=\"Tutar\" x=\"0\" y=\"0\" width=\"90\" height=\"16\" " +
+               attributes + ">" + content + "</Object>";
+    };
+    QByteArray manyObjects;
+    for (int i = 0; i <= ReportDesign::MaxObjects; ++i)
+        manyObjects += "<Object kind=\"Line\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"></Object>";
+    QByteArray manyVariables;
+    for (int i = 0; i <= ReportDesign::MaxVariables; ++i)
+        manyVariables += "<Variable name=\"V" + QByteArray::number(i) + "\">x</Variable>";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"precision of a billion", design(object("formatKind=\"number\" format=\"%1.999999999f\"")),
+         "nesne \"Tutar\": sayı biçiminde çok fazla ondalık"},
+        {"precision of a hundred thousand", design(object("formatKind=\"number\" format=\"%1.100000f\"")),
+         "nesne \"Tutar\": sayı biçiminde çok fazla ondalık"},
+        {"a long decimal pattern",
+         design(object("formatKind=\"number\" format=\"#." + QByteArray(40, '#') + "\"")),
+         "nesne \"Tutar\": sayı biçiminde çok fazla ondalık"},
+        {"a date format of 80 KB",
+         design(object("formatKind=\"datetime\" format=\"" + QByteArray(80 * 1024, 'd') + "\"")),
+         "nesne \"Tutar\": biçim çok uzun"},
+        {"a text of 1 MB", design(object({}, QByteArray(1 << 20, 'x'))), "nesne \"Tutar\": metin çok uzun"},
+        {"too many objects", design(manyObjects), "\"MasterData1\" bandında: tasarımda çok fazla nesne"},
+        {"too many variables", design({}, manyVariables), "çok fazla değişken"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReportDesign::fromXml(c.bytes, QStringLiteral("KOTU.FR3"));
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("KOTU.FR3 "))) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << c.what << ": " << e.message().toStdString();
+        }
+    }
+    // Within the bounds the same object reads and shows its value.
+    const ReportDesign fine = ReportDesign::fromXml(design(object("formatKind=\"number\" format=\"%1.15f\"")),
+                                                    QStringLiteral("IYI.FR3"));
+    EXPECT_EQ(fine.findObject(u"Tutar")->format, QStringLiteral("%1.15f"));
+    // A format made in the program is held to the same number of decimals when shown.
+    EXPECT_EQ(formatReportValue(0.5, QStringLiteral("number"), QStringLiteral("%1.999999999f")),
+              QStringLiteral("0,500000000000000"));
 }
 
 TEST(ReportDesignFile, ForeignAndDamagedFilesAreRefused) {
