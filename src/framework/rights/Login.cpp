@@ -55,15 +55,16 @@ Login::Result Login::logIn(const QString& code, const QString& password) {
     if (!user || !user->active() || user->isEmpty() || (groupFlag && groupFlag->asBoolean()))
         return Result::UnknownUser;
     QString stored = user->fieldByName(u"SIFRESI").asString();
-    const QString code = user->fieldByName(u"KODU").asString();
+    const QString userCode = user->fieldByName(u"KODU").asString();
     if (verifyPassword(stored, password)) {
-        if (!stored.isEmpty() && !isPasswordHash(stored)) stored = storeTypedPassword(code, stored, password);
+        if (!stored.isEmpty() && !isPasswordHash(stored))
+            stored = storeTypedPassword(userCode, stored, password);
     } else {
         // The login once turned every typed password into capitals: a password kept that way
         // is taken once more and then stored as typed.
         const QString capitals = applyLetterCase(password, TypedCase::Upper);
         if (capitals == password || !verifyPassword(stored, capitals)) return Result::WrongPassword;
-        stored = storeTypedPassword(code, stored, password);
+        stored = storeTypedPassword(userCode, stored, password);
     }
 
     s.Language = QStringLiteral("TURKISH");
