@@ -1,5 +1,7 @@
 #include "hotel/GuestWords.h"
 
+#include "framework/session/TFSDM.h"
+
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/Schema.h"
@@ -246,6 +248,24 @@ QString guestCondition(const SqlDialect& d, const QString& midColumn, const QStr
     if (typed.isEmpty()) return {};
     return midColumn + QStringLiteral(" IN (SELECT K.MID FROM MISAFIRKELIME K WHERE ") +
            wordConditions(d, typed) + u')';
+}
+
+QString nameFilterCondition(const SqlDialect& d, const QString& midColumn, const QString& text) {
+    static const QString special = QStringLiteral("<>=%_");
+    if (text.isEmpty() || special.contains(text.front()) || text.contains(u'%') || text.contains(u'_'))
+        return {};
+    return guestCondition(d, midColumn, wordsOf({text}));
+}
+
+void catchUpForList() {
+    if (!FSDM) return;
+    try {
+        catchUp(FSDM->DB);
+    } catch (const Error& e) {
+        FSDM->AppendErrorLog(e.message());
+        FSDM->ShowStatus(QStringLiteral("Misafir adları dizini güncellenemedi; son eklenen misafirler "
+                                        "listede eksik olabilir."));
+    }
 }
 
 QString findStatement(const SqlDialect& d, const QStringList& typed, int limit) {

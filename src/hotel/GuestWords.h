@@ -41,6 +41,14 @@ void rebuild(const QSqlDatabase& db);
 QString wordConditions(const SqlDialect& d, const QStringList& typed);
 // Condition on a guest-number column of another statement: the guest matches the typed words.
 QString guestCondition(const SqlDialect& d, const QString& midColumn, const QStringList& typed);
+// The condition of a list's name filter box on a guest-number column: the guest matches the
+// words typed. Empty when the text uses comparisons or wildcards ("<", ">", "=", "%", "_"),
+// which keep the standard meaning of a filter box.
+QString nameFilterCondition(const SqlDialect& d, const QString& midColumn, const QString& text);
+// Brings the word index up to date before a list filters by names; a failure is logged and told
+// on the status line (the list may then miss the newest guests).
+void catchUpForList();
+
 // The pickers' look-up: the matched word, MID, AD, SOYAD and ADI of the first limit guests
 // matching the typed words, in the order of the word index (matched word, then number). A guest
 // two of whose words match may come twice.

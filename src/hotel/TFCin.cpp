@@ -1,5 +1,6 @@
 #include "hotel/TFCin.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
@@ -13,6 +14,7 @@
 #include "framework/session/TFSDM.h"
 #include "hotel/GuestNames.h"
 #include "hotel/GuestPicker.h"
+#include "hotel/GuestWords.h"
 #include "hotel/Stays.h"
 #include "hotel/TFUyruk.h"
 #include "platform/Interaction.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -341,9 +344,23 @@ void TFCin::afterLogin() {
     ApplyRights();
 }
 
+QString TFCin::ownFilterCondition(const TField& field, const QString& text) const {
+    // A guest column finds its guests by the start of any word of their names.
+    const QString name = field.fieldName();
+    if (!name.startsWith(QLatin1String("LMISAFIR"))) return {};
+    const SqlDialect& d = tDBG->connection ? tDBG->connection->dialect() : currentDialect();
+    return guestwords::nameFilterCondition(d, QStringLiteral("MID") + name.right(1), text);
+}
+
 void TFCin::Filitrele() {
     // Nobody sees a guest's name before logging in.
     if (!m_loggedIn) return;
+    for (int slot = 1; slot <= 3; ++slot)
+        if (const QLineEdit* box = filterBox(QStringLiteral("LMISAFIR") + QString::number(slot));
+            box && !box->text().isEmpty()) {
+            guestwords::catchUpForList();
+            break;
+        }
     TFStdAdo::Filitrele();
     applySortOrder();
     if (tDBG->active()) tDBG->first();

@@ -82,6 +82,7 @@ public:
     void ApplyRights() override;
 
 protected:
+    QString ownFilterCondition(const TField& field, const QString& text) const override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

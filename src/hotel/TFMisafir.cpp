@@ -755,26 +755,16 @@ FormSettings TFMisafir::readFormSettings() {
 
 QString TFMisafir::ownFilterCondition(const TField& field, const QString& text) const {
     if (field.fieldName() != QLatin1String("ADSOYAD") && field.fieldName() != QLatin1String("ADI")) return {};
-    // Comparisons and wildcards keep the standard meaning.
-    static const QString special = QStringLiteral("<>=%_");
-    if (text.isEmpty() || special.contains(text.front()) || text.contains(u'%') || text.contains(u'_'))
-        return {};
     const SqlDialect& d = tDBG->connection ? tDBG->connection->dialect() : currentDialect();
-    return guestwords::guestCondition(d, QStringLiteral("MID"), guestwords::wordsOf({text}));
+    return guestwords::nameFilterCondition(d, QStringLiteral("MID"), text);
 }
 
 void TFMisafir::Filitrele() {
     // Guests written by other programs are found by the name filter too.
     for (const char* name : {"ADSOYAD", "ADI"}) {
         const QLineEdit* box = filterBox(QString::fromLatin1(name));
-        if (!box || box->text().isEmpty() || !FSDM) continue;
-        try {
-            guestwords::catchUp(FSDM->DB);
-        } catch (const Error& e) {
-            FSDM->AppendErrorLog(e.message());
-            FSDM->ShowStatus(QStringLiteral("Misafir adları dizini güncellenemedi; son eklenen misafirler "
-                                            "listede eksik olabilir."));
-        }
+        if (!box || box->text().isEmpty()) continue;
+        guestwords::catchUpForList();
         break;
     }
     TFStdAdo::Filitrele();

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -286,6 +287,27 @@ TEST_F(Stays, RoomsInNaturalOrderAndTheUsersChoiceKept) {
     // The next window opens in the same order.
     auto w = openWindow();
     EXPECT_EQ(rooms(*w).toStdString(), "101 1G2 9 112 113 G01");
+}
+
+TEST_F(Stays, AGuestColumnFindsTheStayByAnyWordOfTheName) {
+    exec("INSERT INTO MISAFIR (MID,ADI) VALUES (4,'John Evans')"); // written by another program
+    exec("INSERT INTO CIN (KNO,ACENTA,ODANO,MID1,MID2) VALUES (1,'A','101',1,3), (2,'A','102',4,0), "
+         "(3,'A','103',2,0)");
+    auto w = openWindow();
+    QLineEdit* box = w->filterBox(QStringLiteral("LMISAFIR1"));
+    ASSERT_NE(box, nullptr);
+    const auto rooms = [&](const QString& typed) {
+        box->setText(typed);
+        w->Filitrele();
+        QStringList r;
+        for (int row = 0; row < w->tDBG->recordCount(); ++row)
+            r << w->tDBG->valueAt(row, w->tDBG->fieldByName(u"ODANO")).toString();
+        return r.join(' ').toStdString();
+    };
+    EXPECT_EQ(rooms("evans"), "102");
+    EXPECT_EQ(rooms("KAYA"), "101 103");
+    EXPECT_EQ(rooms("ay"), "101");
+    EXPECT_EQ(rooms(""), "101 102 103");
 }
 
 TEST_F(Stays, NoGuestIsShownBeforeTheLogin) {
