@@ -4,8 +4,8 @@
 // after a restart. Keys and clicks go to the real widgets; the modal forms are answered by
 // filling them as a user would.
 #include "app/FrontDesk.h"
+#include "common/DeskFixture.h"
 #include "common/Keys.h"
-#include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/rights/TFLogin.h"
@@ -35,10 +35,10 @@ namespace {
 
 const QDateTime kPrepared(QDate(2026, 12, 10), QTime(23, 30));
 
-class ClerkDay : public SessionFixture {
+class ClerkDay : public DeskFixture {
 protected:
     void SetUp() override {
-        SessionFixture::SetUp();
+        DeskFixture::SetUp();
         startSession();
         // Two guests the hotel already knows; the second is John Evans again, written by another
         // program with only the full name: a duplicate to be merged.
@@ -58,33 +58,11 @@ protected:
         ui.clear();
     }
 
-    // The real login dialog, filled as typed: code, Enter, password, Enter.
-    void answerLogin(const QString& code, const QString& password) {
-        ui.answerDialog([code, password](QDialog& d) {
-            auto& login = static_cast<TFLogin&>(d);
-            login.show();
-            login.FormShow();
-            typeText(login.EUserKodu, code);
-            QTest::keyClick(login.EUserKodu, Qt::Key_Return);
-            typeText(login.ESifre, password);
-            QTest::keyClick(login.ESifre, Qt::Key_Return);
-            return login.result();
-        });
-    }
     // Starts the desk and logs in.
     void start() {
-        desk = std::make_unique<FrontDesk>(*sdm);
-        answerLogin("S", "");
-        main().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
-        QTest::qWait(50);
-        // Keys go to the active window, as at the desk.
-        main().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
-        ASSERT_TRUE(main().loggedIn());
+        startDesk("S", "");
         ASSERT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
     }
-    TFCin& main() { return desk->mainWindow(); }
 
     static void type(QWidget* edit, const QString& text) {
         edit->setFocus();
@@ -182,8 +160,6 @@ protected:
         });
         QTest::keyClick(main().DBG, Qt::Key_F2);
     }
-
-    std::unique_ptr<FrontDesk> desk;
 };
 
 TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {

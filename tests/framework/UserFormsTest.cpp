@@ -189,10 +189,12 @@ TEST_F(UserForms, OwnLevelCannotDropBelowFive) {
 TEST_F(UserForms, MenuReachesUserDefinitionsFromLevelFiveAndTheMessageList) {
     QMenuBar bar;
     QMenu* menu = addUserMenu(&bar);
-    ASSERT_EQ(menu->actions().size(), 4); // and a separator, "Şifremi Değiştir"
+    ASSERT_EQ(menu->actions().size(), 5); // and a separator, "Şifremi Değiştir"
     QAction* users = menu->actions()[0];
-    QAction* messages = menu->actions()[1];
-    EXPECT_EQ(menu->actions()[3]->text(), QStringLiteral("Şifremi &Değiştir"));
+    QAction* groups = menu->actions()[1];
+    QAction* messages = menu->actions()[2];
+    EXPECT_EQ(groups->text(), QStringLiteral("&Grup Tanımları"));
+    EXPECT_EQ(menu->actions()[4]->text(), QStringLiteral("Şifremi &Değiştir"));
     EXPECT_EQ(menu->title(), QStringLiteral("&Kullanıcılar"));
     EXPECT_EQ(users->text(), QStringLiteral("Kullanıcı &Tanımları"));
     EXPECT_EQ(messages->text(), QStringLiteral("&Mesaj Listesi"));
@@ -205,6 +207,7 @@ TEST_F(UserForms, MenuReachesUserDefinitionsFromLevelFiveAndTheMessageList) {
         sdm->UserLevel = c.level;
         Q_EMIT menu->aboutToShow();
         EXPECT_EQ(users->isEnabled(), c.usersEnabled) << c.level;
+        EXPECT_EQ(groups->isEnabled(), c.usersEnabled) << c.level;
         EXPECT_TRUE(messages->isEnabled());
     }
 

@@ -6,6 +6,7 @@
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/TFMesaj.h"
 #include "framework/rights/TFUser.h"
+#include "framework/rights/TFUserGrup.h"
 #include "framework/rights/TFYetkiT.h"
 #include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
@@ -46,6 +47,13 @@ void openUserDefinitions() {
     OpenModal(form);
 }
 
+void openGroupDefinitions() {
+    if (!FSDM || FSDM->UserLevel < AdministrationLevel)
+        throw Error(QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır"));
+    QPointer<TFUserGrup> form;
+    OpenForm(form, omList, true);
+}
+
 void openMessageList() { openMessages(QStringLiteral("ALAN = ") + QuoteSQL(FSDM->UserCode)); }
 
 void openOwnPassword() {
@@ -83,12 +91,15 @@ QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser) {
     menu->setObjectName(QStringLiteral("MnKullanicilar"));
     QAction* users = menu->addAction(QStringLiteral("Kullanıcı &Tanımları"));
     users->setObjectName(QStringLiteral("MnKullaniciTanimlari"));
+    QAction* groups = menu->addAction(QStringLiteral("&Grup Tanımları"));
+    groups->setObjectName(QStringLiteral("MnGrupTanimlari"));
     QAction* messages = menu->addAction(QStringLiteral("&Mesaj Listesi"));
     messages->setObjectName(QStringLiteral("MnMesajListesi"));
     menu->addSeparator();
     QAction* password = menu->addAction(QStringLiteral("Şifremi &Değiştir"));
     password->setObjectName(QStringLiteral("MnSifremiDegistir"));
     QObject::connect(users, &QAction::triggered, menu, [] { guarded([] { openUserDefinitions(); }); });
+    QObject::connect(groups, &QAction::triggered, menu, [] { guarded([] { openGroupDefinitions(); }); });
     QObject::connect(messages, &QAction::triggered, menu, [] { guarded([] { openMessageList(); }); });
     QObject::connect(password, &QAction::triggered, menu, [] { guarded([] { openOwnPassword(); }); });
     QAction* change = nullptr;
@@ -98,8 +109,9 @@ QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser) {
         QObject::connect(change, &QAction::triggered, menu, [changeUser] { guarded([&] { changeUser(); }); });
     }
     // The user definitions need level 5; the rest is checked when a form opens.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [users, messages, password] {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [users, groups, messages, password] {
         users->setEnabled(FSDM && FSDM->UserLevel >= AdministrationLevel);
+        groups->setEnabled(FSDM && FSDM->UserLevel >= AdministrationLevel);
         messages->setEnabled(FSDM && FSDM->LoggedIn);
         password->setEnabled(FSDM && FSDM->LoggedIn);
     });

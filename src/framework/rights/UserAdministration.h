@@ -11,13 +11,15 @@ namespace tavio {
 // Fills the standard forms' rights hook and the login's message-list hook.
 void installUserAdministration();
 
-// Adds the menu "&Kullanıcılar" to a main window's menu bar: "Kullanıcı &Tanımları" (level 5 and
-// above), "&Mesaj Listesi" (the logged-in user's messages), "Şifremi &Değiştir" and, when the
-// window gives one, "Kullanıcı De&ğiştir".
+// Adds the menu "&Kullanıcılar" to a main window's menu bar: "Kullanıcı &Tanımları" and "&Grup
+// Tanımları" (level 5 and above), "&Mesaj Listesi" (the logged-in user's messages), "Şifremi &Değiştir" and,
+// when the window gives one, "Kullanıcı De&ğiştir".
 QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser = {});
 
 // The commands of that menu.
 void openUserDefinitions();
+// The group definitions with their rights, from level 5 on.
+void openGroupDefinitions();
 void openMessageList();
 // Asks the present password and the new one twice, and stores it.
 void openOwnPassword();

@@ -214,12 +214,12 @@ void TFSDM::completeNationalities() {
         DB.open();
         QSet<QString> present;
         {
-            QSqlQuery q(DB.database());
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT KODU FROM UYRUK")))
-                throw Error(TKestromDB::errorText(q.lastError()));
-            while (q.next())
-                present.insert(q.value(0).toString().trimmed().toUpper());
+            QSqlQuery query(DB.database());
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral("SELECT KODU FROM UYRUK")))
+                throw Error(TKestromDB::errorText(query.lastError()));
+            while (query.next())
+                present.insert(query.value(0).toString().trimmed().toUpper());
         }
         begun = DB.database().transaction();
         for (const schema::Nationality& n : schema::nationalities())

@@ -35,6 +35,8 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent) : DBComboBase(parent) {
 
 TDBLookupComboBox::~TDBLookupComboBox() = default;
 
+DataSource* TDBLookupComboBox::listSource() const { return m_list; }
+
 void TDBLookupComboBox::setListSource(DataSource* ds) {
     if (ds == m_list) return;
     if (m_list) disconnect(m_list, nullptr, this, nullptr);

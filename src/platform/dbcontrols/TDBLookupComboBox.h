@@ -15,7 +15,7 @@ public:
     ~TDBLookupComboBox() override;
 
     void setListSource(DataSource* ds);
-    DataSource* listSource() const { return m_list; }
+    DataSource* listSource() const;
     void setListField(const QString& field); // empty: the key field
     QString listField() const { return m_listField; }
     void setKeyField(const QString& field);
