@@ -102,7 +102,37 @@ QString saveProblem(const TDDSet& stay) {
     const QDateTime departure = departureField ? departureField->asDateTime() : QDateTime();
     if (departure.isValid() && departure.date() < arrival.date())
         return QStringLiteral("Ayrılış tarihi geliş tarihinden önce olamaz.");
+    int named = 0;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const TField* f = stay.findField(QString(QStringLiteral("MID") + QString::number(slot)));
+        if (f && f->asLargeInt() > 0) ++named;
+    }
+    if (named > int(guestsOf(stay).size()))
+        return QStringLiteral("Aynı misafir bir konaklamaya iki kez yazılamaz.");
     return {};
+}
+
+QString roomsElsewhere(TKestromDB& db, const TDDSet& stay) {
+    const TField* knoField = stay.findField(u"KNO");
+    const qint64 kno = knoField ? knoField->asLargeInt() : 0;
+    QStringList found;
+    for (const qint64 mid : guestsOf(stay)) {
+        QString inSlot;
+        for (int slot = 1; slot <= kSlots; ++slot)
+            inSlot += (slot > 1 ? QStringLiteral(" OR MID") : QStringLiteral("MID")) + number(slot) + u'=' +
+                      number(mid);
+        const QString room = firstValue(db, QStringLiteral("SELECT ODANO FROM CIN WHERE (") + inSlot +
+                                                QStringLiteral(") AND KNO<>") + number(kno))
+                                 .toString()
+                                 .trimmed();
+        if (room.isEmpty()) continue;
+        const QString name =
+            firstValue(db, QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") + number(mid))
+                .toString()
+                .trimmed();
+        found << name + QStringLiteral(" şu anda ") + room + QStringLiteral(" nolu odada konaklıyor.");
+    }
+    return found.join(u'\n');
 }
 
 QDateTime arrivalMoment(const QVariant& arrivalDate, const QVariant& checkInTime) {

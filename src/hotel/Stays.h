@@ -22,6 +22,10 @@ qint64 takeStayNumber(TKestromDB& db);
 // empty when it may be saved.
 QString saveProblem(const TDDSet& stay);
 
+// The guests of the stay who are staying in another room now, one sentence each naming the
+// room; empty when none is. Throws Error.
+QString roomsElsewhere(TKestromDB& db, const TDDSet& stay);
+
 // The arrival moment of a stay: its arrival date at its check-in time ("HH:MM:SS", a value with
 // a date read by its last eight characters); invalid without an arrival date.
 QDateTime arrivalMoment(const QVariant& arrivalDate, const QVariant& checkInTime);

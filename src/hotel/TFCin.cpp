@@ -129,6 +129,11 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
                                                    QString::number(first));
             if (!nation.isEmpty()) ds.fieldByName(u"MUYRUK1").setValue(nation.left(5));
         }
+        if (const QString elsewhere = stays::roomsElsewhere(*ds.connection, ds);
+            !elsewhere.isEmpty() && FSDM &&
+            !FSDM->AskYesNo(elsewhere + QStringLiteral("\nBir misafir polis bildirimine iki odadan girer. "
+                                                       "Yine de kaydedilsin mi?")))
+            throw Abort();
         if (ds.fieldByName(u"ACENTA").asString().trimmed().isEmpty() && FSDM &&
             !FSDM->AskYesNo(QStringLiteral("Acentası boş olan konaklamalar polis bildirimine girmez. "
                                            "Yine de kaydedilsin mi?")))

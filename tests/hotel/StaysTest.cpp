@@ -143,8 +143,10 @@ TEST_F(Stays, SaveRefusesWhatThePoliceFileCannotCarry) {
         const char* arrival;   // typed into "Geliş Tarihi", dd/MM/yyyy
         const char* departure; // typed into "Ayrılış Tarihi"
         const char* message;
+        const char* guest2 = nullptr; // typed into the second guest's picker
     };
     const Case cases[] = {
+        {"101", nullptr, nullptr, "Aynı misafir bir konaklamaya iki kez yazılamaz.", "KAYA AY"},
         {"", nullptr, nullptr, "Oda numarası girilmeden konaklama kaydedilemez."},
         {"101", "", nullptr, "Geliş tarihi girilmeden konaklama kaydedilemez."},
         {"101", "12122026", "11122026", "Ayrılış tarihi geliş tarihinden önce olamaz."},
@@ -162,6 +164,7 @@ TEST_F(Stays, SaveRefusesWhatThePoliceFileCannotCarry) {
             QTest::keyClicks(edit, text);
         }
         pick(*w, 0, "KAYA AY");
+        if (c.guest2) pick(*w, 1, c.guest2);
         QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
         const QStringList errors = ui.messages(MsgIcon::Error);
         EXPECT_TRUE(errors.size() == 1 && errors[0].endsWith(QString::fromUtf8(c.message)))
@@ -187,6 +190,20 @@ TEST_F(Stays, SaveRefusesWhatThePoliceFileCannotCarry) {
               "Acentası boş olan konaklamalar polis bildirimine girmez. Yine de kaydedilsin mi?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 0);
     EXPECT_TRUE(w->tDBG->editing());
+    QTest::mouseClick(w->BtnVazgec, Qt::LeftButton);
+
+    // A guest already staying in another room would be reported twice: the clerk is asked.
+    checkIn(*w, "101", "KAYA AY");
+    ui.clear();
+    ui.answerNo();
+    checkIn(*w, "102", "EVANS", "KAYA AY");
+    EXPECT_EQ(ui.questions().join('\n').toStdString(),
+              "KAYA AYŞE şu anda 101 nolu odada konaklıyor.\nBir misafir polis bildirimine iki odadan "
+              "girer. Yine de kaydedilsin mi?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 1);
+    ui.answerYes();
+    QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIN WHERE ODANO='102' AND MID2=1"), 1);
 }
 
 TEST_F(Stays, CheckOutMovesTheStayIntoTheHistoryAndTheUndoBringsItBack) {
