@@ -9,6 +9,7 @@
 #include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "police/Mrz.h"
 #include "police/NotificationArchive.h"
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
@@ -308,6 +309,26 @@ int verify(const CommandLine& cl) {
     return 1;
 }
 
+// The fields of a document's machine-readable zone, from the arguments or standard input.
+int readMrz(const CommandLine& cl) {
+    QString text = cl.databaseArgs.join(u'\n');
+    if (cl.databaseArgs.isEmpty()) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            printErr(QStringLiteral("Standart girdi okunamadı."));
+            return 2;
+        }
+        text = QString::fromUtf8(in.read(64 * 1024));
+    }
+    try {
+        printOut(mrz::keyValueLines(mrz::parse(text)).join(u'\n'));
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runBatch(const CommandLine& cl) {
@@ -315,6 +336,7 @@ int runBatch(const CommandLine& cl) {
         printOut(usageText());
         return 0;
     }
+    if (cl.mrz) return readMrz(cl);
     if (cl.initDb) return initDatabase(cl);
     if (cl.notify) return notify(cl);
     if (cl.installTimers) return installTimers();

@@ -35,6 +35,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.send = true;
         } else if (a == QLatin1String("--replace")) {
             c.replace = true;
+        } else if (a == QLatin1String("--mrz")) {
+            c.mrz = true;
         } else if (a == QLatin1String("--install-timers")) {
             c.installTimers = true;
         } else if (is("--out")) {
@@ -93,6 +95,9 @@ QString usageText() {
         "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
         "                           kullanıcı zamanlayıcılarını kurar\n"
         "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --mrz [SATIR...]         pasaport ya da kimlik kartının makinece okunabilir bölgesini\n"
+        "                           (satırlar verilmezse standart girdiden) okur, alanlarını\n"
+        "                           anahtar=değer satırları olarak yazar (bozuksa çıkış kodu 2)\n"
         "  --report ŞABLON --out DOSYA [--sql \"SELECT ...\"] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           Tsr/ŞABLON raporunu dosyaya yazar (Windows-1254, CRLF); .pdf ile\n"
         "                           tasarımlı liste raporu, .xlsx ile tablo\n"
