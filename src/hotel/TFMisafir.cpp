@@ -11,6 +11,7 @@
 #include "framework/reports/DesignedReports.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/DocumentReading.h"
 #include "hotel/GuestMerge.h"
 #include "hotel/GuestRules.h"
 #include "hotel/GuestWords.h"
@@ -26,6 +27,7 @@
 #include "police/IdentityNumber.h"
 #include "police/TFTcKimlikNo.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
@@ -470,6 +472,9 @@ void TFMisafir::buildRecordPage() {
         BtnInternet = new QPushButton(QStringLiteral("Internetten Al"));
         BtnInternet->setObjectName(QStringLiteral("BtnInternet"));
         identity.addWide(BtnInternet);
+        BtnBelgeOku = new QPushButton(QStringLiteral("Belgeden Oku (F6)"));
+        BtnBelgeOku->setObjectName(QStringLiteral("BtnBelgeOku"));
+        identity.addWide(BtnBelgeOku);
         adres->addWidget(identity.box, 1, 0, 3, 1);
 
         Rows contact(TSAdres, QStringLiteral("İletişim"), "GBIletisim");
@@ -594,6 +599,13 @@ void TFMisafir::buildRecordPage() {
         row->insertWidget(1, BtnIstekler);
 
     connect(BtnInternet, &QPushButton::clicked, this, [this] { guarded([this] { InternettenAlClick(); }); });
+    // F6 reads a document from the list page too: a new guest, or the one who holds it.
+    auto* readDocument = new QAction(QStringLiteral("Belgeden Oku"), this);
+    readDocument->setShortcut(QKeySequence(Qt::Key_F6));
+    readDocument->setShortcutContext(Qt::WindowShortcut);
+    addAction(readDocument);
+    connect(readDocument, &QAction::triggered, BtnBelgeOku, &QPushButton::click);
+    connect(BtnBelgeOku, &QPushButton::clicked, this, [this] { guarded([this] { BelgedenOkuClick(); }); });
     connect(BtnFaturaKopya, &QPushButton::clicked, this, [this] { guarded([this] { FaturaKopyaClick(); }); });
     connect(BtnIstekler, &QPushButton::clicked, this, [this] { guarded([this] { IsteklerClick(); }); });
 }
@@ -955,6 +967,42 @@ void TFMisafir::InternettenAlClick() {
     put("NSIRANO", dialog->text(QStringLiteral("SIRANO")));
     put("NKOMAHALLE", dialog->text(QStringLiteral("MAHALLE")));
     put("CINSIYETI", dialog->text(QStringLiteral("CINSIYETI")));
+}
+
+void TFMisafir::BelgedenOkuClick() {
+    const std::optional<mrz::Document> document = readGuestDocument(this);
+    if (!document) return;
+    const bool inserting = tDBG->state() == TDDSet::State::Insert;
+    const qint64 current = tDBG->editing() && !inserting ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
+    if (const qint64 other = documents::existingGuest(*tDBG->connection, *document, current)) {
+        const QString name =
+            FSDM->SQLLookup(QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") + QString::number(other));
+        if (FSDM->AskYesNo(QStringLiteral("Bu belge kayıtlı misafir ") + name.trimmed() +
+                           QStringLiteral(" adına kayıtlı. Yeni kayıt yerine o misafir açılsın mı?"))) {
+            if (tDBG->editing()) tDBG->cancel();
+            if (!tDBG->locate(QStringLiteral("MID"), {other})) {
+                // Not among the rows listed: the list shows that guest alone.
+                tDBG->close();
+                tDBG->eFilter = QStringLiteral("MID=") + QString::number(other);
+                tDBG->open();
+            }
+            EditRecClick();
+            return;
+        }
+    }
+    if (!tDBG->editing()) {
+        NewRecClick();
+        if (!tDBG->editing()) return;
+    } else if (!EAd->text().isEmpty() &&
+               !FSDM->AskYesNo(QStringLiteral(
+                   "Misafir Kaydındaki Eski Bilgilerin Üzerine Aktarılacaktır ; Emin misiniz ? "))) {
+        return;
+    }
+    tDBG->updateRecord();
+    const QStringList notes = documents::fillGuest(*tDBG, *tDBG->connection, *document);
+    for (const QString& note : notes)
+        FSDM->ShowWarning(note);
+    (notes.filter(QStringLiteral("Uyruk")).isEmpty() ? static_cast<QWidget*>(EAdres1) : CBUyruk)->setFocus();
 }
 
 void TFMisafir::PrintRecClick() {

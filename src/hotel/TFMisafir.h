@@ -55,7 +55,8 @@ public:
     TDBLookupComboBox *CBUyruk = nullptr, *CBGrup = nullptr;
     TDBCheckBox *CBKaraListe = nullptr, *CBPklc = nullptr;
     QLabel *LPlaka = nullptr, *LEk2 = nullptr, *LZorunlu = nullptr;
-    QPushButton *BtnInternet = nullptr, *BtnFaturaKopya = nullptr, *BtnIstekler = nullptr;
+    QPushButton *BtnInternet = nullptr, *BtnFaturaKopya = nullptr, *BtnIstekler = nullptr,
+                *BtnBelgeOku = nullptr;
 
     // The merge controls of the list page.
     QCheckBox* CBBirlestir = nullptr;
@@ -74,6 +75,7 @@ public:
 
     void FaturaKopyaClick();   // "Aynıysa Adres Bilgilerini &Buraya Kopyala"
     void InternettenAlClick(); // "Internetten Al"
+    void BelgedenOkuClick();   // "Belgeden Oku (F6)": a passport's or identity card's zone
     void IsteklerClick();      // "İstekler"
     void AnaSecClick();        // "Ana Kaydı Seç"
     void HataliSecClick();     // "Hatalı Kaydı Seç"

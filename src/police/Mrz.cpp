@@ -1,7 +1,7 @@
 #include "police/Mrz.h"
 
-#include "police/IdentityNumber.h"
 #include "platform/Errors.h"
+#include "police/IdentityNumber.h"
 
 #include <QFile>
 #include <QHash>
@@ -88,7 +88,8 @@ QString sexOf(QChar c) {
 
 // Birth date, sex, expiry and their check digits as TD1's line 2 and TD2/TD3's line 2 carry
 // them from the given positions.
-void readDatesAndSex(QStringView line, int birthAt, int sexAt, int expiryAt, const QDate& today, Document& d) {
+void readDatesAndSex(QStringView line, int birthAt, int sexAt, int expiryAt, const QDate& today,
+                     Document& d) {
     expectCheck(line.mid(birthAt, 6), line[birthAt + 6], QStringLiteral("Doğum tarihinin"));
     expectCheck(line.mid(expiryAt, 6), line[expiryAt + 6], QStringLiteral("Son geçerlilik tarihinin"));
     d.birthDate = zoneDate(line.mid(birthAt, 6), true, today, QStringLiteral("Doğum tarihi"));
@@ -199,18 +200,12 @@ Document parse(const QString& text, const QDate& today) {
 
 QStringList keyValueLines(const Document& d) {
     const auto date = [](const QDate& v) { return v.isValid() ? v.toString(Qt::ISODate) : QString(); };
-    return {QStringLiteral("format=") + d.format,
-            QStringLiteral("type=") + d.type,
-            QStringLiteral("issuer=") + d.issuer,
-            QStringLiteral("number=") + d.number,
-            QStringLiteral("surname=") + d.surname,
-            QStringLiteral("given_names=") + d.givenNames,
-            QStringLiteral("nationality=") + d.nationality,
-            QStringLiteral("birth_date=") + date(d.birthDate),
-            QStringLiteral("expiry=") + date(d.expiry),
-            QStringLiteral("sex=") + d.sex,
-            QStringLiteral("optional=") + d.optional,
-            QStringLiteral("optional2=") + d.optional2,
+    return {QStringLiteral("format=") + d.format,           QStringLiteral("type=") + d.type,
+            QStringLiteral("issuer=") + d.issuer,           QStringLiteral("number=") + d.number,
+            QStringLiteral("surname=") + d.surname,         QStringLiteral("given_names=") + d.givenNames,
+            QStringLiteral("nationality=") + d.nationality, QStringLiteral("birth_date=") + date(d.birthDate),
+            QStringLiteral("expiry=") + date(d.expiry),     QStringLiteral("sex=") + d.sex,
+            QStringLiteral("optional=") + d.optional,       QStringLiteral("optional2=") + d.optional2,
             QStringLiteral("tc_kimlik_no=") + d.tcKimlikNo};
 }
 

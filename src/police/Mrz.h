@@ -19,9 +19,9 @@ struct Document {
     QString nationality;
     QDate birthDate;
     QDate expiry;
-    QString sex;       // "M", "F" or "X"
-    QString optional;  // TD1: line 1's optional data; TD2: optional data; TD3: personal number
-    QString optional2; // TD1: line 2's optional data; else empty
+    QString sex;        // "M", "F" or "X"
+    QString optional;   // TD1: line 1's optional data; TD2: optional data; TD3: personal number
+    QString optional2;  // TD1: line 2's optional data; else empty
     QString tcKimlikNo; // a Turkish card's T.C. identity number when it is sound; else empty
 
     bool isPassport() const { return type.startsWith(u'P'); }

@@ -32,7 +32,8 @@ const QString kTurkishCard = QStringLiteral("I<TURA12Z34567310000000146<<<<\n"
 QString digit(const QString& field) { return QString::number(mrz::checkDigit(field)); }
 
 // A passport zone with the given dates and personal number, its check digits computed.
-QString passport(const QString& birth, const QString& expiry, const QString& personal = QStringLiteral("<<<<<<<<<<<<<<")) {
+QString passport(const QString& birth, const QString& expiry,
+                 const QString& personal = QStringLiteral("<<<<<<<<<<<<<<")) {
     const QString number = QStringLiteral("X12345678");
     QString two = number + digit(number) + QStringLiteral("TUR") + birth + digit(birth) + u'M' + expiry +
                   digit(expiry) + personal + digit(personal);
@@ -55,18 +56,19 @@ TEST(Mrz, SpecimensOfTheThreeFormatsAndATurkishCard) {
         const char* fields;
     };
     const Case cases[] = {
-        {&kTd3,
-         "format=TD3|type=P|issuer=UTO|number=L898902C3|surname=ERIKSSON|given_names=ANNA MARIA|nationality=UTO|"
-         "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=ZE184226B|optional2=|tc_kimlik_no="},
-        {&kTd2,
-         "format=TD2|type=I|issuer=UTO|number=D23145890|surname=ERIKSSON|given_names=ANNA MARIA|nationality=UTO|"
-         "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=|optional2=|tc_kimlik_no="},
-        {&kTd1,
-         "format=TD1|type=I|issuer=UTO|number=D23145890|surname=ERIKSSON|given_names=ANNA MARIA|nationality=UTO|"
-         "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=|optional2=|tc_kimlik_no="},
+        {&kTd3, "format=TD3|type=P|issuer=UTO|number=L898902C3|surname=ERIKSSON|given_names=ANNA "
+                "MARIA|nationality=UTO|"
+                "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=ZE184226B|optional2=|tc_kimlik_no="},
+        {&kTd2, "format=TD2|type=I|issuer=UTO|number=D23145890|surname=ERIKSSON|given_names=ANNA "
+                "MARIA|nationality=UTO|"
+                "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=|optional2=|tc_kimlik_no="},
+        {&kTd1, "format=TD1|type=I|issuer=UTO|number=D23145890|surname=ERIKSSON|given_names=ANNA "
+                "MARIA|nationality=UTO|"
+                "birth_date=1974-08-12|expiry=2012-04-15|sex=F|optional=|optional2=|tc_kimlik_no="},
         {&kTurkishCard,
          "format=TD1|type=I|issuer=TUR|number=A12Z34567|surname=OZTURK|given_names=AYSE GUL|nationality=TUR|"
-         "birth_date=1990-07-15|expiry=2031-01-01|sex=F|optional=10000000146|optional2=|tc_kimlik_no=10000000146"},
+         "birth_date=1990-07-15|expiry=2031-01-01|sex=F|optional=10000000146|optional2=|tc_kimlik_no="
+         "10000000146"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mrz::keyValueLines(mrz::parse(*c.text, kToday)).join(u'|').toStdString(), c.fields);
@@ -75,7 +77,8 @@ TEST(Mrz, SpecimensOfTheThreeFormatsAndATurkishCard) {
 TEST(Mrz, WhatAReaderOrAPasteBringsAroundTheLinesIsTaken) {
     const QString lines[] = {
         kTd3.toLower(),
-        QStringLiteral("  ") + QString(kTd3).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n"),
+        QStringLiteral("  ") + QString(kTd3).replace(u'\n', QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n\r\n"),
         QString(kTd3).replace(u'\n', u'\r') + u'\r',
         QString(kTd3).remove(u'\n'),
         QString(kTd1).replace(u'\n', QStringLiteral(" \r\n ")),
@@ -91,12 +94,18 @@ TEST(Mrz, EveryCheckDigitIsVerifiedAndNamed) {
         const char* field;
     };
     const Case cases[] = {
-        {&kTd3, 1, 9, "Belge numarasının"},     {&kTd3, 1, 19, "Doğum tarihinin"},
-        {&kTd3, 1, 27, "Son geçerlilik tarihinin"}, {&kTd3, 1, 42, "Kişisel numaranın"},
-        {&kTd3, 1, 43, "Bileşik"},              {&kTd2, 1, 9, "Belge numarasının"},
-        {&kTd2, 1, 19, "Doğum tarihinin"},       {&kTd2, 1, 27, "Son geçerlilik tarihinin"},
-        {&kTd2, 1, 35, "Bileşik"},              {&kTd1, 0, 14, "Belge numarasının"},
-        {&kTd1, 1, 6, "Doğum tarihinin"},        {&kTd1, 1, 14, "Son geçerlilik tarihinin"},
+        {&kTd3, 1, 9, "Belge numarasının"},
+        {&kTd3, 1, 19, "Doğum tarihinin"},
+        {&kTd3, 1, 27, "Son geçerlilik tarihinin"},
+        {&kTd3, 1, 42, "Kişisel numaranın"},
+        {&kTd3, 1, 43, "Bileşik"},
+        {&kTd2, 1, 9, "Belge numarasının"},
+        {&kTd2, 1, 19, "Doğum tarihinin"},
+        {&kTd2, 1, 27, "Son geçerlilik tarihinin"},
+        {&kTd2, 1, 35, "Bileşik"},
+        {&kTd1, 0, 14, "Belge numarasının"},
+        {&kTd1, 1, 6, "Doğum tarihinin"},
+        {&kTd1, 1, 14, "Son geçerlilik tarihinin"},
         {&kTd1, 1, 29, "Bileşik"},
     };
     for (const Case& c : cases) {
@@ -114,7 +123,8 @@ TEST(Mrz, EveryCheckDigitIsVerifiedAndNamed) {
 TEST(Mrz, TwoDigitYearsAndFillers) {
     const auto read = [](const QString& birth, const QString& expiry) {
         const mrz::Document d = mrz::parse(passport(birth, expiry), kToday);
-        return QString(d.birthDate.toString(Qt::ISODate) + u' ' + d.expiry.toString(Qt::ISODate)).toStdString();
+        return QString(d.birthDate.toString(Qt::ISODate) + u' ' + d.expiry.toString(Qt::ISODate))
+            .toStdString();
     };
     // Born today is this century, tomorrow the last one; an expiry 50 years ahead stays in this
     // century, one day more goes back a century.
@@ -129,7 +139,8 @@ TEST(Mrz, TwoDigitYearsAndFillers) {
     lines[1].chop(1);
     lines[1] += digit(lines[1].left(10) + lines[1].mid(13, 7) + lines[1].mid(21, 22));
     EXPECT_EQ(messageOf(lines.join(u'\n')), "read");
-    const mrz::Document withNumber = mrz::parse(passport("800101", "300101", QStringLiteral("12345<678<<<<<")), kToday);
+    const mrz::Document withNumber =
+        mrz::parse(passport("800101", "300101", QStringLiteral("12345<678<<<<<")), kToday);
     EXPECT_EQ(withNumber.optional.toStdString(), "12345678");
     EXPECT_EQ(withNumber.givenNames.toStdString(), "MEHMET");
 }
@@ -161,11 +172,12 @@ TEST(Mrz, AnythingElseIsRefusedInTurkish) {
     const QString texts[] = {
         QString(),
         QStringLiteral("merhaba"),
-        kTd3.left(kTd3.size() - 1),                          // a character short
-        QString(kTd3).replace(u'<', u'-'),                   // not the zone's alphabet
-        kTd3 + QStringLiteral("\nP<UTO"),                     // a line too many
-        kTd1.section(u'\n', 0, 1),                           // a card without its name line
-        QStringLiteral("Ü<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10"),
+        kTd3.left(kTd3.size() - 1),        // a character short
+        QString(kTd3).replace(u'<', u'-'), // not the zone's alphabet
+        kTd3 + QStringLiteral("\nP<UTO"),  // a line too many
+        kTd1.section(u'\n', 0, 1),         // a card without its name line
+        QStringLiteral(
+            "Ü<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\nL898902C36UTO7408122F1204159ZE184226B<<<<<10"),
     };
     for (const QString& text : texts)
         EXPECT_EQ(messageOf(text).rfind("Okunan metin bir belgenin makinece okunabilir bölgesi değil", 0), 0u)
@@ -189,21 +201,23 @@ TEST(Mrz, BatchModePrintsTheFieldsOrExitsWithTwo) {
     QTemporaryDir home;
     const auto run = [&](const QStringList& args, const QByteArray& input) {
         QProcess p;
-        p.start(QStringLiteral(TAVIO_PDKB_BINARY), QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--mrz")} + args);
+        p.start(QStringLiteral(TAVIO_PDKB_BINARY),
+                QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--mrz")} + args);
         p.write(input);
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(30000));
         return std::tuple{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                           QString::fromUtf8(p.readAllStandardError())};
     };
-    const QString expected =
-        QStringLiteral("format=TD1\ntype=I\nissuer=TUR\nnumber=A12Z34567\nsurname=OZTURK\ngiven_names=AYSE GUL\n"
-                       "nationality=TUR\nbirth_date=1990-07-15\nexpiry=2031-01-01\nsex=F\noptional=10000000146\n"
-                       "optional2=\ntc_kimlik_no=10000000146\n");
+    const QString expected = QStringLiteral(
+        "format=TD1\ntype=I\nissuer=TUR\nnumber=A12Z34567\nsurname=OZTURK\ngiven_names=AYSE GUL\n"
+        "nationality=TUR\nbirth_date=1990-07-15\nexpiry=2031-01-01\nsex=F\noptional=10000000146\n"
+        "optional2=\ntc_kimlik_no=10000000146\n");
     const auto [code1, out1, err1] = run(kTurkishCard.split(u'\n'), {});
     EXPECT_EQ(code1, 0) << err1.toStdString();
     EXPECT_EQ(out1.toStdString(), expected.toStdString());
-    const auto [code2, out2, err2] = run({}, kTurkishCard.toLower().replace(u'\n', QStringLiteral("\r\n")).toUtf8());
+    const auto [code2, out2, err2] =
+        run({}, kTurkishCard.toLower().replace(u'\n', QStringLiteral("\r\n")).toUtf8());
     EXPECT_EQ(code2, 0) << err2.toStdString();
     EXPECT_EQ(out2, expected);
     QString broken = kTurkishCard;
@@ -211,7 +225,8 @@ TEST(Mrz, BatchModePrintsTheFieldsOrExitsWithTwo) {
     const auto [code3, out3, err3] = run({}, broken.toUtf8());
     EXPECT_EQ(code3, 2);
     EXPECT_TRUE(out3.isEmpty());
-    EXPECT_TRUE(err3.startsWith(QStringLiteral("Belge numarasının denetim basamağı tutmuyor"))) << err3.toStdString();
+    EXPECT_TRUE(err3.startsWith(QStringLiteral("Belge numarasının denetim basamağı tutmuyor")))
+        << err3.toStdString();
 }
 
 } // namespace
