@@ -5,6 +5,7 @@
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/DocumentReading.h"
 #include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
@@ -43,6 +44,12 @@ FrontDesk::FrontDesk(TFSDM& session) : m_session(session) {
     m_main->tMisafir = &m_dm->tMisafir;
     m_main->openPolis = [this] { OpenForm(m_polis, 0, true); };
     m_main->openMisafir = [this] { OpenForm(m_misafir, omList, true); };
+    m_main->registerFromDocument = [this](const mrz::Document& document) -> qint64 {
+        TFMisafir::documentOfNextGuest = document;
+        OpenForm(m_misafir, omNewRecord, true);
+        TFMisafir::documentOfNextGuest.reset();
+        return documents::existingGuest(m_session.DB, document);
+    };
     // The notification's corrections and double clicks open the register on one guest, modally.
     TFPolis::registerOpener = [this](int mid) {
         OpenForm(m_misafir, omRecord, true, QStringLiteral("MID=") + QString::number(mid));

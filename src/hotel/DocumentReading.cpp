@@ -22,9 +22,10 @@ TFBelgeOku::TFBelgeOku(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FBelgeOku"));
     setWindowTitle(QStringLiteral("Belgeden Oku"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Pasaportu ya da kimlik kartını belge okuyucusundan okutunuz ya da "
-                                                "makinece okunabilir satırlarını yapıştırınız."),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Pasaportu ya da kimlik kartını belge okuyucusundan okutunuz ya da "
+                                  "makinece okunabilir satırlarını yapıştırınız."),
+                   this));
     MZone = new QPlainTextEdit(this);
     MZone->setObjectName(QStringLiteral("MZone"));
     MZone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -167,8 +168,8 @@ QStringList fillGuest(TDDSet& guest, TKestromDB& db, const mrz::Document& d, con
                      QStringLiteral(") uyruk listesinde yok; Uyruk alanından seçiniz.");
     }
     if (d.expiry.isValid() && d.expiry < today)
-        notes << QStringLiteral("Belgenin geçerlilik süresi ") + d.expiry.toString(QStringLiteral("dd.MM.yyyy")) +
-                     QStringLiteral(" tarihinde dolmuş.");
+        notes << QStringLiteral("Belgenin geçerlilik süresi ") +
+                     d.expiry.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" tarihinde dolmuş.");
     return notes;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/rights/TFLogin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/DocumentReading.h"
 #include "hotel/GuestNames.h"
 #include "hotel/GuestPicker.h"
 #include "hotel/GuestWords.h"
@@ -217,6 +218,17 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     connect(BtnCikis, &QPushButton::clicked, MnCikis, &QAction::trigger);
     connect(MnCikis, &QAction::triggered, this, [this] { guarded([this] { CikisClick(); }); });
     connect(MnCikisGeriAl, &QAction::triggered, this, [this] { guarded([this] { CikisGeriAlClick(); }); });
+    MnBelgeOku = new QAction(QStringLiteral("Belgeden Oku"), this);
+    MnBelgeOku->setObjectName(QStringLiteral("MnBelgeOku"));
+    MnBelgeOku->setShortcut(QKeySequence(Qt::Key_F6));
+    MnBelgeOku->setShortcutContext(Qt::WindowShortcut);
+    addAction(MnBelgeOku);
+    BtnBelgeOku = new QPushButton(QStringLiteral("Belgeden Oku (F6)"), fields);
+    BtnBelgeOku->setObjectName(QStringLiteral("BtnBelgeOku"));
+    BtnBelgeOku->setAutoDefault(false);
+    form->addRow(QString(), BtnBelgeOku);
+    connect(BtnBelgeOku, &QPushButton::clicked, MnBelgeOku, &QAction::trigger);
+    connect(MnBelgeOku, &QAction::triggered, this, [this] { guarded([this] { BelgedenOkuClick(); }); });
     connect(MnPolis, &QAction::triggered, this, [this] { guarded([this] { MnPolisClick(); }); });
     connect(MnMisafir, &QAction::triggered, this, [this] { guarded([this] { MnMisafirClick(); }); });
 
@@ -500,6 +512,39 @@ void TFCin::CikisGeriAlClick() {
     Filitrele();
     tDBG->locate(QStringLiteral("KNO"), {double(number)});
     RecordNoShow();
+}
+
+void TFCin::BelgedenOkuClick() {
+    if (!m_loggedIn) return;
+    if (!tDBG->editing()) {
+        if (!NewRec->isEnabled()) return;
+        NewRecClick();
+        if (!tDBG->editing()) return;
+    }
+    int slot = 0;
+    for (int i = 0; i < 3 && !slot; ++i)
+        if (tDBG->fieldByName(QString(QStringLiteral("MID") + QString::number(i + 1))).asLargeInt() <= 0)
+            slot = i + 1;
+    if (!slot) {
+        FSDM->ShowInfo(QStringLiteral("Bu konaklamanın misafir yerleri dolu."));
+        return;
+    }
+    const std::optional<mrz::Document> document = readGuestDocument(this);
+    if (!document) return;
+    qint64 mid = documents::existingGuest(*tDBG->connection, *document);
+    if (mid && !FSDM->AskYesNo(QStringLiteral("Bu belge kayıtlı misafir ") +
+                               FSDM->SQLLookup(QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") +
+                                               QString::number(mid))
+                                   .trimmed() +
+                               QStringLiteral(" adına kayıtlı. Konaklamaya o misafir yazılsın mı?")))
+        mid = 0;
+    if (!mid && registerFromDocument) {
+        mid = registerFromDocument(*document);
+        refreshGuestNames();
+    }
+    if (!mid) return;
+    tDBG->fieldByName(QString(QStringLiteral("MID") + QString::number(slot))).setValue(mid);
+    CBMisafir[slot - 1]->setFocus();
 }
 
 void TFCin::refreshGuestNames() {

@@ -23,6 +23,9 @@ class StayDesk;
 class TDBDateEdit;
 class TDBEdit;
 class TDBTimeEdit;
+namespace mrz {
+struct Document;
+}
 
 class TFCin : public TFStdAdo {
     Q_OBJECT
@@ -35,8 +38,10 @@ public:
     QAction* MnUyruk = nullptr;       // "&Tanımlar" / "&Uyruklar": the nationalities form
     QAction* MnCikis = nullptr;       // F3: check-out of the current stay
     QAction* MnCikisGeriAl = nullptr; // a check-out of today undone
+    QAction* MnBelgeOku = nullptr;    // F6: a guest of the stay from a passport's or card's zone
     QPushButton* BtnCikis = nullptr;
-    QMenu* MnRaporlar = nullptr; // "&Raporlar": the user reports of the MNU/ files
+    QPushButton* BtnBelgeOku = nullptr; // "Belgeden Oku (F6)" on the record page
+    QMenu* MnRaporlar = nullptr;        // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
 
@@ -63,12 +68,17 @@ public:
     // The notification list and the guest register.
     std::function<void()> openPolis;
     std::function<void()> openMisafir;
+    // The register opened for a new guest from a document; the guest's number once saved, else 0.
+    std::function<qint64(const mrz::Document&)> registerFromDocument;
 
     void MnPolisClick();
     void MnMisafirClick();
     // Check-out of the current stay, after a question; and the undo of one of today's.
     void CikisClick();
     void CikisGeriAlClick();
+    // A document read into the stay: its holder, or a new guest made from it in the register,
+    // takes the first free guest place (a new stay is begun from the list).
+    void BelgedenOkuClick();
     // "Kullanıcı Değiştir": the user's forms close, the login comes again, and the window takes
     // the new user's rights, order and size.
     void ChangeUserClick();

@@ -714,6 +714,7 @@ void TFMisafir::FormShow() {
     PC->tabBar()->show();
     PCKayit->setCurrentIndex(0);
     m_lastPage = PC->currentIndex();
+    if (documentOfNextGuest && tDBG->state() == TDDSet::State::Insert) fillFromDocument(*documentOfNextGuest);
 }
 
 void TFMisafir::onPageChanged(int index) {
@@ -998,8 +999,12 @@ void TFMisafir::BelgedenOkuClick() {
                    "Misafir Kaydındaki Eski Bilgilerin Üzerine Aktarılacaktır ; Emin misiniz ? "))) {
         return;
     }
+    fillFromDocument(*document);
+}
+
+void TFMisafir::fillFromDocument(const mrz::Document& document) {
     tDBG->updateRecord();
-    const QStringList notes = documents::fillGuest(*tDBG, *tDBG->connection, *document);
+    const QStringList notes = documents::fillGuest(*tDBG, *tDBG->connection, document);
     for (const QString& note : notes)
         FSDM->ShowWarning(note);
     (notes.filter(QStringLiteral("Uyruk")).isEmpty() ? static_cast<QWidget*>(EAdres1) : CBUyruk)->setFocus();

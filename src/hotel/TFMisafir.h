@@ -4,9 +4,11 @@
 // marks of the fields the police notification requires, the stay history and CRM pages, the
 // identity lookup, the billing copy and the merge of duplicate guests on the list page.
 #include "framework/forms/TFStdAdo.h"
+#include "police/Mrz.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -76,10 +78,14 @@ public:
     void FaturaKopyaClick();   // "Aynıysa Adres Bilgilerini &Buraya Kopyala"
     void InternettenAlClick(); // "Internetten Al"
     void BelgedenOkuClick();   // "Belgeden Oku (F6)": a passport's or identity card's zone
-    void IsteklerClick();      // "İstekler"
-    void AnaSecClick();        // "Ana Kaydı Seç"
-    void HataliSecClick();     // "Hatalı Kaydı Seç"
-    void BirlestirClick();     // "Birleştir"
+    // Puts a document's fields onto the guest being edited and says what is left to the clerk.
+    void fillFromDocument(const mrz::Document& document);
+    // A document read at check-in: the register opened for a new guest starts from it.
+    static inline std::optional<mrz::Document> documentOfNextGuest;
+    void IsteklerClick();  // "İstekler"
+    void AnaSecClick();    // "Ana Kaydı Seç"
+    void HataliSecClick(); // "Hatalı Kaydı Seç"
+    void BirlestirClick(); // "Birleştir"
 
     // Runs the jump to a guest of the same name or identity number that a check queued (also
     // done by the event loop).

@@ -10,6 +10,9 @@
 
 namespace tavio::test {
 
+DeskFixture::DeskFixture() = default;
+DeskFixture::~DeskFixture() = default;
+
 void DeskFixture::TearDown() {
     desk.reset();
     SessionFixture::TearDown();

@@ -14,6 +14,8 @@ namespace tavio::test {
 
 class DeskFixture : public SessionFixture {
 protected:
+    DeskFixture();
+    ~DeskFixture() override;
     void TearDown() override;
 
     // The real login dialog, filled as typed: code, Enter, password, Enter.

@@ -85,7 +85,8 @@ TEST_F(DocumentReading, AReaderFillsANewGuestWhoIsSavedWithoutTheZone) {
     EXPECT_EQ(form.tDBG->fieldByName(u"DOGUMTARIHI").asDateTime().date(), QDate(1990, 7, 15));
     EXPECT_TRUE(ui.messages(MsgIcon::Warning).isEmpty()) << ui.texts().join('\n').toStdString();
     QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
-    EXPECT_EQ(scalar("SELECT ADI FROM MISAFIR WHERE VATNO='10000000146'").toString().toStdString(), "OZTURK AYSE GUL");
+    EXPECT_EQ(scalar("SELECT ADI FROM MISAFIR WHERE VATNO='10000000146'").toString().toStdString(),
+              "OZTURK AYSE GUL");
     const QString stored = storedTexts();
     EXPECT_FALSE(stored.contains(QStringLiteral("<<")));
     EXPECT_FALSE(stored.contains(QStringLiteral("9007150F")));
@@ -98,8 +99,9 @@ TEST_F(DocumentReading, TheHolderOfTheDocumentIsOfferedInsteadOfANewGuest) {
     answerReader(kPassport);
     ui.answerYes();
     QTest::keyClick(&form, Qt::Key_F6);
-    EXPECT_EQ(ui.questions().value(0).toStdString(),
-              "Bu belge kayıtlı misafir ERIKSSON ANNA adına kayıtlı. Yeni kayıt yerine o misafir açılsın mı?");
+    EXPECT_EQ(
+        ui.questions().value(0).toStdString(),
+        "Bu belge kayıtlı misafir ERIKSSON ANNA adına kayıtlı. Yeni kayıt yerine o misafir açılsın mı?");
     EXPECT_EQ(form.tDBG->state(), TDDSet::State::Edit);
     EXPECT_EQ(form.tDBG->fieldByName(u"MID").asInteger(), 7);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR").toInt(), 1);
