@@ -76,11 +76,16 @@ void TFBelgeOku::readZone() {
     }
     const mrz::Document& d = *m_document;
     const auto date = [](const QDate& v) { return v.toString(QStringLiteral("dd.MM.yyyy")); };
+    const QString code = mrz::nationalityCode(d.nationality);
+    const QString sex = d.sex == QLatin1String("M")   ? QStringLiteral("Erkek")
+                        : d.sex == QLatin1String("F") ? QStringLiteral("Kadın")
+                                                      : QStringLiteral("belirtilmemiş");
     QString shown = QStringLiteral("Soyadı: ") + d.surname + QStringLiteral("\nAdı: ") + d.givenNames +
-                    QStringLiteral("\nUyruk: ") + d.nationality + QStringLiteral("\nDoğum Tarihi: ") +
-                    date(d.birthDate) + QStringLiteral("\nCinsiyet: ") + d.sex + QStringLiteral("\nBelge: ") +
-                    documents::documentType(d) + u' ' + d.number + QStringLiteral("\nSon Geçerlilik: ") +
-                    date(d.expiry);
+                    QStringLiteral("\nUyruk: ") + d.nationality +
+                    (code.isEmpty() ? QStringLiteral(" (listede yok)") : QStringLiteral(" (") + code + u')') +
+                    QStringLiteral("\nDoğum Tarihi: ") + date(d.birthDate) + QStringLiteral("\nCinsiyet: ") +
+                    sex + QStringLiteral("\nBelge: ") + documents::documentType(d) + u' ' + d.number +
+                    QStringLiteral("\nSon Geçerlilik: ") + date(d.expiry);
     if (!d.tcKimlikNo.isEmpty()) shown += QStringLiteral("\nT.C. Kimlik No: ") + d.tcKimlikNo;
     LSonuc->setText(shown);
     BtnAktar->setEnabled(true);
@@ -152,8 +157,17 @@ QStringList fillGuest(TDDSet& guest, TKestromDB& db, const mrz::Document& d, con
     put(u"AD", d.givenNames);
     put(u"ADI", composeFullName(d.givenNames, d.surname, surnameFirstSetting(), QString()));
     put(u"DOGUMTARIHI", QDateTime(d.birthDate, QTime(0, 0)));
-    if (d.sex == QLatin1String("M")) put(u"CINSIYETI", QStringLiteral("E"));
-    if (d.sex == QLatin1String("F")) put(u"CINSIYETI", QStringLiteral("K"));
+    if (d.sex == QLatin1String("M") || d.sex == QLatin1String("F")) {
+        const bool male = d.sex == QLatin1String("M");
+        put(u"CINSIYETI", male ? QStringLiteral("E") : QStringLiteral("K"));
+        // The form of address follows the sex, in the language the register defaulted to.
+        if (const TField* title = guest.findField(u"KUNVAN")) {
+            const QString now = title->asString();
+            const bool english = now == QLatin1String("Mr") || now == QLatin1String("Ms");
+            put(u"KUNVAN", english ? (male ? QStringLiteral("Mr") : QStringLiteral("Ms"))
+                                   : (male ? QStringLiteral("Bay") : QStringLiteral("Bayan")));
+        }
+    }
     put(u"KIMLIKTURU", documentType(d));
     put(u"KIMLIKNO", d.number);
     if (!d.tcKimlikNo.isEmpty()) put(u"VATNO", d.tcKimlikNo);

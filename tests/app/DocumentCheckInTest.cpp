@@ -50,7 +50,8 @@ protected:
 };
 
 TEST_F(DocumentCheckIn, ANewGuestFromTheCardAndAKnownOneFromThePassport) {
-    answerReader({QStringLiteral("I<TURA12Z34567310000000146<<<<"), QStringLiteral("9007150F3101012TUR<<<<<<<<<<<2"),
+    answerReader({QStringLiteral("I<TURA12Z34567310000000146<<<<"),
+                  QStringLiteral("9007150F3101012TUR<<<<<<<<<<<2"),
                   QStringLiteral("OZTURK<<AYSE<GUL<<<<<<<<<<<<<<")});
     QString shownSurname;
     ui.answerDialog([&](QDialog& d) {

@@ -82,6 +82,7 @@ TEST_F(DocumentReading, AReaderFillsANewGuestWhoIsSavedWithoutTheZone) {
     EXPECT_EQ(form.CBKimlikTuru->currentText(), QStringLiteral("NÜFUS CUZDANI"));
     EXPECT_EQ(form.tDBG->fieldByName(u"UYRUK").asString().toStdString(), "TC");
     EXPECT_EQ(form.tDBG->fieldByName(u"CINSIYETI").asString().toStdString(), "K");
+    EXPECT_EQ(form.CBUnvan->currentText().toStdString(), "Bayan");
     EXPECT_EQ(form.tDBG->fieldByName(u"DOGUMTARIHI").asDateTime().date(), QDate(1990, 7, 15));
     EXPECT_TRUE(ui.messages(MsgIcon::Warning).isEmpty()) << ui.texts().join('\n').toStdString();
     QTest::mouseClick(form.BtnKaydet, Qt::LeftButton);
