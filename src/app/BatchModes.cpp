@@ -5,6 +5,7 @@
 #include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TextReport.h"
 
+#include "framework/session/Backup.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
@@ -309,6 +310,64 @@ int verify(const CommandLine& cl) {
     return 1;
 }
 
+// The embedded database's file; empty (after saying why) when the home folder uses SQL Server.
+QString embeddedFile(TFSDM& sdm, const CommandLine& cl) {
+    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                            QStringLiteral("0")) == QLatin1String("1")) {
+        printErr(QStringLiteral(
+            "Veri tabanı SQL Server'da; onu sunucunun kendi yedekleme araçlarıyla yedekleyiniz."));
+        return {};
+    }
+    const QString name =
+        !cl.databaseArgs.isEmpty()
+            ? cl.databaseArgs.front()
+            : sdm.ReadDatabaseIni(QString::fromLatin1(TFSDM::AccessSection),
+                                  QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/KESTROM.db"));
+    return sdm.embeddedDatabasePath(name);
+}
+
+// A checked copy of the embedded database, the oldest copies beyond the setting removed.
+int backupDatabase(const CommandLine& cl) {
+    TFSDM sdm;
+    const QString file = embeddedFile(sdm, cl);
+    if (file.isEmpty()) return 2;
+    const QString target = cl.backupFile.isEmpty() ? backup::defaultTarget(file, QDateTime::currentDateTime())
+                                                   : QFileInfo(cl.backupFile).absoluteFilePath();
+    try {
+        backup::copyDatabase(file, target);
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 2;
+    }
+    printOut(QStringLiteral("Yedek alındı: ") + target);
+    if (cl.backupFile.isEmpty()) {
+        bool ok = false;
+        const int keep = sdm.ReadDatabaseIni(QStringLiteral("Yedek"),
+                                             QStringLiteral("Saklanacak Yedek Sayısı"), QStringLiteral("14"))
+                             .toInt(&ok);
+        const int removed = backup::pruneCopies(QFileInfo(target).absolutePath(), file, ok ? keep : 14);
+        if (removed > 0) printOut(QString::number(removed) + QStringLiteral(" eski yedek silindi."));
+    }
+    return 0;
+}
+
+// A checked copy put back; the database it replaces is kept aside.
+int restoreDatabase(const CommandLine& cl) {
+    TFSDM sdm;
+    const QString file = embeddedFile(sdm, cl);
+    if (file.isEmpty()) return 2;
+    try {
+        const QString aside = backup::restoreDatabase(QFileInfo(cl.restoreFile).absoluteFilePath(), file,
+                                                      QDateTime::currentDateTime());
+        printOut(QStringLiteral("Yedek geri yüklendi: ") + file);
+        if (QFileInfo::exists(aside)) printOut(QStringLiteral("Önceki veri tabanı saklandı: ") + aside);
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 2;
+    }
+    return 0;
+}
+
 // The fields of a document's machine-readable zone, from the arguments or standard input.
 int readMrz(const CommandLine& cl) {
     QString text = cl.databaseArgs.join(u'\n');
@@ -337,6 +396,8 @@ int runBatch(const CommandLine& cl) {
         return 0;
     }
     if (cl.mrz) return readMrz(cl);
+    if (cl.backup) return backupDatabase(cl);
+    if (!cl.restoreFile.isEmpty()) return restoreDatabase(cl);
     if (cl.initDb) return initDatabase(cl);
     if (cl.notify) return notify(cl);
     if (cl.installTimers) return installTimers();

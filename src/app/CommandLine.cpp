@@ -35,6 +35,14 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.send = true;
         } else if (a == QLatin1String("--replace")) {
             c.replace = true;
+        } else if (a == QLatin1String("--backup") || a.startsWith(QLatin1String("--backup="))) {
+            c.backup = true;
+            if (a.startsWith(QLatin1String("--backup=")))
+                c.backupFile = a.mid(9);
+            else if (i + 1 < args.size() && !args[i + 1].startsWith(u'-'))
+                c.backupFile = args[++i];
+        } else if (is("--restore")) {
+            c.restoreFile = value(i, QStringLiteral("--restore"));
         } else if (a == QLatin1String("--mrz")) {
             c.mrz = true;
         } else if (a == QLatin1String("--install-timers")) {
@@ -95,6 +103,10 @@ QString usageText() {
         "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
         "                           kullanıcı zamanlayıcılarını kurar\n"
         "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
+        "  --backup [DOSYA]         gömülü veri tabanının denetlenmiş bir kopyasını alır (program\n"
+        "                           açıkken de; varsayılan: Yedek/ klasörüne, anın adıyla)\n"
+        "  --restore DOSYA          denetlenmiş bir yedeği, şimdiki veri tabanını Yedek/ klasörüne\n"
+        "                           ayırdıktan sonra geri yükler\n"
         "  --mrz [SATIR...]         pasaport ya da kimlik kartının makinece okunabilir bölgesini\n"
         "                           (satırlar verilmezse standart girdiden) okur, alanlarını\n"
         "                           anahtar=değer satırları olarak yazar (bozuksa çıkış kodu 2)\n"

@@ -21,12 +21,16 @@ struct CommandLine {
     QString sql;              // --sql "STATEMENT"
     QStringList conditions; // --kosul "FIELD=FIRST..LAST" (repeated): run Rpr/NAME as the filter screen does
     bool installTimers = false; // --install-timers
+    bool backup = false;        // --backup [FILE]
+    QString backupFile;         // the copy's file (empty: Yedek/ with the moment in its name)
+    QString restoreFile;        // --restore FILE
     bool mrz = false;           // --mrz [LINE...]: the lines are in databaseArgs, else on stdin
     bool help = false;
     QString error; // set when the arguments are not understood
 
     bool batch() const {
-        return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers || mrz;
+        return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers ||
+               mrz || backup || !restoreFile.isEmpty();
     }
 };
 
