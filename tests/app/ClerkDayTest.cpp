@@ -59,8 +59,8 @@ protected:
     }
 
     // Starts the desk and logs in.
-    void start() {
-        startDesk("S", "");
+    void start(const QString& password = {}) {
+        startDesk("S", password);
         ASSERT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
     }
 
@@ -223,7 +223,7 @@ TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
     sdm = std::make_unique<TFSDM>();
     sdm->start();
     ASSERT_TRUE(sdm->ConnectionReady);
-    start();
+    start(kFirstPassword);
     ASSERT_EQ(main().tDBG->recordCount(), 1);
     EXPECT_EQ(main().tDBG->fieldByName(u"ODANO").asString(), QStringLiteral("101"));
     EXPECT_EQ(main().tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Evans John"));

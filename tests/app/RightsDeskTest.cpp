@@ -125,7 +125,7 @@ TEST_F(RightsDesk, SupervisorSwitchesTheRightsOnAndHandsTheDeskToAClerk) {
 
     // The supervisor's own password, typed twice.
     ui.answerDialog([](QDialog& d) {
-        d.findChild<QLineEdit*>("ESifreEski")->clear();
+        d.findChild<QLineEdit*>("ESifreEski")->setText(kFirstPassword);
         typeText(d.findChild<QLineEdit*>("ESifreYeni"), QStringLiteral("Müdür.2026"));
         typeText(d.findChild<QLineEdit*>("ESifreTekrar"), QStringLiteral("Müdür.2026"));
         return int(QDialog::Accepted);

@@ -29,6 +29,7 @@ void DeskFixture::answerLogin(const QString& code, const QString& password) {
         QTest::keyClick(login.ESifre, Qt::Key_Return);
         return login.result();
     });
+    if (password.isEmpty()) answerNewPassword(kFirstPassword);
 }
 
 void DeskFixture::startDesk(const QString& code, const QString& password) {

@@ -18,7 +18,10 @@ protected:
     ~DeskFixture() override;
     void TearDown() override;
 
-    // The real login dialog, filled as typed: code, Enter, password, Enter.
+    // The password a user without one sets at the login (answerLogin with an empty password).
+    static inline const QString kFirstPassword = QStringLiteral("İlk.Şifre1");
+    // The real login dialog, filled as typed: code, Enter, password, Enter. An empty password
+    // logs in a user who has none, who then sets kFirstPassword.
     void answerLogin(const QString& code, const QString& password);
     // Builds the desk, logs in and shows the main window.
     void startDesk(const QString& code, const QString& password);

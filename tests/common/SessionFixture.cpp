@@ -4,7 +4,9 @@
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -55,6 +57,17 @@ void SessionFixture::exec(const QString& sql) {
     } catch (const Error& e) {
         ADD_FAILURE() << e.message().toStdString() << " in " << sql.toStdString();
     }
+}
+
+void SessionFixture::answerNewPassword(const QString& password) {
+    ui.answerDialog([password](QDialog& d) {
+        for (const char* name : {"ESifreYeni", "ESifreTekrar"}) {
+            auto* edit = d.findChild<QLineEdit*>(QLatin1String(name));
+            EXPECT_NE(edit, nullptr) << name;
+            if (edit) edit->setText(password);
+        }
+        return int(QDialog::Accepted);
+    });
 }
 
 QVariant SessionFixture::scalar(const QString& sql) {

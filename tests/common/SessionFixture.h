@@ -25,6 +25,9 @@ protected:
     // First column of the first row, or an invalid value.
     QVariant scalar(const QString& sql);
     QString path(const QString& relative) const;
+    // Answers the next password-setting dialog (a user without a password logging in) with the
+    // password typed twice.
+    void answerNewPassword(const QString& password);
 
     QTemporaryDir home;
     ScriptedInteraction ui;

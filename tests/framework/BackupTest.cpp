@@ -41,8 +41,8 @@ public:
     std::string dump() {
         std::string all;
         sqlite3_stmt* tables = nullptr;
-        sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables,
-                           nullptr);
+        sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1,
+                           &tables, nullptr);
         while (sqlite3_step(tables) == SQLITE_ROW) {
             const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
             sqlite3_stmt* rows = nullptr;
@@ -143,7 +143,8 @@ TEST_F(Backup, ARestoreBringsEveryTableBackAndKeepsTheCurrentOneAside) {
         db.exec("INSERT INTO CIN (KNO,ODANO,MID1) VALUES (1,'101',5)");
     }
     const std::string changed = Db(database).dump();
-    const QString aside = backup::restoreDatabase(copy, database, QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    const QString aside =
+        backup::restoreDatabase(copy, database, QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
     EXPECT_EQ(Db(database).dump(), before);
     EXPECT_EQ(QFileInfo(aside).fileName().toStdString(), "KESTROM_onceki_2026-12-14_093000.db");
     EXPECT_EQ(Db(aside).dump(), changed);
@@ -183,7 +184,7 @@ TEST_F(Backup, OnlyTheNewestCopiesAreKept) {
     QDir().mkpath(homePath(QStringLiteral("Yedek")));
     const QStringList names = {"KESTROM_2026-12-01_003000.db", "KESTROM_2026-12-02_003000.db",
                                "KESTROM_2026-12-03_003000.db", "KESTROM_onceki_2026-12-01_003000.db",
-                               "BASKA_2026-12-01_003000.db", "notlar.txt"};
+                               "BASKA_2026-12-01_003000.db",   "notlar.txt"};
     for (const QString& name : names) {
         QFile f(homePath(QStringLiteral("Yedek/") + name));
         f.open(QIODevice::WriteOnly);
@@ -202,13 +203,15 @@ TEST_F(Backup, TheBatchCommandsWriteOwnerOnlyCopiesAndRefuseABadOne) {
         p.setChildProcessModifier([] { ::umask(022); });
         p.start(QStringLiteral(TAVIO_PDKB_BINARY), QStringList{QStringLiteral("--home"), home.path()} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
-        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };
     const auto [code, said] = run({QStringLiteral("--backup")});
     ASSERT_EQ(code, 0) << said.toStdString();
     const QStringList copies = QDir(homePath(QStringLiteral("Yedek"))).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    struct stat folder {}, file {};
+    struct stat folder {
+    }, file{};
     ::stat(QFile::encodeName(homePath(QStringLiteral("Yedek"))).constData(), &folder);
     ::stat(QFile::encodeName(homePath(QStringLiteral("Yedek/") + copies[0])).constData(), &file);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
@@ -223,7 +226,8 @@ TEST_F(Backup, TheBatchCommandsWriteOwnerOnlyCopiesAndRefuseABadOne) {
     const auto [refused, why] = run({QStringLiteral("--restore"), garbage});
     EXPECT_EQ(refused, 2);
     EXPECT_TRUE(why.startsWith(QStringLiteral("Yedek geri yüklenmedi"))) << why.toStdString();
-    const auto [restored, told] = run({QStringLiteral("--restore"), homePath(QStringLiteral("Yedek/") + copies[0])});
+    const auto [restored, told] =
+        run({QStringLiteral("--restore"), homePath(QStringLiteral("Yedek/") + copies[0])});
     EXPECT_EQ(restored, 0) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Önceki veri tabanı saklandı"))) << told.toStdString();
 }

@@ -64,6 +64,8 @@ TEST_F(Login, EmptyUserTableCreatesSupervisor) {
     EXPECT_EQ(login.focusWidget(), login.ESifre);
     EXPECT_FALSE(sdm->LoggedIn);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM [USER]").toInt(), 0);
+    // The new supervisor sets a password before going on.
+    answerNewPassword(QStringLiteral("Yönetici 1"));
     login.BtnOk->click();
     EXPECT_EQ(ui.messages(MsgIcon::Information),
               QStringList{QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")});
@@ -78,11 +80,40 @@ TEST_F(Login, EmptyUserTableCreatesSupervisor) {
     EXPECT_EQ(scalar("SELECT YETKISI FROM [USER] WHERE KODU='GENEL'").toInt(), 7);
     EXPECT_EQ(scalar("SELECT SATINALMA+POLIS+ONBURO FROM [USER] WHERE KODU='GENEL'").toInt(), 3);
     EXPECT_EQ(scalar("SELECT ONBURO+PERSONEL+POLIS FROM [USER] WHERE KODU='S'").toInt(), 3);
-    EXPECT_TRUE(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='S'").isNull());
+    EXPECT_TRUE(verifyPassword(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='S'").toString(),
+                               QStringLiteral("Yönetici 1")));
     EXPECT_EQ(sdm->DB.eUserCode, "S (kasa1)");
     ASSERT_FALSE(status.isEmpty());
     EXPECT_TRUE(status.back().startsWith("1:10.12.2026 : S (7) Giriş Yaptı ")) << status.back().toStdString();
     EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty()) << ui.texts().join(" | ").toStdString();
+}
+
+TEST_F(Login, NobodyGoesOnWithoutAPassword) {
+    addUser("ALI", QString(), 3);
+    TFLogin login;
+    login.show();
+    // Given up: not logged in, the dialog stays for another try.
+    ui.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    enter(login, "ALI", "");
+    EXPECT_FALSE(sdm->LoggedIn);
+    EXPECT_EQ(sdm->UserLevel, 0);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(ui.messages(MsgIcon::Error).value(0), QStringLiteral("Şifre belirlenmeden giriş yapılamaz."));
+    // An empty or mistyped new password is said and asked again; then the login goes on.
+    ui.clear();
+    answerNewPassword(QString());
+    ui.answerDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>("ESifreYeni")->setText("a b");
+        d.findChild<QLineEdit*>("ESifreTekrar")->setText("a  b");
+        return int(QDialog::Accepted);
+    });
+    answerNewPassword(QStringLiteral("Şifre 2"));
+    enter(login, "ALI", "");
+    EXPECT_EQ(ui.messages(MsgIcon::Error).size(), 2) << ui.texts().join(" | ").toStdString();
+    EXPECT_TRUE(sdm->LoggedIn);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_TRUE(verifyPassword(scalar("SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(),
+                               QStringLiteral("Şifre 2")));
 }
 
 TEST_F(Login, GroupLevelWinsAndUserWithoutGroupIsHisOwnSubject) {
@@ -303,11 +334,12 @@ TEST_F(Login, CancelAsksAndEndsOnlyOnYes) {
     });
     EXPECT_FALSE(RunLogin());
     // And a successful one.
-    addUser("ALI", "", 3);
+    addUser("ALI", "1234", 3);
     ui.answerDialog([](QDialog& d) {
         auto& dialog = dynamic_cast<TFLogin&>(d);
         dialog.FormShow();
         dialog.EUserKodu->setText("ALI");
+        dialog.ESifre->setText("1234");
         dialog.BtnOk->setFocus();
         dialog.BtnOkClick();
         return dialog.result();
@@ -378,11 +410,11 @@ TEST_F(Login, APlainPasswordIsHashedAtItsNextSuccessfulLogin) {
 }
 
 TEST_F(Login, ChangeLogUserAndLanguage) {
-    addUser("EN", "", 3, {}, false, "ENGLISH");
+    addUser("EN", "en", 3, {}, false, "ENGLISH");
     {
         TFLogin login;
         login.show();
-        enter(login, "EN", "");
+        enter(login, "EN", "en");
         EXPECT_EQ(sdm->DB.eUserCode, "EN (kasa1)");
         EXPECT_EQ(sdm->Language, "ENGLISH");
         EXPECT_FALSE(sdm->TranslationOn);
@@ -391,7 +423,7 @@ TEST_F(Login, ChangeLogUserAndLanguage) {
     sdm->WriteConfig("DIL", QStringLiteral("Program Dili Kullanıcıya Göre Değişsin"), "1");
     TFLogin login;
     login.show();
-    enter(login, "EN", "");
+    enter(login, "EN", "en");
     EXPECT_TRUE(sdm->LoggedIn);
     EXPECT_TRUE(sdm->DB.eUserCode.isEmpty());
     EXPECT_EQ(sdm->Language, "ENGLISH");
@@ -399,7 +431,7 @@ TEST_F(Login, ChangeLogUserAndLanguage) {
 }
 
 TEST_F(Login, UnreadMessagesAreOffered) {
-    addUser("ALI", "", 3);
+    addUser("ALI", "1234", 3);
     sdm->WriteConfig("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");
     exec("INSERT INTO MESAJ (ALAN,MESAJ,OKUNDU) VALUES "
          "('ALI','a',0),('ALI','b',0),('ALI','c',1),('VELI','d',0)");
@@ -408,7 +440,7 @@ TEST_F(Login, UnreadMessagesAreOffered) {
     ui.answerYes();
     TFLogin login;
     login.show();
-    enter(login, "ALI", "");
+    enter(login, "ALI", "1234");
     EXPECT_TRUE(sdm->LoggedIn);
     EXPECT_EQ(ui.questions(),
               QStringList{QStringLiteral("2 Adet Okunmamış Mesajınız Var; Görmek İster misiniz ?")});
@@ -438,7 +470,7 @@ TEST_F(Login, UpgradeAddsMissingColumnsOfAnOlderUserTable) {
     exec(
         "CREATE TABLE [USER] (USERID INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(15), ADI NVARCHAR(30), "
         "SIFRESI NVARCHAR(15), YETKISI SMALLINT, GRUBU NVARCHAR(15), ONBURO SMALLINT)");
-    exec("INSERT INTO [USER] (KODU,ADI,YETKISI) VALUES ('ESKI','Eski Kullanıcı',3)");
+    exec("INSERT INTO [USER] (KODU,ADI,YETKISI,SIFRESI) VALUES ('ESKI','Eski Kullanıcı',3,'eski')");
     TFLogin login;
     login.show();
     for (const char* column : {"POLIS", "SKODU", "DIL", "YGRUBU", "MUHASEBE", "SATINALMA"})
@@ -448,7 +480,7 @@ TEST_F(Login, UpgradeAddsMissingColumnsOfAnOlderUserTable) {
                   1)
             << column;
     EXPECT_EQ(scalar("SELECT POLIS FROM [USER] WHERE KODU='ESKI'").toInt(), 1);
-    enter(login, "ESKI", "");
+    enter(login, "ESKI", "eski");
     EXPECT_TRUE(sdm->LoggedIn);
     EXPECT_EQ(sdm->UserLevel, 3);
 }

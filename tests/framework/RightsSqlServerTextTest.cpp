@@ -29,6 +29,7 @@ TEST_F(RightsSqlServerText, LoginUpgradeFirstUserAndMessages) {
     seen.clear();
     login.EUserKodu->setText("S");
     login.BtnOk->setFocus();
+    answerNewPassword(QStringLiteral("Yönetici 1"));
     login.BtnOk->click();
     EXPECT_TRUE(seen.contains("SELECT * FROM [USER]"));
     EXPECT_TRUE(seen.contains(

@@ -125,6 +125,10 @@ TEST_F(UserForms, UserListNeverShowsPasswordsAndSavesThemHashed) {
     EXPECT_FALSE(f->tDBG->fieldByName(u"YGRUBU").asBoolean());
     EXPECT_EQ(f->focusWidget(), f->EKodu);
     QTest::keyClicks(f->EKodu, "veli");
+    // Not without a password.
+    f->BtnKaydet->click();
+    EXPECT_EQ(lastError(), QStringLiteral("Yeni kullanıcıya bir şifre veriniz; şifresiz giriş yapılamaz."));
+    EXPECT_EQ(f->tDBG->state(), TDDSet::State::Insert);
     f->ESifre->setText("v1");
     f->ESifre2->setText("v1");
     f->BtnKaydet->click();
@@ -515,12 +519,13 @@ TEST_F(UserForms, LoginOffersUnreadMessagesAndOpensTheList) {
     exec("INSERT INTO MESAJ (TARIH,GONDEREN,ALAN,MESAJ,OKUNDU) VALUES "
          "('2026-12-10 09:00:00','S','ALI','a',0),('2026-12-10 10:00:00','S','ALI','b',0),"
          "('2026-12-10 11:00:00','S','ALI','c',1),('2026-12-10 11:00:00','S','AYSE','d',0)");
-    exec("UPDATE [USER] SET SIFRESI=NULL WHERE KODU='ALI'");
+    exec("UPDATE [USER] SET SIFRESI='ali' WHERE KODU='ALI'");
     sdm->LoggedIn = false;
     ui.answerYes();
     TFLogin login;
     login.show();
     login.EUserKodu->setText("ALI");
+    login.ESifre->setText("ali");
     login.BtnOk->setFocus();
     login.BtnOk->click();
     ASSERT_TRUE(sdm->LoggedIn);

@@ -1,4 +1,5 @@
 #include "framework/rights/TFLogin.h"
+#include "framework/rights/UserAdministration.h"
 
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/FormOpening.h"
@@ -181,6 +182,14 @@ void TFLogin::BtnOkClick() {
         throw Error(QStringLiteral("Şifreniz Hatalı"));
     case Login::Result::LoggedIn:
         break;
+    }
+    // Nobody works without a password: a user who has none (the first supervisor of a new
+    // database among them) sets one before going on.
+    if (ESifre->text().isEmpty() && !AskFirstPassword()) {
+        FSDM->LoggedIn = false;
+        FSDM->UserLevel = 0;
+        ESifre->setFocus();
+        throw Error(QStringLiteral("Şifre belirlenmeden giriş yapılamaz."));
     }
     ESifre->clear();
     offerMessages();

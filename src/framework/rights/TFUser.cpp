@@ -167,6 +167,10 @@ void TFUser::NewRecClick() {
 
 void TFUser::BtnKaydetClick() {
     const bool newPassword = NewPasswordGiven(ESifre->text(), ESifre2->text());
+    if (!newPassword && tDBG->state() == TDDSet::State::Insert) {
+        ESifre->setFocus();
+        throw Error(QStringLiteral("Yeni kullanıcıya bir şifre veriniz; şifresiz giriş yapılamaz."));
+    }
     QString code;
     if (tDBG->editing()) {
         tDBG->updateRecord();

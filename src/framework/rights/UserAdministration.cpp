@@ -56,24 +56,30 @@ void openGroupDefinitions() {
 
 void openMessageList() { openMessages(QStringLiteral("ALAN = ") + QuoteSQL(FSDM->UserCode)); }
 
-void openOwnPassword() {
+namespace {
+
+// The password dialog: the present password (when asked), the new one twice. Accepted or not.
+bool passwordDialog(const QString& title, const QString& heading, bool askPresent, QString* present,
+                    QString* typed, QString* repeated) {
     QDialog dialog;
-    dialog.setObjectName(QStringLiteral("FSifreDegistir"));
-    dialog.setWindowTitle(QStringLiteral("Şifremi Değiştir"));
+    dialog.setObjectName(askPresent ? QStringLiteral("FSifreDegistir") : QStringLiteral("FSifreBelirle"));
+    dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(FSDM->UserCode + QStringLiteral(" kullanıcısının şifresi"), &dialog));
+    auto* label = new QLabel(heading, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
     auto* form = new QFormLayout;
-    const auto field = [&](const char* name, const QString& label) {
+    const auto field = [&](const char* name, const QString& text) {
         auto* e = new QLineEdit(&dialog);
         e->setObjectName(QLatin1String(name));
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(64);
-        form->addRow(label, e);
+        form->addRow(text, e);
         return e;
     };
-    QLineEdit* present = field("ESifreEski", QStringLiteral("Şu Anki Şifre"));
-    QLineEdit* typed = field("ESifreYeni", QStringLiteral("Yeni Şifre"));
-    QLineEdit* repeated = field("ESifreTekrar", QStringLiteral("Yeni Şifre (Tekrar)"));
+    QLineEdit* presentEdit = askPresent ? field("ESifreEski", QStringLiteral("Şu Anki Şifre")) : nullptr;
+    QLineEdit* typedEdit = field("ESifreYeni", QStringLiteral("Yeni Şifre"));
+    QLineEdit* repeatedEdit = field("ESifreTekrar", QStringLiteral("Yeni Şifre (Tekrar)"));
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole);
@@ -81,9 +87,40 @@ void openOwnPassword() {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (interaction().execDialog(dialog) != QDialog::Accepted) return;
-    ChangeOwnPassword(present->text(), typed->text(), repeated->text());
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return false;
+    if (presentEdit) *present = presentEdit->text();
+    *typed = typedEdit->text();
+    *repeated = repeatedEdit->text();
+    return true;
+}
+
+} // namespace
+
+void openOwnPassword() {
+    QString present, typed, repeated;
+    if (!passwordDialog(QStringLiteral("Şifremi Değiştir"),
+                        FSDM->UserCode + QStringLiteral(" kullanıcısının şifresi"), true, &present, &typed,
+                        &repeated))
+        return;
+    ChangeOwnPassword(present, typed, repeated);
     FSDM->ShowInfo(QStringLiteral("Şifreniz değiştirildi."));
+}
+
+bool AskFirstPassword() {
+    for (;;) {
+        QString typed, repeated;
+        if (!passwordDialog(QStringLiteral("Şifre Belirleyiniz"),
+                            FSDM->UserCode + QStringLiteral(" kullanıcısının şifresi yok. Devam etmeden önce "
+                                                            "bir şifre belirleyiniz."),
+                            false, nullptr, &typed, &repeated))
+            return false;
+        try {
+            ChangeOwnPassword(QString(), typed, repeated);
+            return true;
+        } catch (const Error& e) {
+            ShowException(e);
+        }
+    }
 }
 
 QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser) {

@@ -23,5 +23,8 @@ void openGroupDefinitions();
 void openMessageList();
 // Asks the present password and the new one twice, and stores it.
 void openOwnPassword();
+// The logged-in user has no password: asks a new one twice until it is stored (true) or the
+// user gives up (false).
+bool AskFirstPassword();
 
 } // namespace tavio

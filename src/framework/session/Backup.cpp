@@ -23,7 +23,8 @@ public:
             const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw Error(QStringLiteral("Veri tabanı açılamadı: ") + file + (why.isEmpty() ? QString() : u' ' + why));
+            throw Error(QStringLiteral("Veri tabanı açılamadı: ") + file +
+                        (why.isEmpty() ? QString() : u' ' + why));
         }
         sqlite3_busy_timeout(m_db, 30000);
     }
@@ -80,7 +81,8 @@ QString defaultTarget(const QString& databaseFile, const QDateTime& now) {
 namespace {
 
 void copyInto(const QString& databaseFile, const QString& target, const Progress& progress, bool check) {
-    if (!QFileInfo(databaseFile).isFile()) throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + databaseFile);
+    if (!QFileInfo(databaseFile).isFile())
+        throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + databaseFile);
     if (QFileInfo::exists(target)) throw Error(QStringLiteral("Yedek dosyası zaten var: ") + target);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo::exists(folder) && !ensurePrivateFolder(folder))
@@ -114,7 +116,8 @@ void copyDatabase(const QString& databaseFile, const QString& target, const Prog
 
 int pruneCopies(const QString& folder, const QString& databaseFile, int keep) {
     const QString base = QRegularExpression::escape(QFileInfo(databaseFile).completeBaseName());
-    const QRegularExpression named(QStringLiteral("^") + base + QStringLiteral("_\\d{4}-\\d{2}-\\d{2}_\\d{6}\\.db$"));
+    const QRegularExpression named(QStringLiteral("^") + base +
+                                   QStringLiteral("_\\d{4}-\\d{2}-\\d{2}_\\d{6}\\.db$"));
     QStringList copies;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
         if (named.match(name).hasMatch()) copies << name;
