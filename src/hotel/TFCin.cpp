@@ -10,6 +10,7 @@
 #include "framework/reports/TFFilitre.h"
 #include "framework/rights/FormOpening.h"
 #include "framework/rights/TFLogin.h"
+#include "framework/rights/UserAdmin.h"
 #include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/DocumentReading.h"
@@ -192,6 +193,11 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
         static QPointer<TFUyruk> nations;
         guarded([] { OpenForm(nations, omList); });
     });
+    QAction* backupNow = definitions->addAction(QStringLiteral("Veri Tabanını &Yedekle"));
+    backupNow->setObjectName(QStringLiteral("MnYedekle"));
+    connect(backupNow, &QAction::triggered, this, [] { guarded([] { backupDatabaseNow(); }); });
+    connect(definitions, &QMenu::aboutToShow, backupNow,
+            [backupNow] { backupNow->setEnabled(FSDM && FSDM->UserLevel >= SupervisorLevel); });
     addUserMenu(StdMenu, [this] { ChangeUserClick(); });
     // User reports added with the filter screen's "&Menüye Ekle".
     MnRaporlar = StdMenu->addMenu(QStringLiteral("&Raporlar"));

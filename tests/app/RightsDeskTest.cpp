@@ -16,6 +16,7 @@
 #include "framework/rights/TFUser.h"
 #include "framework/rights/TFUserGrup.h"
 #include "framework/rights/UserAdministration.h"
+#include "framework/session/Backup.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
 #include "platform/dbcontrols/TDBComboBox.h"
@@ -24,6 +25,7 @@
 #include "police/TFPolis.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -256,6 +258,19 @@ TEST_F(RightsDesk, EachSubjectReachesWhatItsRightsGive) {
         changeUser(QString::fromLatin1(row.user), QStringLiteral("x"));
         EXPECT_EQ(reach(), row.expected) << said.join('\n').toStdString();
     }
+}
+
+// "Tanımlar / Veri Tabanını Yedekle" is a supervisor's: a checked copy in Yedek/.
+TEST_F(RightsDesk, TheSupervisorBacksTheDatabaseUpFromTheMenu) {
+    startDesk("S", "");
+    action("MnYedekle")->trigger();
+    const QStringList infos = ui.messages(MsgIcon::Information);
+    ASSERT_FALSE(infos.isEmpty());
+    EXPECT_TRUE(infos.last().startsWith(QStringLiteral("Veri tabanının yedeği alındı: ")))
+        << infos.last().toStdString();
+    const QStringList copies = QDir(path(QStringLiteral("Yedek"))).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(backup::checkCopy(path(QStringLiteral("Yedek/")) + copies[0]).isEmpty());
 }
 
 } // namespace

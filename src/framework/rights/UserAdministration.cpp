@@ -9,15 +9,19 @@
 #include "framework/rights/TFUserGrup.h"
 #include "framework/rights/TFYetkiT.h"
 #include "framework/rights/UserAdmin.h"
+#include "framework/session/Backup.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace tavio {
@@ -104,6 +108,41 @@ void openOwnPassword() {
         return;
     ChangeOwnPassword(present, typed, repeated);
     FSDM->ShowInfo(QStringLiteral("Şifreniz değiştirildi."));
+}
+
+void backupDatabaseNow() {
+    if (!FSDM || FSDM->UserLevel < SupervisorLevel)
+        throw Error(QStringLiteral("Veri tabanının yedeğini yalnızca 7. seviyedeki bir yönetici alabilir."));
+    if (FSDM->IsSqlServer) {
+        FSDM->ShowInfo(QStringLiteral("Veri tabanı SQL Server'da; onu sunucunun kendi yedekleme araçlarıyla "
+                                      "yedekleyiniz."));
+        return;
+    }
+    FSDM->DB.open();
+    const QString file = FSDM->DB.database().databaseName();
+    const QString target = backup::defaultTarget(file, QDateTime::currentDateTime());
+    QProgressDialog progress(QStringLiteral("Veri tabanının yedeği alınıyor…"), QString(), 0, 100);
+    progress.setObjectName(QStringLiteral("PBYedek"));
+    progress.setWindowTitle(QStringLiteral("Veri Tabanını Yedekle"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    FSDM->BusyCursor();
+    try {
+        backup::copyDatabase(file, target, [&progress](int done, int total) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+        });
+    } catch (const Error&) {
+        FSDM->NormalCursor();
+        throw;
+    }
+    FSDM->NormalCursor();
+    bool ok = false;
+    const int keep = FSDM->ReadDatabaseIni(QStringLiteral("Yedek"), QStringLiteral("Saklanacak Yedek Sayısı"),
+                                           QStringLiteral("14"))
+                         .toInt(&ok);
+    backup::pruneCopies(QFileInfo(target).absolutePath(), file, ok ? keep : 14);
+    FSDM->ShowInfo(QStringLiteral("Veri tabanının yedeği alındı: ") + target);
 }
 
 bool AskFirstPassword() {

@@ -26,5 +26,8 @@ void openOwnPassword();
 // The logged-in user has no password: asks a new one twice until it is stored (true) or the
 // user gives up (false).
 bool AskFirstPassword();
+// "Veri Tabanını Yedekle": a supervisor's checked copy of the embedded database into Yedek/,
+// with a progress bar, the oldest copies beyond the setting removed.
+void backupDatabaseNow();
 
 } // namespace tavio
