@@ -123,7 +123,7 @@ TEST(HttpExchange, RedirectsAreFollowedOnlyToTheSameAddress) {
     // The same address, another path: followed.
     target = QByteArray("http://127.0.0.1:") + QByteArray::number(configured.port()) + "/yeni";
     const HttpExchangeResult r = post(urlOf(configured));
-    EXPECT_EQ(r.outcome, HttpExchangeResult::Answered);
+    EXPECT_EQ(r.outcome, HttpExchangeResult::Answered) << r.errorText.toStdString();
     EXPECT_EQ(r.body, QByteArray("<tamam/>"));
 }
 
