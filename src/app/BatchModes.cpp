@@ -246,9 +246,7 @@ int report(const CommandLine& cl) {
                                      now.isValid() ? now.date() : QDate::currentDate());
             templateName = file.templateName;
             statement = st.sql;
-            reportSession().ReportConditions = st.description;
-            reportSession().ReportTitle = file.title.trimmed();
-            reportSession().FilterCondition = st.condition;
+            SetReportHeading(file, st);
         } catch (const Error& e) {
             printErr(e.message());
             return 1;

@@ -12,8 +12,15 @@
 
 namespace tavio {
 
-namespace {
-constexpr int kMaxTimeoutSeconds = 3600;
+int serviceTimeoutSeconds(int seconds) {
+    constexpr int longest = 3600;
+    return seconds > 0 ? std::min(seconds, longest) : HttpDefaultTimeoutSeconds;
+}
+
+int serviceTimeoutSeconds(const QString& setting) {
+    bool ok = false;
+    const int seconds = setting.trimmed().toInt(&ok);
+    return serviceTimeoutSeconds(ok ? seconds : 0);
 }
 
 bool isLoopbackHost(const QString& host) {
@@ -75,7 +82,7 @@ HttpExchangeResult HttpExchange::run(const QByteArray& verb, const QUrl& url, co
         }
     } release{*this, reply};
 
-    const int seconds = timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeoutSeconds) : 30;
+    const int seconds = serviceTimeoutSeconds(timeoutSeconds);
     const QDeadlineTimer deadline(qint64(seconds) * 1000, Qt::PreciseTimer);
     QEventLoop loop;
     QTimer timer;

@@ -40,6 +40,20 @@ struct HttpExchangeResult {
 // Largest answer a service call takes by default (4 MB).
 inline constexpr qint64 HttpMaxAnswerBytes = 4 << 20;
 
+// The time limit of a service call: a limit of 0 or less means 30 seconds, one over an hour an hour.
+inline constexpr int HttpDefaultTimeoutSeconds = 30;
+int serviceTimeoutSeconds(int seconds);
+// A time limit as typed into a setting: a whole number of seconds, limited as above; any other
+// text means 30 seconds.
+int serviceTimeoutSeconds(const QString& setting);
+
+// Where a web service is and how long a call to it may wait; the identity lookup's and the SMS
+// gateway's settings add their own.
+struct ServiceSettings {
+    QString address;
+    int timeoutSeconds = HttpDefaultTimeoutSeconds;
+};
+
 class HttpExchange {
 public:
     HttpExchange();
@@ -48,10 +62,10 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     // Sends verb (GET, POST, ...) with the body and headers to url and waits at most
-    // timeoutSeconds, also while an answer is still arriving. An answer longer than maxBytes is
-    // dropped as soon as that shows. Redirects are followed only to the same scheme, computer
-    // and port. Never throws for network trouble: the outcome tells. A call while another one
-    // waits is refused with TransportError.
+    // timeoutSeconds (serviceTimeoutSeconds), also while an answer is still arriving. An answer longer than
+    // maxBytes is dropped as soon as that shows. Redirects are followed only to the same scheme, computer and
+    // port. Never throws for network trouble: the outcome tells. A call while another one waits is refused
+    // with TransportError.
     HttpExchangeResult run(const QByteArray& verb, const QUrl& url, const QByteArray& body,
                            const QList<std::pair<QByteArray, QByteArray>>& headers, int timeoutSeconds,
                            qint64 maxBytes = HttpMaxAnswerBytes);

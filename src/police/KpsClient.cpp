@@ -1,5 +1,6 @@
 #include "police/KpsClient.h"
 
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/HttpExchange.h"
@@ -11,15 +12,11 @@ namespace tavio {
 
 namespace {
 
-constexpr int kMaxTimeoutSeconds = 3600;
-
 const QString kTransportPrefix = QStringLiteral("Kimlik sorgulama servisine ulaşılamadı: ");
 
 QString configText(const char* key, const char* def) {
-    const QString value = FSDM->ReadConfig(QString::fromUtf8(KpsSettings::Section), QString::fromUtf8(key),
-                                           QString::fromUtf8(def))
-                              .trimmed();
-    return value.isEmpty() ? QString::fromUtf8(def) : value;
+    return ReadConfigOrDefault(*FSDM, QString::fromUtf8(KpsSettings::Section), QString::fromUtf8(key),
+                               QString::fromUtf8(def));
 }
 
 } // namespace
@@ -29,9 +26,7 @@ KpsSettings KpsSettings::fromConfig() {
     if (!FSDM) return s;
     s.address = configText(AddressKey, DefaultAddress);
     s.serviceNs = configText(NamespaceKey, DefaultNamespace);
-    bool ok = false;
-    const int seconds = configText(TimeoutKey, "30").toInt(&ok);
-    s.timeoutSeconds = ok && seconds > 0 ? std::min(seconds, kMaxTimeoutSeconds) : DefaultTimeoutSeconds;
+    s.timeoutSeconds = serviceTimeoutSeconds(configText(TimeoutKey, "30"));
     return s;
 }
 
@@ -61,9 +56,7 @@ QByteArray KpsClient::call(const QString& operation, const QByteArray& envelope)
         ~Release() { flag = false; }
     } release{m_busy};
 
-    const int seconds = m_settings.timeoutSeconds > 0
-                            ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
-                            : KpsSettings::DefaultTimeoutSeconds;
+    const int seconds = serviceTimeoutSeconds(m_settings.timeoutSeconds);
     const HttpExchangeResult answer =
         m_exchange->run(QByteArrayLiteral("POST"), url, envelope,
                         {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")},

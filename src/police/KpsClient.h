@@ -2,6 +2,7 @@
 // Client of the civil registry's public identity service (SOAP 1.1, document/literal, UTF-8).
 // Calls look synchronous: each waits (HttpExchange) so windows keep painting, until the answer
 // comes or the time limit passes. Every failure is thrown as Error with its text.
+#include "platform/HttpExchange.h"
 #include "police/KpsTypes.h"
 
 #include <QByteArray>
@@ -11,10 +12,8 @@
 
 namespace tavio {
 
-class HttpExchange;
-
 // Where the service is and how long a call may wait; settings of section "Kimlik Sorgulama".
-struct KpsSettings {
+struct KpsSettings : ServiceSettings {
     static constexpr const char* Section = "Kimlik Sorgulama";
     static constexpr const char* AddressKey = "Servis Adresi";
     static constexpr const char* NamespaceKey = "Servis Ad Alanı";
@@ -23,11 +22,9 @@ struct KpsSettings {
     // settings. Identity data travels only over https (plain http only to this computer).
     static constexpr const char* DefaultAddress = "https://kpsbasvuru.nvi.gov.tr/kpsPublic.asmx";
     static constexpr const char* DefaultNamespace = "http://kpsbasvuru.nvi.gov.tr/WS/Public";
-    static constexpr int DefaultTimeoutSeconds = 30;
 
-    QString address = QString::fromUtf8(DefaultAddress);
+    KpsSettings() { address = QString::fromUtf8(DefaultAddress); }
     QString serviceNs = QString::fromUtf8(DefaultNamespace);
-    int timeoutSeconds = DefaultTimeoutSeconds;
 
     // Read with the session's ReadConfig (which stores missing keys with their defaults); an
     // empty or invalid value counts as the default. Without a session: the defaults.

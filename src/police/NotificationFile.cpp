@@ -307,6 +307,19 @@ QByteArray sign(const QByteArray& text) {
     return out;
 }
 
+QByteArray resign(const QByteArray& file) {
+    const qsizetype body = file.indexOf("<Konaklama");
+    if (body < 0) return file;
+    QByteArray text = file;
+    const qsizetype hash = QByteArrayView(file).first(body).indexOf("<?hash ");
+    if (hash >= 0) {
+        // The line ends before the body; a line end inside the body is the body's.
+        const qsizetype end = QByteArrayView(file).first(body).indexOf('\n', hash);
+        text.remove(hash, (end >= 0 ? end + 1 : body) - hash);
+    }
+    return sign(text);
+}
+
 Check verify(const QByteArray& file, QByteArray* stated, QByteArray* computed) {
     QBuffer buffer(const_cast<QByteArray*>(&file));
     buffer.open(QIODevice::ReadOnly);

@@ -28,6 +28,10 @@ QByteArray digest(QByteArrayView bytes);
 // the end of the text. A text without "<Konaklama" is returned unchanged.
 QByteArray sign(const QByteArray& text);
 
+// A file whose text was edited by hand signed again: the digest line before the first
+// "<Konaklama" (when there is one) is dropped and the text signed as sign does.
+QByteArray resign(const QByteArray& file);
+
 // Values the file cannot carry as stored (a date that is not a date, an empty first name or
 // surname): one "DİKKAT : " line per guest naming the room, the guest, the column and the value.
 QStringList valueWarnings(const TDDSet& qkb);

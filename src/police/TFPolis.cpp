@@ -257,10 +257,7 @@ bool TFPolis::save() {
     if (!bytes.isEmpty() && notification::verify(bytes) != notification::Check::Matches) {
         if (m_session.AskYesNo(
                 QStringLiteral("Dosya metni değiştirilmiş; özet metne uymuyor. Yeniden imzalansın mı?"))) {
-            const qsizetype hash = bytes.indexOf("<?hash ");
-            const qsizetype body = bytes.indexOf("<Konaklama");
-            if (hash >= 0 && body > hash) bytes.remove(hash, bytes.indexOf('\n', hash) + 1 - hash);
-            bytes = notification::sign(bytes);
+            bytes = notification::resign(bytes);
             QString signedText = fromCp1254(bytes);
             signedText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             signedText.chop(1);

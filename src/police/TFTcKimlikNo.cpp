@@ -1,5 +1,6 @@
 #include "police/TFTcKimlikNo.h"
 
+#include "framework/forms/NamedButton.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -39,13 +40,6 @@ QComboBox* makePicker(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromLatin1(name));
     c->setMinimumContentsLength(16);
     return c;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 void addRow(QGridLayout* grid, int row, int column, const QString& caption, QWidget* input) {
@@ -102,7 +96,7 @@ void TFTcKimlikNo::build() {
     auto* place = new QLabel(QStringLiteral("(Nüfusa Kayıtlı Olduğu)"), panel);
     place->setObjectName(QStringLiteral("LblKayitYeri"));
     person->addWidget(place, 2, 1);
-    auto* update = makeButton(panel, "BtnGuncelle", QStringLiteral("İl/İlçe &Güncelle"));
+    auto* update = namedButton(panel, "BtnGuncelle", QStringLiteral("İl/İlçe &Güncelle"));
     person->addWidget(update, 2, 3);
 
     auto* searches = new QHBoxLayout;
@@ -122,7 +116,7 @@ void TFTcKimlikNo::build() {
     addRow(personGrid, 1, 0, QStringLiteral("Anne Adı"), m_anneAdi);
     addRow(personGrid, 2, 0, QStringLiteral("Doğum Yılı"), m_dogumYili);
     addRow(personGrid, 3, 0, QStringLiteral("Cinsiyeti"), m_cinsiyet);
-    auto* findByPerson = makeButton(byPerson, "BtnKisiBul", QStringLiteral("Yukarıdaki Bilgilerle Bul"));
+    auto* findByPerson = namedButton(byPerson, "BtnKisiBul", QStringLiteral("Yukarıdaki Bilgilerle Bul"));
     personGrid->addWidget(findByPerson, 4, 1);
 
     auto* byRegistry = new QGroupBox(panel);
@@ -137,7 +131,8 @@ void TFTcKimlikNo::build() {
     addRow(registryGrid, 1, 0, QStringLiteral("Cilt No"), m_ciltNo);
     addRow(registryGrid, 2, 0, QStringLiteral("Aile Sıra No"), m_aileSiraNo);
     addRow(registryGrid, 3, 0, QStringLiteral("Sıra No"), m_siraNo);
-    auto* findByRegistry = makeButton(byRegistry, "BtnKayitBul", QStringLiteral("Yukarıdaki Bilgilerle Bul"));
+    auto* findByRegistry =
+        namedButton(byRegistry, "BtnKayitBul", QStringLiteral("Yukarıdaki Bilgilerle Bul"));
     registryGrid->addWidget(findByRegistry, 4, 1);
 
     auto* result = new QGridLayout;
@@ -150,8 +145,8 @@ void TFTcKimlikNo::build() {
     auto* buttons = new QHBoxLayout;
     main->addLayout(buttons);
     buttons->addStretch();
-    auto* toForm = makeButton(this, "BtnFormaAktar", QStringLiteral("&Forma Aktar"));
-    auto* close = makeButton(this, "BtnKapat", QStringLiteral("&Kapat"));
+    auto* toForm = namedButton(this, "BtnFormaAktar", QStringLiteral("&Forma Aktar"));
+    auto* close = namedButton(this, "BtnKapat", QStringLiteral("&Kapat"));
     buttons->addWidget(toForm);
     buttons->addWidget(close);
 

@@ -1,5 +1,6 @@
 #include "tools/SmsGateway.h"
 
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/HttpExchange.h"
@@ -11,15 +12,13 @@ namespace tavio {
 
 namespace {
 
-constexpr int kMaxTimeoutSeconds = 3600;
-
 const QString kUnreachable = QStringLiteral("SMS sunucusuna ulaşılamadı: ");
 
 QString configText(const char* key, const char* def, bool keepEmpty = false) {
-    const QString value = FSDM->ReadConfig(QString::fromUtf8(SmsSettings::Section), QString::fromUtf8(key),
-                                           QString::fromUtf8(def))
-                              .trimmed();
-    return value.isEmpty() && !keepEmpty ? QString::fromUtf8(def) : value;
+    const QString section = QString::fromUtf8(SmsSettings::Section), name = QString::fromUtf8(key),
+                  fallback = QString::fromUtf8(def);
+    return keepEmpty ? FSDM->ReadConfig(section, name, fallback).trimmed()
+                     : ReadConfigOrDefault(*FSDM, section, name, fallback);
 }
 
 QByteArray element(const char* name, const QString& value) {
@@ -52,9 +51,7 @@ SmsSettings SmsSettings::fromConfig() {
     s.company = configText(CompanyKey, DefaultCompany, true);
     s.password = storedPassword();
     s.address = configText(AddressKey, DefaultAddress);
-    bool ok = false;
-    const int seconds = configText(TimeoutKey, "30").toInt(&ok);
-    s.timeoutSeconds = ok && seconds > 0 ? std::min(seconds, kMaxTimeoutSeconds) : DefaultTimeoutSeconds;
+    s.timeoutSeconds = serviceTimeoutSeconds(configText(TimeoutKey, "30"));
     return s;
 }
 
@@ -196,9 +193,7 @@ QString SmsGateway::exchange(const QByteArray& request) {
     case ServiceUrlCheck::Ok:
         break;
     }
-    const int seconds = m_settings.timeoutSeconds > 0
-                            ? std::min(m_settings.timeoutSeconds, kMaxTimeoutSeconds)
-                            : SmsSettings::DefaultTimeoutSeconds;
+    const int seconds = serviceTimeoutSeconds(m_settings.timeoutSeconds);
     const HttpExchangeResult answer = m_http->run(
         QByteArrayLiteral("GET"), url, request,
         {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/xml; charset=utf-8")}}, seconds);

@@ -3,6 +3,8 @@
 // an XML request and whose answer is plain text. Two requests are used: credit and originators,
 // and send. Answers "01" to "16" are codes with a Turkish text; any other answer is the result.
 // Values put into a request are XML-escaped; the password never leaves the request.
+#include "platform/HttpExchange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,11 +12,9 @@
 
 namespace tavio {
 
-class HttpExchange;
-
 // Account and gateway settings of section "SMS" (in CONFIG); the password, which the gateway
 // needs in clear, is kept in the owner-only Database.Ini, section "SMS", never in the database.
-struct SmsSettings {
+struct SmsSettings : ServiceSettings {
     static constexpr const char* Section = "SMS";
     static constexpr const char* UserKey = "SMS Kullanıcı Kodu";
     static constexpr const char* CompanyKey = "SMS Şirket";
@@ -24,13 +24,11 @@ struct SmsSettings {
     static constexpr const char* DefaultUser = "KESTROM";
     static constexpr const char* DefaultCompany = "EJ6127";
     static constexpr const char* DefaultAddress = "https://gateway.mobilus.net/com.mobilus";
-    static constexpr int DefaultTimeoutSeconds = 30;
 
+    SmsSettings() { address = QString::fromUtf8(DefaultAddress); }
     QString user = QString::fromUtf8(DefaultUser);
     QString company = QString::fromUtf8(DefaultCompany);
     QString password; // empty: asked at each run and kept in memory only
-    QString address = QString::fromUtf8(DefaultAddress);
-    int timeoutSeconds = DefaultTimeoutSeconds;
 
     // Read with the session's ReadConfig (the password from Database.Ini); without a session
     // the defaults.

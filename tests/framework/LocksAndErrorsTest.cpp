@@ -1,6 +1,7 @@
 // The session under a lock held by another program, on a read-only database, and the error log
 // and private files it keeps.
 #include "common/SessionFixture.h"
+#include "common/WriteLock.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 
@@ -12,7 +13,9 @@
 #include <sys/stat.h>
 
 using namespace tavio;
+using tavio::test::errorLogToday;
 using tavio::test::SessionFixture;
+using tavio::test::WriteLock;
 
 namespace {
 
@@ -23,24 +26,6 @@ protected:
         startSession();
         ui.clear();
     }
-    // Another program's connection holding the write lock for the scope of the object.
-    struct Locker {
-        explicit Locker(const QString& file) {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-            db.setDatabaseName(file);
-            db.open();
-            QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-            QSqlQuery(db).exec(QStringLiteral("UPDATE OTEL SET OTEL=OTEL"));
-        }
-        ~Locker() {
-            {
-                QSqlDatabase db = QSqlDatabase::database(QStringLiteral("locker"));
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-        }
-    };
     static mode_t mode(const QString& p) {
         struct stat st {};
         ::stat(QFile::encodeName(p).constData(), &st);
@@ -52,7 +37,7 @@ TEST_F(LocksAndErrors, LockWaitsShareOneDeadlineAndEndInTurkish) {
     sdm->DB.setLockWait(1);
     QList<int> progress;
     sdm->DB.lockWaiting = [&](int waited, int) { progress << waited; };
-    Locker lock(path("DB/KESTROM.db"));
+    WriteLock lock(path("DB/KESTROM.db"), QStringLiteral("UPDATE OTEL SET OTEL=OTEL"));
     QElapsedTimer t;
     t.start();
     TKestromDB::LockWaitScope oneWait(sdm->DB);
@@ -76,7 +61,7 @@ TEST_F(LocksAndErrors, UnreadableWorkingDateIsAnErrorAndKeepsTheTable) {
     sdm->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("Kilit Bekleme Süresi (sn)"),
                           QStringLiteral("1"));
     {
-        Locker lock(path("DB/KESTROM.db"));
+        WriteLock lock(path("DB/KESTROM.db"), QStringLiteral("UPDATE OTEL SET OTEL=OTEL"));
         sdm->DB.close();
         EXPECT_THROW(sdm->ProgramDate(), Error);
     }
@@ -107,11 +92,7 @@ TEST_F(LocksAndErrors, EveryErrorReachesTheLogWhichIsOwnerOnly) {
     for (const char* text : {"birinci", "ikinci", "üçüncü"})
         sdm->ReportError(QString::fromUtf8(text));
     ::umask(old);
-    IniFile log(path("Errors/ErrorLog.Txt"));
-    const QString day = TFSDM::shortDate(QDate::currentDate());
-    QStringList texts;
-    for (const QString& key : log.keys(day))
-        texts << log.readString(day, key, {});
+    QStringList texts = errorLogToday(path("Errors/ErrorLog.Txt"));
     texts.sort();
     EXPECT_EQ(texts, (QStringList{"birinci", "ikinci", "üçüncü"}));
     EXPECT_EQ(mode(path("Errors")), 0700u);

@@ -1,4 +1,5 @@
 #include "framework/rights/Login.h"
+#include "common/Keys.h"
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
@@ -13,6 +14,7 @@
 
 using namespace tavio;
 using tavio::test::SessionFixture;
+using tavio::test::typeText;
 
 namespace {
 
@@ -206,17 +208,6 @@ TEST_F(Login, EnterMovesFromCodeToPasswordThenLogsIn) {
     EXPECT_EQ(sdm->UserCode, QStringLiteral("ALİ"));
     EXPECT_FALSE(login.isVisible());
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(" | ").toStdString();
-}
-
-// Types text as keys; letters outside ASCII come as keys with their text, as a Turkish keyboard
-// sends them.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 TEST_F(Login, EditingKeysWorkWhileTypedLettersTurnUpperCase) {
@@ -483,6 +474,21 @@ TEST_F(Login, UpgradeAddsMissingColumnsOfAnOlderUserTable) {
     enter(login, "ESKI", "eski");
     EXPECT_TRUE(sdm->LoggedIn);
     EXPECT_EQ(sdm->UserLevel, 3);
+}
+
+TEST_F(Login, TheUserTableIsUpgradedOncePerDatabaseWithoutTheDialog) {
+    exec("DROP TABLE [USER]");
+    exec("CREATE TABLE [USER] (USERID INTEGER PRIMARY KEY AUTOINCREMENT, KODU NVARCHAR(15), ADI "
+         "NVARCHAR(30))");
+    exec("INSERT INTO [USER] (KODU,ADI) VALUES ('ESKI','Eski Kullanıcı')");
+    tavio::Login(*sdm).upgradeUserTable();
+    EXPECT_EQ(scalar("SELECT POLIS FROM [USER] WHERE KODU='ESKI'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT ONBURO FROM [USER] WHERE KODU='ESKI'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM pragma_table_info('USER') WHERE name='SATINALMA'").toInt(), 1);
+    // Done once: a column emptied later stays empty.
+    exec("UPDATE [USER] SET POLIS=NULL");
+    tavio::Login(*sdm).upgradeUserTable();
+    EXPECT_TRUE(scalar("SELECT POLIS FROM [USER] WHERE KODU='ESKI'").isNull());
 }
 
 } // namespace

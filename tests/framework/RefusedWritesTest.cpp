@@ -2,6 +2,7 @@
 // clerk reads a Turkish sentence, the database's own text goes to the error log, and what was
 // typed stays on the record page for correction.
 #include "common/SessionFixture.h"
+#include "common/WriteLock.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/data/TKestromDB.h"
@@ -66,34 +67,6 @@ protected:
         exec("INSERT INTO ODA VALUES (1, '101', 'TEK', 1, NULL), (2, '102', 'CIFT', 1, NULL)");
         ui.clear();
     }
-
-    QStringList errorLog() {
-        IniFile log(path("Errors/ErrorLog.Txt"));
-        const QString day = TFSDM::shortDate(QDate::currentDate());
-        QStringList texts;
-        for (const QString& key : log.keys(day))
-            texts << log.readString(day, key, {});
-        return texts;
-    }
-};
-
-// Another program's connection holding the write lock while it lives.
-struct Locker {
-    explicit Locker(const QString& file) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-        db.setDatabaseName(file);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-        QSqlQuery(db).exec(QStringLiteral("UPDATE ODA SET NOTU=NOTU"));
-    }
-    ~Locker() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("locker"));
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
-    }
 };
 
 TEST_F(RefusedWrites, SavingTellsWhatTheDatabaseRefusedInTurkishAndLogsItsText) {
@@ -140,8 +113,10 @@ TEST_F(RefusedWrites, SavingTellsWhatTheDatabaseRefusedInTurkishAndLogsItsText) 
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, QString::fromUtf8(c.typed));
         {
-            std::unique_ptr<Locker> lock;
-            if (c.locked) lock = std::make_unique<Locker>(path("DB/KESTROM.db"));
+            std::unique_ptr<WriteLock> lock;
+            if (c.locked)
+                lock = std::make_unique<WriteLock>(path("DB/KESTROM.db"),
+                                                   QStringLiteral("UPDATE ODA SET NOTU=NOTU"));
             form.BtnKaydet->click();
         }
         ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
@@ -152,7 +127,7 @@ TEST_F(RefusedWrites, SavingTellsWhatTheDatabaseRefusedInTurkishAndLogsItsText) 
         EXPECT_EQ(e->text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(scalar("SELECT ODANO || TIP || KAT || IFNULL(NOTU, '-') FROM ODA WHERE ODAID=2").toString(),
                   QStringLiteral("102CIFT1-"));
-        const QStringList log = errorLog();
+        const QStringList log = errorLogToday(path("Errors/ErrorLog.Txt"));
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& t) {
             return t.startsWith(QString::fromUtf8(c.logged));
         })) << log.join(u'\n').toStdString();

@@ -1,4 +1,6 @@
 #include "common/SessionFixture.h"
+#include "framework/session/SettingsHelpers.h"
+#include "platform/Errors.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -68,9 +70,12 @@ TEST_F(Settings, IniFilesAndFormDefinitions) {
     // Database.Ini is read from disk every time.
     IniFile(path("Database.Ini")).writeString("Rapor Tasarim", "Raporda Standart Unvan2", "Yeni");
     EXPECT_EQ(sdm->ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "Unvan"), "Yeni");
-    // An empty section or key becomes XXX.
+    // An empty section or key becomes XXX, in reading and writing alike.
     sdm->WriteIni("Genel", "", "", "v");
     EXPECT_EQ(IniFile(path("Genel.Ini")).readString("XXX", "XXX", ""), "v");
+    EXPECT_EQ(sdm->ReadIni("Genel", "", "XXX", "d"), "v");
+    EXPECT_EQ(sdm->ReadTnm("FBos", "", "", "t"), "t");
+    EXPECT_EQ(IniFile(path("Tnm/FBos.Tnm")).readString("XXX", "XXX", ""), "t");
     // The cache is keyed by section and key only: CONFIG and other ini files share it.
     EXPECT_EQ(sdm->ReadConfig("Ortak", "Anahtar", "veritabani"), "veritabani");
     EXPECT_EQ(sdm->ReadIni("Genel", "Ortak", "Anahtar", "dosya"), "veritabani");
@@ -80,6 +85,33 @@ TEST_F(Settings, IniFilesAndFormDefinitions) {
     EXPECT_EQ(
         IniFile(path("Tnm/FMisafir.Tnm")).readString("Gorunum", "Ilk Form Buyuklugu (1:Normal,2:Max)", ""),
         "2");
+}
+
+TEST_F(Settings, ServiceSettingsTrimmedAndEmptyMeansDefault) {
+    EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://a.test");
+    sdm->WriteConfig("Servis", "Adres", "  https://b.test ");
+    EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://b.test");
+    sdm->WriteConfig("Servis", "Adres", "   ");
+    EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://a.test");
+}
+
+TEST_F(Settings, AnUpgradeRunsOncePerDatabase) {
+    int runs = 0;
+    const auto upgrade = [&] { ++runs; };
+    RunOnce(*sdm, "Guncelleme", "Deneme Tablosu", upgrade);
+    RunOnce(*sdm, "Guncelleme", "Deneme Tablosu", upgrade);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND KEYNAME='Deneme Tablosu'")
+                  .toString(),
+              "1");
+    // The guard is kept in the database, not only in memory.
+    sdm->ClearSettingsCache();
+    RunOnce(*sdm, "Guncelleme", "Deneme Tablosu", upgrade);
+    EXPECT_EQ(runs, 1);
+    // An upgrade that fails is tried again next time.
+    EXPECT_THROW(RunOnce(*sdm, "Guncelleme", "Bozuk", [] { throw Error(QStringLiteral("olmadı")); }), Error);
+    RunOnce(*sdm, "Guncelleme", "Bozuk", upgrade);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(Settings, CountersHandOutSequentialNumbers) {

@@ -6,6 +6,9 @@
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/GenericList.h"
+#include "framework/forms/StdFormServices.h"
+#include "framework/reports/DesignedReports.h"
+#include "framework/reports/TFCikti.h"
 #include "framework/rights/FormOpening.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -269,7 +272,7 @@ TEST_F(StdFormTest, RecordModeReturnsTheFirstFieldAndCloses) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT YAS FROM KISI WHERE KID=2")).toInt(), 26);
 }
 
-TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndLaterCommandsSayTheyAreNotThereYet) {
+TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndTheListPrintsThroughTheOutputs) {
     TFKisi& f = show();
     f.tDBG->setRecNo(1);
     ui.answerNo();
@@ -281,12 +284,27 @@ TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndLaterCommandsSayTheyAreNotThere
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE KID=2")).toInt(), 0);
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 4 Kayıt"));
 
-    f.PrintRec->click();
+    // "&Listele": the output kind asked, then the list laid out from the grid and previewed.
+    installDesignedOutputs();
+    QStringList kinds;
+    QStringList shown;
+    ui.answerDialog([&](QDialog& d) {
+        kinds << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Accepted);
+    });
+    ui.answerYes();
+    ui.answerDialog([&](QDialog& d) {
+        shown = dynamic_cast<TFCikti&>(d).lines();
+        return int(QDialog::Rejected);
+    });
     f.Report->click();
-    const QStringList info = ui.messages(MsgIcon::Information);
-    ASSERT_GE(info.size(), 2);
-    EXPECT_EQ(info[info.size() - 2], QStringLiteral("Kayıt yazdırma bu sürümde henüz kullanılamıyor."));
-    EXPECT_EQ(info.last(), QStringLiteral("Liste yazdırma bu sürümde henüz kullanılamıyor."));
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(kinds, QStringList{QStringLiteral("tavio::TFLCTuru")});
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("İSMAİL"))) << shown.join(u'\n').toStdString();
+    EXPECT_FALSE(shown.join(u'\n').contains(QStringLiteral("ayşe"))) << "a deleted row was printed";
+    EXPECT_TRUE(ui.messages(MsgIcon::Information).isEmpty())
+        << ui.messages(MsgIcon::Information).join(u'|').toStdString();
+    stdFormServices() = StdFormServices{};
 }
 
 TEST_F(StdFormTest, DateFilterOpensOnTodayAndStepsByDay) {

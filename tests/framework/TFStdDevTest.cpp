@@ -495,3 +495,79 @@ TEST_F(StdDevSqlServer, DefinitionTablesAreCreatedAndUpgradedOncePerDatabase) {
 }
 
 } // namespace
+
+namespace {
+
+// The form's row of FORMLAR without a window.
+class FormRecordRules : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        startSession();
+    }
+};
+
+TEST_F(FormRecordRules, TheFirstOpeningWritesTheFormsRowAndLaterOnesReadIt) {
+    TDDSet list;
+    list.eTableName = QStringLiteral("UYRUK");
+    list.eFilter = QStringLiteral("KODU<>'XX'");
+    list.eOrder = QStringLiteral("ADI");
+    const FormState built{
+        QStringLiteral("FUyrukDev"), QStringLiteral("Uyruk Listesi"), true, 640, 480, true, false,
+        QStringLiteral("TARIH")};
+    const FormRecord first = firstFormRecord(built, list, 250);
+    EXPECT_EQ(first.windowState, 2);
+    EXPECT_EQ(first.maxRows, 250);
+    EXPECT_EQ(first.listTitle, QStringLiteral("Uyruk Listesi"));
+    EXPECT_EQ(first.detailTitle, QStringLiteral("Uyruk Listesi"));
+    EXPECT_TRUE(first.listEditable);
+    EXPECT_FALSE(first.detailEditable);
+    EXPECT_EQ(first.tableName, QStringLiteral("UYRUK"));
+    EXPECT_EQ(first.filter, QStringLiteral("KODU<>'XX'"));
+    EXPECT_EQ(first.order, QStringLiteral("ADI"));
+
+    const FormRecord stored = loadFormRecord(first);
+    EXPECT_EQ(stored.caption, QStringLiteral("Uyruk Listesi"));
+    EXPECT_EQ(stored.filter, QStringLiteral("KODU<>'XX'"));
+    EXPECT_EQ(stored.width, 640);
+    EXPECT_EQ(stored.dateField, QStringLiteral("TARIH"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FUyrukDev'")).toInt(), 1);
+
+    // What the users changed since is read, and nothing is written again.
+    sdm->RunSQLW(
+        formRecordUpdate(QStringLiteral("FUyrukDev"), "CAPTION", QStringLiteral("Ülkeler'in Listesi")));
+    EXPECT_EQ(loadFormRecord(first).caption, QStringLiteral("Ülkeler'in Listesi"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FUyrukDev'")).toInt(), 1);
+    EXPECT_EQ(formRecordUpdate(QStringLiteral("F'X"), "ZORUNLUALAN", QStringLiteral("A,B,")),
+              QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN='A,B,' WHERE FORMADI='F''X'"));
+}
+
+TEST_F(FormRecordRules, ChangedLabelsTitleTheFieldsAndCaptionTheRest) {
+    TDDSet list;
+    list.eTableName = QStringLiteral("UYRUK");
+    list.defineField(QStringLiteral("ADI")).displayLabel = QStringLiteral("Adı");
+    list.open();
+    FormRecord r;
+    r.labels = QStringLiteral("ADI=Ülke Adı;LBaslik=Ülkeler;bozuk;");
+    const QList<std::pair<QString, QString>> others = applyFieldLabels(r, list);
+    EXPECT_EQ(list.fieldByName(u"ADI").displayLabel, QStringLiteral("Ülke Adı"));
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_EQ(others[0].first, QStringLiteral("LBaslik"));
+    EXPECT_EQ(others[0].second, QStringLiteral("Ülkeler"));
+
+    r.labelsOff = true;
+    list.fieldByName(u"ADI").displayLabel = QStringLiteral("Adı");
+    EXPECT_TRUE(applyFieldLabels(r, list).isEmpty());
+    EXPECT_EQ(list.fieldByName(u"ADI").displayLabel, QStringLiteral("Adı"));
+}
+
+TEST_F(StdDevSqlServer, DefinitionTablesNeedNoForm) {
+    ensureFormDefinitionTables();
+    ensureFormDefinitionTables();
+    const auto count = [&](const char* text) { return seen.filter(QString::fromUtf8(text)).size(); };
+    EXPECT_EQ(count("CREATE TABLE [dbo].FORMLAR ( [FORMADI] [nvarchar] (50) NOT NULL"), 1);
+    EXPECT_EQ(count("CREATE TABLE [dbo].LANGCAPT ( [LANGID] [int] IDENTITY (1, 1) NOT NULL"), 1);
+    EXPECT_EQ(count("ALTER TABLE FORMLAR DROP COLUMN EFILTER"), 1);
+}
+
+} // namespace

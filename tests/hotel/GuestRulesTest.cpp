@@ -1,7 +1,11 @@
 // Rules of the guest register that need no screen, and the identity number's check digits.
 #include "hotel/GuestRules.h"
+#include "GuestFixture.h"
+#include "framework/data/TDDSet.h"
+#include "platform/Errors.h"
 #include "police/IdentityNumber.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 using namespace tavio;
@@ -80,3 +84,136 @@ TEST(GuestRules, BillingCopyKeepsANameAndBlackListWinsOverGroup) {
     EXPECT_EQ(guestRowLook(false, QStringLiteral("VIP")), GuestRowLook::Grouped);
     EXPECT_EQ(guestRowLook(false, QStringLiteral("   ")), GuestRowLook::Plain);
 }
+
+namespace {
+
+// The register's rules on a guest record of a real database, without the form.
+class GuestRecordRules : public tavio::test::GuestFixture {
+protected:
+    void SetUp() override {
+        GuestFixture::SetUp();
+        guest(1, QStringLiteral("AHMET"), QStringLiteral("YILMAZ"), QStringLiteral("VATNO='10000000146'"));
+        guest(2, QStringLiteral("AYŞE"), QStringLiteral("KAYA"));
+        guests.eTableName = QStringLiteral("MISAFIR");
+        guests.open();
+    }
+    void TearDown() override {
+        guests.close();
+        GuestFixture::TearDown();
+    }
+    TDDSet guests;
+};
+
+TEST_F(GuestRecordRules, NewGuestTakesTheRegistersDefaults) {
+    guests.append();
+    fillNewGuest(guests);
+    EXPECT_EQ(guests.fieldByName(u"UYRUK").asString(), QStringLiteral("TC"));
+    EXPECT_EQ(guests.fieldByName(u"CINSIYETI").asString(), QStringLiteral("E"));
+    EXPECT_EQ(guests.fieldByName(u"KUNVAN").asString(), QStringLiteral("Bay"));
+    EXPECT_FALSE(variantBool(guests.fieldByName(u"KARALISTE").value()));
+    for (const char16_t* f : {u"GELISSAYISI", u"GELIR", u"GECELEMESAYISI", u"IPTALSAYISI", u"NOSHOWSAYISI"})
+        EXPECT_EQ(guests.fieldByName(f).asInteger(), 0);
+    guests.cancel();
+
+    sdm->WriteConfig(QStringLiteral("Misafir"), QStringLiteral("Standart Misafir Uyruk"),
+                     QStringLiteral("DE"));
+    sdm->WriteConfig(QStringLiteral("Misafir"), QStringLiteral("Cinsiyet Erkek/Kadın"), QStringLiteral("K"));
+    sdm->WriteConfig(QStringLiteral("Misafir"), QStringLiteral("Bay / Bayan / Mr / Ms"),
+                     QStringLiteral("Ms"));
+    guests.append();
+    fillNewGuest(guests);
+    EXPECT_EQ(guests.fieldByName(u"UYRUK").asString(), QStringLiteral("DE"));
+    EXPECT_EQ(guests.fieldByName(u"CINSIYETI").asString(), QStringLiteral("K"));
+    EXPECT_EQ(guests.fieldByName(u"KUNVAN").asString(), QStringLiteral("Ms"));
+    guests.cancel();
+}
+
+TEST_F(GuestRecordRules, SaveTrimsComposesAndRefusesWhatCannotBeKept) {
+    guests.append();
+    const auto set = [&](const char16_t* field, const QString& value) {
+        guests.fieldByName(field).setValue(value);
+    };
+    set(u"AD", QStringLiteral(" Can "));
+    set(u"SOYAD", QStringLiteral("Öz  "));
+    prepareGuestSave(guests, true);
+    EXPECT_EQ(guests.fieldByName(u"AD").asString(), QStringLiteral("Can"));
+    EXPECT_EQ(guests.fieldByName(u"SOYAD").asString(), QStringLiteral("Öz"));
+    EXPECT_EQ(guests.fieldByName(u"ADI").asString(), QStringLiteral("Öz Can"));
+    prepareGuestSave(guests, false);
+    EXPECT_EQ(guests.fieldByName(u"ADI").asString(), QStringLiteral("Can Öz"));
+
+    set(u"VATNO", QStringLiteral("10000000147"));
+    try {
+        prepareGuestSave(guests, true);
+        ADD_FAILURE() << "a wrong identity number was saved";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("11. hane"))) << e.message().toStdString();
+    }
+    set(u"VATNO", QString());
+    for (const char16_t* f : {u"AD", u"SOYAD", u"ADI"})
+        set(f, QStringLiteral("  "));
+    try {
+        prepareGuestSave(guests, true);
+        ADD_FAILURE() << "a guest without a name was saved";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), guestNoNameText());
+    }
+    EXPECT_EQ(guestSaveGap(guests), GuestSaveGap::Name);
+    set(u"ADI", QStringLiteral("ESKİ AD"));
+    set(u"UYRUK", QStringLiteral(" "));
+    EXPECT_EQ(guestSaveGap(guests), GuestSaveGap::Nationality);
+    set(u"UYRUK", QStringLiteral("TC"));
+    EXPECT_EQ(guestSaveGap(guests), GuestSaveGap::None);
+    guests.cancel();
+}
+
+TEST_F(GuestRecordRules, AGuestWithReservationsIsNotDeleted) {
+    EXPECT_NO_THROW(checkGuestDeletable(1));
+    exec(QStringLiteral("INSERT INTO REZKISI (MID) VALUES (1)"));
+    try {
+        checkGuestDeletable(1);
+        ADD_FAILURE() << "a guest with reservations could be deleted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Bu Misafire Ait Rezervasyon Kayıtları Var; Silinemez"));
+    }
+    EXPECT_NO_THROW(checkGuestDeletable(2));
+}
+
+TEST_F(GuestRecordRules, AnotherGuestOfTheSameNameOrNumberIsFound) {
+    EXPECT_EQ(findSameName(QStringLiteral("AHMET"), QStringLiteral("YILMAZ"), 0).mid, 1);
+    EXPECT_EQ(findSameName(QStringLiteral("AHMET"), QStringLiteral("YILMAZ"), 1).mid, 0);
+    EXPECT_EQ(findSameName(QStringLiteral("AY'ŞE"), QStringLiteral("KAYA"), 0).mid, 0);
+    const GuestMatch byNumber = findSameIdentity(QStringLiteral(" 10000000146 "), 2);
+    EXPECT_EQ(byNumber.mid, 1);
+    EXPECT_EQ(
+        sameIdentityQuestion(byNumber),
+        QStringLiteral("Bu T.C. Kimlik No İle Kayıtlı Bir Misafir Var: YILMAZ AHMET (Misafir No 1). Bu Kayda "
+                       "Gitmek İster misiniz ?"));
+    EXPECT_EQ(findSameIdentity(QStringLiteral("10000000146"), 1).mid, 0);
+    EXPECT_EQ(findSameIdentity(QStringLiteral("  "), 2).mid, 0);
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+}
+
+TEST_F(GuestRecordRules, TheIdentityLookupsAnswerGoesOntoTheGuestsFields) {
+    const QHash<QString, QString> answer = {{"ADI", "MEHMET"},      {"SOYADI", "DEMİR"},  {"BABAADI", "ALİ"},
+                                            {"ANNEADI", ""},        {"IL", "ANKARA"},     {"ILCE", "ÇANKAYA"},
+                                            {"CILTNO", "12"},       {"AILESIRANO", "34"}, {"SIRANO", "56"},
+                                            {"MAHALLE", "KIZILAY"}, {"CINSIYETI", "E"}};
+    guests.first();
+    guests.edit();
+    guests.fieldByName(u"ANNEADI").setValue(QStringLiteral("FATMA"));
+    takeIdentityAnswer(guests, QStringLiteral("12345678950"),
+                       [&](const QString& c) { return answer.value(c); });
+    const std::pair<const char16_t*, const char*> expected[] = {
+        {u"VATNO", "12345678950"}, {u"AD", "MEHMET"},          {u"SOYAD", "DEMİR"}, {u"BABAADI", "ALİ"},
+        {u"NKOIL", "ANKARA"},      {u"NKOILCE", "ÇANKAYA"},    {u"NCILT", "12"},    {u"NAILESIRA", "34"},
+        {u"NSIRANO", "56"},        {u"NKOMAHALLE", "KIZILAY"}, {u"CINSIYETI", "E"}};
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(guests.fieldByName(field).asString(), QString::fromUtf8(value))
+            << QString::fromUtf16(field).toStdString();
+    // An empty answer clears what the guest had.
+    EXPECT_TRUE(guests.fieldByName(u"ANNEADI").isNull());
+    guests.cancel();
+}
+
+} // namespace

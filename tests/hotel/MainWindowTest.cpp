@@ -1,4 +1,6 @@
+#include "app/FrontDesk.h"
 #include "app/TFDM.h"
+#include "common/DeskFixture.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 using namespace tavio;
+using tavio::test::DeskFixture;
 using tavio::test::SessionFixture;
 
 namespace {
@@ -110,16 +113,10 @@ TEST_F(MainWindow, FirstShowAsksForLoginOnceAndEndsWithout) {
     EXPECT_EQ(w.tDBG->fieldByName(u"LMISAFIR1").displayLabel, QStringLiteral("1. Misafir"));
 }
 
-TEST_F(MainWindow, CommandsNotYetAvailableSaySo) {
+TEST_F(MainWindow, GuestNamesAreReadAgainAfterTheRegisterCloses) {
     TFCin w;
     w.login = [] { return true; };
     showAndSettle(w);
-    w.MnPolis->trigger();
-    w.MnMisafir->trigger();
-    EXPECT_EQ(ui.messages(MsgIcon::Information),
-              (QStringList{QStringLiteral("Polis Kimlik Bildirim Listesi bu sürümde henüz hazır değil."),
-                           QStringLiteral("Misafir Listesi bu sürümde henüz hazır değil.")}));
-    // Once the register exists, the guest names are read again after it closes.
     exec("INSERT INTO MISAFIR (MID,ADI) VALUES (1,'Ayşe Kaya')");
     exec("INSERT INTO CIN (KNO,ODANO,ACENTA,MID1) VALUES (1,'101','ACN',1)");
     w.tDBG->close();
@@ -131,6 +128,34 @@ TEST_F(MainWindow, CommandsNotYetAvailableSaySo) {
     const int column = w.DBG->dataModel()->columnOfField(u"LMISAFIR1");
     ASSERT_GE(column, 0);
     EXPECT_EQ(w.DBG->dataModel()->index(0, column).data().toString(), QStringLiteral("Ayşe Yıldız"));
+}
+
+// F1 and F2 pressed on the desk's own main window open the notification and the guest register.
+class MainWindowKeys : public DeskFixture {};
+
+TEST_F(MainWindowKeys, F1OpensTheNotificationAndF2TheRegister) {
+    startSession();
+    startDesk(QStringLiteral("S"), QString());
+    ui.clear();
+    const struct {
+        Qt::Key key;
+        const char* form;
+    } cases[] = {{Qt::Key_F1, "TFPolis"}, {Qt::Key_F2, "TFMisafir"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        QString opened;
+        ui.answerDialog([&](QDialog& d) {
+            opened = QString::fromLatin1(d.metaObject()->className()).section(u':', -1);
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(main().DBG, c.key);
+        EXPECT_EQ(opened, QString::fromLatin1(c.form));
+        EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+        EXPECT_TRUE(ui.messages(MsgIcon::Information).isEmpty())
+            << ui.messages(MsgIcon::Information).join(u'|').toStdString();
+        ui.clear();
+        activateMain();
+    }
 }
 
 TEST_F(MainWindow, FormsOpenAsTabsOfTheWindow) {

@@ -43,6 +43,16 @@ void streamForever(QTcpSocket* socket, bool slow) {
     }
 }
 
+TEST(HttpExchange, TimeLimitsOfServiceCalls) {
+    const std::pair<int, int> limits[] = {{1, 1}, {30, 30}, {3600, 3600}, {3601, 3600}, {0, 30}, {-5, 30}};
+    for (const auto& [given, used] : limits)
+        EXPECT_EQ(serviceTimeoutSeconds(given), used) << given;
+    const std::pair<const char*, int> typed[] = {{"5", 5},   {" 12 ", 12}, {"99999", 3600}, {"0", 30},
+                                                 {"-3", 30}, {"otuz", 30}, {"", 30},        {"1.5", 30}};
+    for (const auto& [text, used] : typed)
+        EXPECT_EQ(serviceTimeoutSeconds(QString::fromLatin1(text)), used) << text;
+}
+
 TEST(HttpExchange, AnswersBeyondTheLimitAreDroppedAsSoonAsThatShows) {
     LocalHttpServer declared([](QTcpSocket* s, const HttpRequest&) {
         LocalHttpServer::reply(s, 200, "OK", "text/xml", QByteArray(5 << 20, 'x'));
@@ -113,7 +123,7 @@ TEST(HttpExchange, RedirectsAreFollowedOnlyToTheSameAddress) {
     // The same address, another path: followed.
     target = QByteArray("http://127.0.0.1:") + QByteArray::number(configured.port()) + "/yeni";
     const HttpExchangeResult r = post(urlOf(configured));
-    EXPECT_EQ(r.outcome, HttpExchangeResult::Answered);
+    EXPECT_EQ(r.outcome, HttpExchangeResult::Answered) << r.errorText.toStdString();
     EXPECT_EQ(r.body, QByteArray("<tamam/>"));
 }
 

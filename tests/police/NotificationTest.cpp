@@ -359,6 +359,40 @@ TEST_F(Notification, EmptyListAndDigest) {
     EXPECT_NE(later.split('\n')[1], signedText.split('\n')[1]);
 }
 
+TEST_F(Notification, AFileEditedByHandIsSignedAgain) {
+    guest(1, "AHMET YILMAZ");
+    stay(1, "101", "ACN", {1});
+    prepare();
+    const QByteArray text = fileText();
+    const QByteArray signedText = notification::sign(text);
+    // A name corrected on the "Dosya" page: the stated digest no longer fits.
+    QByteArray edited = signedText;
+    edited.replace("YILMAZ", "YILDIZ");
+    ASSERT_EQ(notification::verify(edited), notification::Check::Differs);
+    const QByteArray resigned = notification::resign(edited);
+    EXPECT_EQ(notification::verify(resigned), notification::Check::Matches);
+    QByteArray expected = text;
+    expected.replace("YILMAZ", "YILDIZ");
+    EXPECT_EQ(resigned, notification::sign(expected));
+
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"no digest line", text},
+        {"digest line without its line end",
+         QByteArray(signedText).replace("?>\r\n<Konaklama", "?><Konaklama")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray again = notification::resign(c.file);
+        EXPECT_EQ(notification::verify(again), notification::Check::Matches) << c.what;
+        EXPECT_EQ(again.mid(again.indexOf("<Konaklama")), text.mid(text.indexOf("<Konaklama"))) << c.what;
+        EXPECT_EQ(again.count("<?hash "), 1) << c.what;
+    }
+    // A text without a body is left as it is.
+    EXPECT_EQ(notification::resign("<?hash 00?>\r\nbozuk"), QByteArray("<?hash 00?>\r\nbozuk"));
+}
+
 TEST_F(Notification, DefaultNameAndSafeSave) {
     EXPECT_EQ(notification::defaultFileName(QDate(2024, 1, 1)), "XMLPolis/45292.xml");
     const QString target = path("XMLPolis/45292.xml");

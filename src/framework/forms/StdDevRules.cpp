@@ -3,6 +3,8 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/ListStatement.h"
+#include "framework/session/SettingsHelpers.h"
+#include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>
@@ -217,6 +219,105 @@ QString sortOrderText(const QList<SortColumn>& columns, const TDDSet& ds) {
 }
 
 // --- form definition -----------------------------------------------------------------------------
+
+void ensureFormDefinitionTables() {
+    if (!FSDM || !FSDM->IsSqlServer) return;
+    // Each step runs once per database, behind its guard setting.
+    const auto once = [](const char* guard, const std::function<void()>& step) {
+        RunOnce(*FSDM, QStringLiteral("Sistem"), QString::fromUtf8(guard), step);
+    };
+    once("Formlar Tablosu Eklendi", [] {
+        FSDM->CreateTableOnce(
+            QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"),
+            QStringLiteral(
+                "[FORMADI] [nvarchar] (50) NOT NULL , [CAPTION] [nvarchar] (50) NULL , [WSTATE] [smallint] "
+                "NULL , [MAXKAYIT] [int] NULL , [LBASLIK] [nvarchar] (50) NULL , [KBASLIK] [nvarchar] (50) "
+                "NULL , [DBASLIK] [nvarchar] (50) NULL , [LGIRIS] [smallint] NULL , [DGIRIS] [smallint] NULL "
+                ", [TARIHALANI] [nvarchar] (15) NULL , [TABALAN] [nvarchar] (15) NULL , [TABGENISLIK] [int] "
+                "NULL , [TABSQL] [nvarchar] (100) NULL , [TABS] [nvarchar] (150) NULL , [ETABLENAME] "
+                "[nvarchar] (50) NULL , [EFILTER] [nvarchar] (150) NULL , [ECOLUMNS] [nvarchar] (100) NULL , "
+                "[EORDER] [nvarchar] (15) NULL , [ZORUNLUALAN] [nvarchar] (100) NULL , [ETIKETLER] "
+                "[nvarchar] (250) NULL , [ETIKETPASIF] [smallint] NULL , [RDBDDIZAYN] [ntext] NULL , "
+                "[DBDDIZAYN] [ntext] NULL ) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]"));
+        FSDM->CreateTableOnce(
+            QStringLiteral("FORMDETAY"), QStringLiteral("FORMDETAYID"),
+            QStringLiteral(
+                "[FORMDETAYID] [int] IDENTITY (1, 1) NOT NULL , [FORMADI] [nvarchar] (50) NULL , [SAHIBI] "
+                "[nvarchar] (50) NULL , [TABLOADI] [nvarchar] (50) NULL , [ALANADI] [nvarchar] (50) NULL , "
+                "[ALANTIPI] [nvarchar] (20) NULL , [ALANUZUNLUK] [int] NULL , [ALANETIKETI] [nvarchar] (50) "
+                "NULL , [ETIKETUZAKLIGI] [int] NULL , [UST] [int] NULL , [SOL] [int] NULL , [YUKSEKLIK] "
+                "[int] NULL , [GENISLIK] [int] NULL , [GORUNUR] [bit] NULL , [SIRALAMA] [int] NULL , "
+                "[LTABLOSQL] [nvarchar] (250) NULL , [LLISTEALANI] [nvarchar] (50) NULL , [LKEYALANI] "
+                "[nvarchar] (50) NULL , [SECIMLISTESI] [ntext] NULL , [OBJEADI] [nvarchar] (50) NULL , "
+                "[CLASSNAME] [nvarchar] (50) NULL , [PARENT] [nvarchar] (50) NULL ) ON [PRIMARY] "
+                "TEXTIMAGE_ON [PRIMARY]"));
+        FSDM->CreateTableOnce(
+            QStringLiteral("LANGCAPT"), QStringLiteral("LANGID"),
+            QStringLiteral(
+                "[LANGID] [int] IDENTITY (1, 1) NOT NULL , [FORMNAME] [nvarchar] (50) NULL , [COMPNAME] "
+                "[nvarchar] (50) NULL , [CAPTION] [nvarchar] (100) NULL , [LANG1] [nvarchar] (100) NULL , "
+                "[LANG2] [nvarchar] (100) NULL , [LANG3] [nvarchar] (100) NULL , [LANG4] [nvarchar] (100) "
+                "NULL , [LANG5] [nvarchar] (100) NULL ) ON [PRIMARY]"));
+    });
+    once("Formlar Tablosu Yenilendi", [] {
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD WIDTH  Integer"));
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD HEIGHT Integer"));
+    });
+    once("Formlar Tablosu 3.Kez Yenilendi", [] {
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR DROP COLUMN EFILTER"));
+        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD   EFILTER [nvarchar] (150)  NULL "));
+    });
+}
+
+FormRecord firstFormRecord(const FormState& form, const TDDSet& list, int rowLimit) {
+    FormRecord first;
+    first.name = form.name;
+    first.caption = form.caption;
+    first.windowState = form.maximized ? 2 : 0;
+    first.maxRows = rowLimit;
+    first.listTitle = first.cardTitle = first.detailTitle = form.caption;
+    first.listEditable = form.listEditable;
+    first.detailEditable = form.detailEditable;
+    first.tableName = list.eTableName;
+    first.filter = list.eFilter;
+    first.columns = list.eColumns;
+    first.order = list.eOrder;
+    first.width = form.width;
+    first.height = form.height;
+    first.dateField = form.dateField;
+    return first;
+}
+
+FormRecord loadFormRecord(const FormRecord& first) {
+    std::unique_ptr<TDDSet> row;
+    if (!FSDM->OpenNewQuery(row, formRecordSelect(first.name))) {
+        FSDM->RunSQLW(formRecordInsert(first));
+        row.reset();
+        if (!FSDM->OpenNewQuery(row, formRecordSelect(first.name))) {
+            FormRecord built = first;
+            built.dateField.clear();
+            return built;
+        }
+    }
+    return formRecordOf(*row);
+}
+
+QList<std::pair<QString, QString>> applyFieldLabels(const FormRecord& r, TDDSet& list) {
+    QList<std::pair<QString, QString>> others;
+    if (r.labelsOff) return others;
+    for (const auto& [component, text] : parseLabelList(r.labels)) {
+        if (TField* f = list.findField(component))
+            f->displayLabel = text;
+        else
+            others.append({component, text});
+    }
+    return others;
+}
+
+QString formRecordUpdate(const QString& formName, const char* column, const QString& value) {
+    return QStringLiteral("UPDATE FORMLAR SET ") + QLatin1String(column) + u'=' + QuoteSQL(value) +
+           QStringLiteral(" WHERE FORMADI=") + QuoteSQL(formName);
+}
 
 QString formRecordSelect(const QString& formName) {
     return QStringLiteral("SELECT  * FROM FORMLAR WHERE FORMADI=") + QuoteSQL(formName);

@@ -98,6 +98,33 @@ struct FormRecord {
     QString recordGridLayout, detailGridLayout; // RDBDDIZAYN, DBDDIZAYN (gridLayoutText)
 };
 
+// On SQL Server, the tables FORMLAR, FORMDETAY and LANGCAPT and their later columns, each step
+// once per database (settings of section "Sistem"). Nothing on the embedded database, whose
+// schema has them.
+void ensureFormDefinitionTables();
+
+// The form's state as built, which its first row of FORMLAR is made from.
+struct FormState {
+    QString name, caption;
+    bool maximized = false;
+    int width = 0, height = 0;
+    bool listEditable = false, detailEditable = false;
+    QString dateField; // the date bar's field
+};
+// The first row: the caption as every title, the list's table, filter, columns and order, the
+// session's row limit.
+FormRecord firstFormRecord(const FormState& form, const TDDSet& list, int rowLimit);
+// The form's row of FORMLAR. At the first opening first is written and read back; without a
+// table to keep it in, first without its date field.
+FormRecord loadFormRecord(const FormRecord& first);
+
+// Changed labels (ETIKETLER, unless ETIKETPASIF) onto the titles of the list's fields; the
+// labels of other components are returned, for their captions.
+QList<std::pair<QString, QString>> applyFieldLabels(const FormRecord& r, TDDSet& list);
+
+// The statement that changes one column of a form's row.
+QString formRecordUpdate(const QString& formName, const char* column, const QString& value);
+
 // The statement that reads a form's row.
 QString formRecordSelect(const QString& formName);
 // The INSERT of a form's first row, from its state at the first opening.

@@ -2,6 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/NamedButton.h"
 #include "platform/Interaction.h"
 #include "platform/QtInteraction.h"
 
@@ -20,9 +21,7 @@ namespace tavio {
 namespace {
 
 QPushButton* smallButton(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    QPushButton* b = namedButton(parent, name, text);
     b->setFixedWidth(44);
     return b;
 }

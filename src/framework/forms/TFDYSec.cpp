@@ -1,5 +1,6 @@
 #include "framework/forms/TFDYSec.h"
 
+#include "framework/forms/NamedButton.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
@@ -24,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace tavio {
-
-namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FDYSec"));
@@ -63,7 +53,7 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     LBDosyalar->setObjectName(QStringLiteral("LBDosyalar"));
     el->addWidget(LBDosyalar, 1);
     auto* eb = new QHBoxLayout;
-    BtnYeniDosya = button(QStringLiteral("&Yeni Veri Tabanı"), "BtnYeniDosya", embedded);
+    BtnYeniDosya = namedButton(embedded, "BtnYeniDosya", QStringLiteral("&Yeni Veri Tabanı"));
     eb->addWidget(BtnYeniDosya);
     eb->addStretch();
     el->addLayout(eb);
@@ -85,8 +75,8 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     form->addRow(QStringLiteral("SQL User Psd"), EPsd);
     sl->addLayout(form);
     auto* sb = new QHBoxLayout;
-    BtnGoster = button(QStringLiteral("DB &Göster"), "BtnGoster", server);
-    BtnYeniSirket = button(QStringLiteral("Yeni Şirket Kur"), "BtnYeniSirket", server);
+    BtnGoster = namedButton(server, "BtnGoster", QStringLiteral("DB &Göster"));
+    BtnYeniSirket = namedButton(server, "BtnYeniSirket", QStringLiteral("Yeni Şirket Kur"));
     sb->addWidget(BtnGoster);
     sb->addWidget(BtnYeniSirket);
     sb->addStretch();
@@ -99,8 +89,8 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    BtnSec = button(QStringLiteral("&Seç"), "BtnSec", this);
-    BtnVazgec = button(QStringLiteral("&Vazgeç"), "BtnVazgec", this);
+    BtnSec = namedButton(this, "BtnSec", QStringLiteral("&Seç"));
+    BtnVazgec = namedButton(this, "BtnVazgec", QStringLiteral("&Vazgeç"));
     bottom->addWidget(BtnSec);
     bottom->addWidget(BtnVazgec);
     layout->addLayout(bottom);

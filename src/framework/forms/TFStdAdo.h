@@ -123,6 +123,17 @@ public:
     virtual void ReportClick();
     virtual void BtnDetayClick();
     void BitBtn1Click();
+    // The detail page's commands: "&Ekle", "&Yenile" (and a double click), " &Sil  ", "Ç&oğalt",
+    // "Ya&zdır", "&Excel", "&Yenile" (read again); the record page's "Satır &Sil  ".
+    void DetailAddClick();
+    void DetailEditClick();
+    void DetailEditRow();
+    void DetailDeleteClick();
+    void DetailCloneClick();
+    void DetailPrintClick();
+    void DetailExportClick();
+    void DetailReloadClick();
+    void RecordRowDeleteClick();
     void RecordShow();
     void ZorunluAlanKontrol();
     virtual void ApplyRights();
@@ -179,8 +190,21 @@ protected:
     void saveColumnDesign();
 
 private:
+    // The widgets, one part each (TFStdAdoLayout.cpp).
     void buildLayout();
+    QWidget* buildTitleBar();
+    QWidget* buildListPage();
+    QWidget* buildRecordPage();
+    QWidget* buildDetailPage();
+    void connectGrids();
     void buildPopupMenu();
+    TDDSet* detailDataSet() const;
+    // Labels in English (the session's language is not Turkish).
+    static bool isEnglish();
+    // Widths in pixels for a grid's first columns.
+    static void resizeColumns(TDBGrid& grid, const QList<int>& widths);
+    // The tag of a date filter box.
+    static constexpr int kDateBoxTag = 99;
     void rebuildFilterBoxes();
     void placeFilterBoxes();
     void applyColumnWidths();

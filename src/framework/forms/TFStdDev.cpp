@@ -47,22 +47,6 @@ namespace {
 
 const QString kLayoutSection = QStringLiteral("Kolonlar");
 
-// A date box that may be empty: its lowest date stands for "no date".
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    box->setCalendarPopup(true);
-    box->setMinimumDate(QDate(1900, 1, 1));
-    box->setSpecialValueText(QStringLiteral(" "));
-    box->setDate(box->minimumDate());
-    return box;
-}
-
-QDate boxDate(const QDateEdit* box) { return box->date() == box->minimumDate() ? QDate() : box->date(); }
-
-void setBoxDate(QDateEdit* box, const QDate& d) { box->setDate(d.isValid() ? d : box->minimumDate()); }
-
 // Sections of the layout file for the record-page and detail grids.
 const QString kRecordGridSection = QStringLiteral("RDBD");
 const QString kDetailGridSection = QStringLiteral("DBD");
@@ -110,226 +94,6 @@ TFStdDev::TFStdDev(QWidget* parent) : TFStdAdo(parent) {
 
 TFStdDev::~TFStdDev() { DBG->horizontalHeader()->disconnect(this); }
 
-QAction* TFStdDev::makeAction(const char* name, const QString& caption, void (TFStdDev::*handler)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    if (handler)
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
-    addAction(a);
-    StdActList << a;
-    return a;
-}
-
-void TFStdDev::labelFields(std::initializer_list<std::pair<const char*, const char*>> labels) {
-    for (const auto& [field, title] : labels)
-        tDBG->defineField(QString::fromLatin1(field)).displayLabel = QString::fromUtf8(title);
-}
-
-QAction* TFStdDev::action(const QString& name) const {
-    for (QAction* a : StdActList)
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
-
-void TFStdDev::buildActions() {
-    AEkle = makeAction("AEkle", QStringLiteral("&Ekle "), &TFStdDev::NewRecClick);
-    AYenile = makeAction("AYenile", QStringLiteral("&Yenile"), &TFStdDev::EditRecClick);
-    ASil = makeAction("ASil", QStringLiteral("&Sil"), &TFStdDev::KayitSil);
-    ASec = makeAction("ASec", QStringLiteral("Se&ç"), &TFStdDev::SelectRecord);
-    ACogalt = makeAction("ACogalt", QStringLiteral("Ç&oğalt"), &TFStdDev::CloneRecClick);
-    ADetay = makeAction("ADetay", QStringLiteral("&Detay"), &TFStdDev::BtnDetayClick);
-    AYazdir = makeAction("AYazdir", QStringLiteral("Ya&zdır"), &TFStdDev::PrintRecClick);
-    AListele = makeAction("AListele", QStringLiteral("&Listele"), &TFStdDev::ReportClick);
-    AFilitre = makeAction("AFilitre", QStringLiteral("&Filitrele"), &TFStdDev::Filitrele);
-    Kapat = makeAction("Kapat", QStringLiteral("Kapa&t"), nullptr);
-    AYetkiler = makeAction("AYetkiler", QStringLiteral("Form Yetki Tanımları"), &TFStdDev::openRightsCommand);
-    AKayitGecmisi =
-        makeAction("AKayitGecmisi", QStringLiteral("Kayıt Geçmişi"), &TFStdDev::openChangeLogCommand);
-    ARaporlama =
-        makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"), &TFStdDev::openReportDesignerCommand);
-    AExceleGonder = makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), nullptr);
-    ATextGonder = makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"), nullptr);
-    AHTMLGonder = makeAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), nullptr);
-    AXMLGonder = makeAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), nullptr);
-    AFormTasKaydet =
-        makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), &TFStdDev::SaveColumnLayout);
-    AFormTasAc = makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
-                            &TFStdDev::ShowDefinitionRecord);
-    AKolonTasSifirla = makeAction("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Orjinale Çevir"),
-                                  &TFStdDev::ResetColumnLayout);
-    AFormSil =
-        makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), &TFStdDev::ResetFormDesign);
-    ATumunuSec = makeAction("ATumunuSec", QStringLiteral("Tümünü Seç"), nullptr);
-    ATumBirak = makeAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"), nullptr);
-    AOtoKolonGenis = makeAction("AOtoKolonGenis", QStringLiteral("Otomatik Kolon Genişliği Ver"), nullptr);
-    AEkranaSig = makeAction("AEkranaSig", QStringLiteral("Tüm Kolonları Ekrana Sığdır"), nullptr);
-    AKaydet = makeAction("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::BtnKaydetClick);
-    AZorunlu =
-        makeAction("AZorunlu", QStringLiteral("Zorunlu Alanları Seç"), &TFStdDev::ChooseMandatoryFields);
-    AFormDizayn = makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), nullptr);
-    AOnceki = makeAction("AOnceki", QStringLiteral("Önceki"), nullptr);
-    ASonraki = makeAction("ASonraki", QStringLiteral("Sonraki"), nullptr);
-    AIlkKayit = makeAction("AIlkKayit", QStringLiteral("İlk Kayıt"), nullptr);
-    ASonKayit = makeAction("ASonKayit", QStringLiteral("Son Kayıt"), nullptr);
-    ACopyClip = makeAction("ACopyClip", QStringLiteral("Seçili Olanları Clipboarda Kopyala"), nullptr);
-    ADilTablo =
-        makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), &TFStdDev::OpenLanguageTable);
-    ATurkish = makeAction("ATurkish", QStringLiteral("Turkish"), nullptr);
-    AEnglish = makeAction("AEnglish", QStringLiteral("English"), nullptr);
-    AGerman = makeAction("AGerman", QStringLiteral("German"), nullptr);
-    ARussian = makeAction("ARussian", QStringLiteral("Russian"), nullptr);
-    AKaydetYeni = makeAction("AKaydetYeni", QStringLiteral("Kaydet Yeni"), &TFStdDev::BitBtn10Click);
-    AFormKapat = makeAction("AFormKapat", QStringLiteral("Form Kapat"), nullptr);
-    ATarihFilitre = makeAction("ATarihFilitre", QStringLiteral("&Filitrele  "), &TFStdDev::Filitrele);
-
-    // Commands without a handler of their own.
-    const auto on = [this](QAction* a, auto&& f) {
-        connect(a, &QAction::triggered, this, [this, f] { guarded([&] { f(); }); });
-    };
-    on(Kapat, [this] { close(); });
-    on(AFormKapat, [this] { close(); });
-    for (QAction* a : {AExceleGonder, ATextGonder, AHTMLGonder, AXMLGonder})
-        on(a, [this, a] { exportList(a->objectName()); });
-    on(ATumunuSec, [this] {
-        if (!tDBG->isEmpty()) DBG->selectRows(0, tDBG->recordCount() - 1);
-    });
-    on(ATumBirak, [this] { DBG->clearSelection(); });
-    on(AOtoKolonGenis, [this] { DBG->resizeColumnsToContents(); });
-    on(AEkranaSig, [this] {
-        QHeaderView* h = DBG->horizontalHeader();
-        if (h->count() == 0) return;
-        const int each = std::max(30, DBG->viewport()->width() / h->count());
-        for (int i = 0; i < h->count(); ++i)
-            h->resizeSection(i, each);
-    });
-    AFormDizayn->setCheckable(true);
-    on(AFormDizayn, [this] { SetDesignMode(AFormDizayn->isChecked()); });
-    on(AOnceki, [this] { Navigate(Move::Prior); });
-    on(ASonraki, [this] { Navigate(Move::Next); });
-    on(AIlkKayit, [this] { Navigate(Move::First); });
-    on(ASonKayit, [this] { Navigate(Move::Last); });
-    on(ACopyClip, [this] {
-        QStringList lines;
-        const TDDSetModel* m = DBG->dataModel();
-        QList<int> rows = DBG->selectedRows();
-        if (rows.isEmpty() && tDBG->recNo() >= 0) rows << tDBG->recNo();
-        for (int row : rows) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->data(m->index(row, c)).toString();
-            lines << cells.join(u'\t');
-        }
-        QApplication::clipboard()->setText(lines.join(u'\n'));
-    });
-    const auto translate = [this](const char* digit) { FSDM->TranslateCaptions(this, QLatin1String(digit)); };
-    on(ATurkish, [translate] { translate("0"); });
-    on(AEnglish, [translate] { translate("1"); });
-    on(AGerman, [translate] { translate("2"); });
-    on(ARussian, [translate] { translate("3"); });
-    AOnceki->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    ASonraki->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    AKaydet->setShortcut(QKeySequence(Qt::Key_F2));
-    AFilitre->setShortcut(QKeySequence(Qt::Key_F5));
-}
-
-void TFStdDev::buildBars() {
-    auto* root = qobject_cast<QVBoxLayout*>(layout());
-    const auto bar = [this](const char* name) {
-        auto* b = new QToolBar(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIconSize(QSize(16, 16));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
-    };
-    BarCaption = bar("BarCaption");
-    BarCaption->setStyleSheet(
-        QStringLiteral("QToolBar{background:#800000;} QLabel{color:white;font-weight:bold;}"));
-    mnuFormCaption = new QLabel(BarCaption);
-    mnuFormCaption->setObjectName(QStringLiteral("mnuFormCaption"));
-    BarCaption->addWidget(mnuFormCaption);
-
-    BarStd = bar("BarStd");
-    for (QAction* a : {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AYazdir, AListele, AFilitre, Kapat})
-        BarStd->addAction(a);
-    BarStd->addSeparator();
-    BarStd->addAction(AKaydetYeni);
-    BarStd->addAction(AFormKapat);
-
-    BarNav = bar("BarNav");
-    BarNav->addAction(AIlkKayit);
-    BarNav->addAction(AOnceki);
-    mnuRecInfo = new QLabel(QStringLiteral("0/0"), BarNav);
-    mnuRecInfo->setObjectName(QStringLiteral("mnuRecInfo"));
-    mnuRecInfo->setMinimumWidth(60);
-    mnuRecInfo->setAlignment(Qt::AlignCenter);
-    BarNav->addWidget(mnuRecInfo);
-    BarNav->addAction(ASonraki);
-    BarNav->addAction(ASonKayit);
-    BarNav->addSeparator();
-    PSube = new QWidget(BarNav);
-    PSube->setObjectName(QStringLiteral("PSube"));
-    auto* sube = new QHBoxLayout(PSube);
-    sube->setContentsMargins(4, 0, 4, 0);
-    auto* subeLabel = new QLabel(QStringLiteral("Şube :"), PSube);
-    subeLabel->setObjectName(QStringLiteral("LSube"));
-    BESubeler = new QLineEdit(PSube);
-    BESubeler->setObjectName(QStringLiteral("BESubeler"));
-    BESubeler->setReadOnly(true);
-    BESubeler->setMaximumWidth(140);
-    auto* subeButton = new QToolButton(PSube);
-    subeButton->setObjectName(QStringLiteral("BESubelerButton"));
-    subeButton->setText(QStringLiteral("..."));
-    connect(subeButton, &QToolButton::clicked, this, [this] { guarded([&] { ChooseBranches(); }); });
-    sube->addWidget(subeLabel);
-    sube->addWidget(BESubeler);
-    sube->addWidget(subeButton);
-    m_branchItem = BarNav->addWidget(PSube);
-
-    PStdT = bar("PStdT");
-    PStdT->setWindowTitle(QStringLiteral("TARIH"));
-    auto* l1 = new QLabel(QStringLiteral("İlk Tarih : "), PStdT);
-    l1->setObjectName(QStringLiteral("LIlkTarih"));
-    dtpIlk = dateBox(PStdT, "dtpIlk");
-    auto* l2 = new QLabel(QStringLiteral("Son Tarih : "), PStdT);
-    l2->setObjectName(QStringLiteral("LSonTarih"));
-    dtpSon = dateBox(PStdT, "dtpSon");
-    PStdT->addWidget(l1);
-    PStdT->addWidget(dtpIlk);
-    PStdT->addWidget(l2);
-    PStdT->addWidget(dtpSon);
-    PStdT->addAction(ATarihFilitre);
-    connect(dtpIlk, &QDateEdit::dateChanged, this, [this] {
-        const QDate from = boxDate(dtpIlk), to = boxDate(dtpSon);
-        if (from.isValid() && to.isValid() && from > to) setBoxDate(dtpSon, from);
-    });
-
-    auto* bars = new QWidget(this);
-    bars->setObjectName(QStringLiteral("PBars"));
-    auto* rows = new QVBoxLayout(bars);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(BarCaption);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(0);
-    line->addWidget(BarStd);
-    line->addWidget(BarNav, 1);
-    rows->addLayout(line);
-    rows->addWidget(PStdT);
-    root->insertWidget(0, bars);
-
-    SBar = new QStatusBar(this);
-    SBar->setObjectName(QStringLiteral("SBar"));
-    SBar->setSizeGripEnabled(false);
-    SBarState = new QLabel(SBar);
-    SBarState->setObjectName(QStringLiteral("SBarState"));
-    SBarState->setMinimumWidth(90);
-    SBarInfo = new QLabel(SBar);
-    SBarInfo->setObjectName(QStringLiteral("SBarInfo"));
-    SBar->addWidget(SBarState);
-    SBar->addWidget(SBarInfo, 1);
-    root->addWidget(SBar);
-}
-
 // --- state texts ---------------------------------------------------------------------------------
 
 void TFStdDev::updateStateText() { SBarState->setText(dataStateText(int(tDBG->state()))); }
@@ -348,65 +112,12 @@ void TFStdDev::updateDateBar() {
 
 // --- creation and showing --------------------------------------------------------------------------
 
-void TFStdDev::ensureDefinitionTables() {
-    if (!FSDM->IsSqlServer) return;
-    // Each step runs once per database, behind its guard setting.
-    const auto once = [](const char* guard, const std::function<void()>& step) {
-        const QString key = QString::fromUtf8(guard);
-        if (FSDM->ReadConfig(QStringLiteral("Sistem"), key, QStringLiteral("0")) != QLatin1String("0"))
-            return;
-        step();
-        FSDM->WriteConfig(QStringLiteral("Sistem"), key, QStringLiteral("1"));
-    };
-    once("Formlar Tablosu Eklendi", [] {
-        FSDM->CreateTableOnce(
-            QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"),
-            QStringLiteral(
-                "[FORMADI] [nvarchar] (50) NOT NULL , [CAPTION] [nvarchar] (50) NULL , [WSTATE] [smallint] "
-                "NULL , [MAXKAYIT] [int] NULL , [LBASLIK] [nvarchar] (50) NULL , [KBASLIK] [nvarchar] (50) "
-                "NULL , [DBASLIK] [nvarchar] (50) NULL , [LGIRIS] [smallint] NULL , [DGIRIS] [smallint] NULL "
-                ", [TARIHALANI] [nvarchar] (15) NULL , [TABALAN] [nvarchar] (15) NULL , [TABGENISLIK] [int] "
-                "NULL , [TABSQL] [nvarchar] (100) NULL , [TABS] [nvarchar] (150) NULL , [ETABLENAME] "
-                "[nvarchar] (50) NULL , [EFILTER] [nvarchar] (150) NULL , [ECOLUMNS] [nvarchar] (100) NULL , "
-                "[EORDER] [nvarchar] (15) NULL , [ZORUNLUALAN] [nvarchar] (100) NULL , [ETIKETLER] "
-                "[nvarchar] (250) NULL , [ETIKETPASIF] [smallint] NULL , [RDBDDIZAYN] [ntext] NULL , "
-                "[DBDDIZAYN] [ntext] NULL ) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]"));
-        FSDM->CreateTableOnce(
-            QStringLiteral("FORMDETAY"), QStringLiteral("FORMDETAYID"),
-            QStringLiteral(
-                "[FORMDETAYID] [int] IDENTITY (1, 1) NOT NULL , [FORMADI] [nvarchar] (50) NULL , [SAHIBI] "
-                "[nvarchar] (50) NULL , [TABLOADI] [nvarchar] (50) NULL , [ALANADI] [nvarchar] (50) NULL , "
-                "[ALANTIPI] [nvarchar] (20) NULL , [ALANUZUNLUK] [int] NULL , [ALANETIKETI] [nvarchar] (50) "
-                "NULL , [ETIKETUZAKLIGI] [int] NULL , [UST] [int] NULL , [SOL] [int] NULL , [YUKSEKLIK] "
-                "[int] NULL , [GENISLIK] [int] NULL , [GORUNUR] [bit] NULL , [SIRALAMA] [int] NULL , "
-                "[LTABLOSQL] [nvarchar] (250) NULL , [LLISTEALANI] [nvarchar] (50) NULL , [LKEYALANI] "
-                "[nvarchar] (50) NULL , [SECIMLISTESI] [ntext] NULL , [OBJEADI] [nvarchar] (50) NULL , "
-                "[CLASSNAME] [nvarchar] (50) NULL , [PARENT] [nvarchar] (50) NULL ) ON [PRIMARY] "
-                "TEXTIMAGE_ON [PRIMARY]"));
-        FSDM->CreateTableOnce(
-            QStringLiteral("LANGCAPT"), QStringLiteral("LANGID"),
-            QStringLiteral(
-                "[LANGID] [int] IDENTITY (1, 1) NOT NULL , [FORMNAME] [nvarchar] (50) NULL , [COMPNAME] "
-                "[nvarchar] (50) NULL , [CAPTION] [nvarchar] (100) NULL , [LANG1] [nvarchar] (100) NULL , "
-                "[LANG2] [nvarchar] (100) NULL , [LANG3] [nvarchar] (100) NULL , [LANG4] [nvarchar] (100) "
-                "NULL , [LANG5] [nvarchar] (100) NULL ) ON [PRIMARY]"));
-    });
-    once("Formlar Tablosu Yenilendi", [] {
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD WIDTH  Integer"));
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD HEIGHT Integer"));
-    });
-    once("Formlar Tablosu 3.Kez Yenilendi", [] {
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR DROP COLUMN EFILTER"));
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE FORMLAR ADD   EFILTER [nvarchar] (150)  NULL "));
-    });
-}
-
 void TFStdDev::FormShow() {
     if (objectName().isEmpty()) setObjectName(componentName(metaObject()->className()));
     // The base form opened on a table of its own is named after the table.
     if (objectName().toUpper() == QLatin1String("FSTDDEV") && !tDBG->eTableName.isEmpty())
         setObjectName(QStringLiteral("F") + tDBG->eTableName);
-    ensureDefinitionTables();
+    ensureFormDefinitionTables();
     const DateRange range = dateBarRange(dtpIlk->property("tag").toInt(), QDate::currentDate());
     setBoxDate(dtpIlk, range.from);
     setBoxDate(dtpSon, range.to);
@@ -450,36 +161,9 @@ void TFStdDev::FormShow() {
 }
 
 void TFStdDev::readWindowDefaults() {
-    Definition = FormRecord{};
-    Definition.name = objectName();
-    std::unique_ptr<TDDSet> row;
-    if (!FSDM->OpenNewQuery(row, formRecordSelect(objectName()))) {
-        FormRecord first;
-        first.name = objectName();
-        first.caption = caption();
-        first.windowState = isMaximized() ? 2 : 0;
-        first.maxRows = FSDM->ListRecordLimit.toInt();
-        first.listTitle = first.cardTitle = first.detailTitle = caption();
-        first.listEditable = DBG->isEditable();
-        first.detailEditable = DBD->isEditable();
-        first.tableName = tDBG->eTableName;
-        first.filter = tDBG->eFilter;
-        first.columns = tDBG->eColumns;
-        first.order = tDBG->eOrder;
-        first.width = width();
-        first.height = height();
-        first.dateField = PStdT->windowTitle();
-        FSDM->RunSQLW(formRecordInsert(first));
-        row.reset();
-        if (!FSDM->OpenNewQuery(row, formRecordSelect(objectName()))) {
-            // No table to keep it in: the form runs on its state as built.
-            Definition = first;
-            Definition.dateField.clear();
-            ListLimit = FSDM->ListRecordLimit;
-            return;
-        }
-    }
-    Definition = formRecordOf(*row);
+    const FormState built{objectName(), caption(),         isMaximized(),     width(),
+                          height(),     DBG->isEditable(), DBD->isEditable(), PStdT->windowTitle()};
+    Definition = loadFormRecord(firstFormRecord(built, *tDBG, FSDM->ListRecordLimit.toInt()));
     if (Definition.windowState == 2) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
@@ -504,9 +188,7 @@ QList<std::pair<QString, int>> TFStdDev::listLayout() const {
 FormSettings TFStdDev::readFormSettings() {
     FormSettings s;
     // Changed labels of fields become their titles.
-    if (!Definition.labelsOff)
-        for (const auto& [component, text] : parseLabelList(Definition.labels))
-            if (TField* f = tDBG->findField(component)) f->displayLabel = text;
+    applyFieldLabels(Definition, *tDBG);
     const QList<DesignedColumn> designed = designedColumns();
     const QList<std::pair<QString, int>> saved = listLayout();
     if (!saved.isEmpty()) {
@@ -537,8 +219,7 @@ FormSettings TFStdDev::readFormSettings() {
     TarihAlani = Definition.dateField;
     if (TarihAlani.isEmpty() && tDBG->findField(PStdT->windowTitle())) {
         TarihAlani = PStdT->windowTitle();
-        FSDM->RunSQL(QStringLiteral("UPDATE FORMLAR SET TARIHALANI=") + QuoteSQL(TarihAlani) +
-                     QStringLiteral(" WHERE FORMADI=") + QuoteSQL(objectName()));
+        FSDM->RunSQL(formRecordUpdate(objectName(), "TARIHALANI", TarihAlani));
     }
     if (!TarihAlani.isEmpty() && !tDBG->findField(TarihAlani)) TarihAlani.clear();
 
@@ -558,9 +239,8 @@ FormSettings TFStdDev::readFormSettings() {
 }
 
 void TFStdDev::applyLabels() {
-    if (Definition.labelsOff) return;
-    for (const auto& [component, text] : parseLabelList(Definition.labels)) {
-        if (tDBG->findField(component)) continue; // a field's title, given with the columns
+    // A field's label is its title, given with the columns; the rest are captions.
+    for (const auto& [component, text] : applyFieldLabels(Definition, *tDBG)) {
         QObject* target = findChild<QObject*>(component);
         // Captions only: an edit's text is its value.
         if (target && !qobject_cast<QLineEdit*>(target) && target->metaObject()->indexOfProperty("text") >= 0)
@@ -934,8 +614,7 @@ void TFStdDev::SaveColumnLayout() {
         const QList<std::pair<QString, QString>> entries = gridEntries(*grid);
         IniFile(LayoutFile).replaceSection(section, entries);
         const QString text = gridLayoutText(entries);
-        FSDM->RunSQLW(QStringLiteral("UPDATE FORMLAR SET ") + QLatin1String(column) + u'=' + QuoteSQL(text) +
-                      QStringLiteral(" WHERE FORMADI=") + QuoteSQL(objectName()));
+        FSDM->RunSQLW(formRecordUpdate(objectName(), column, text));
         (grid == RDBD ? Definition.recordGridLayout : Definition.detailGridLayout) = text;
     }
 }
@@ -997,8 +676,7 @@ void TFStdDev::ChooseMandatoryFields() {
     QString list;
     for (const QString& line : chooser.checkedLines())
         list += line + u',';
-    FSDM->RunSQLW(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + QuoteSQL(list) +
-                  QStringLiteral(" WHERE FORMADI=") + QuoteSQL(objectName()));
+    FSDM->RunSQLW(formRecordUpdate(objectName(), "ZORUNLUALAN", list));
     Definition.mandatory = list;
     MandatoryFields.clear();
     for (TField* f : tDBG->fields())

@@ -127,8 +127,10 @@ private:
     void updateRecordInfo();
     void updateCaptionTitle();
     void updateDateBar();
-    void ensureDefinitionTables();
     void applyLabels();
+    // The date of a date bar box, null while it is empty; a null date empties it.
+    static QDate boxDate(const QDateEdit* box);
+    static void setBoxDate(QDateEdit* box, const QDate& d);
     void navigationSave();
     void headerMenu(const QPoint& pos);
     void exportList(const QString& what);

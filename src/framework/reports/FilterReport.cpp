@@ -2,9 +2,12 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/data/StatementPolicy.h"
+#include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/reports/ReportOutputs.h"
 #include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
+#include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -133,7 +136,7 @@ ReportFile ParseReportText(const QString& name, const QString& text) {
         kind.remove(u' ');
         bool ok = false;
         const int k = kind.toInt(&ok);
-        if (ok && k >= 0 && k <= 7) {
+        if (ok && k >= 0 && k <= fkDesign) {
             r.outputKind = k;
             lines.removeFirst();
         }
@@ -177,13 +180,61 @@ ReportFile LoadReportFile(const QString& name, bool sqlServer) {
     ensureFolder(homePath(QStringLiteral("Tsr")));
     if (!WriteCp1254Lines(homePath(QStringLiteral("Tsr/") + r.templateName), r.layout))
         throw Error(homePath(QStringLiteral("Tsr/") + r.templateName) + QStringLiteral(" yazılamadı."));
-    if (r.outputKind == 7) {
+    if (r.outputKind == fkDesign) {
         const QString stem = r.templateName.left(
             r.templateName.lastIndexOf(u'.') < 0 ? r.templateName.size() : r.templateName.lastIndexOf(u'.'));
         if (!QFileInfo::exists(homePath(QStringLiteral("FR3/") + stem + QStringLiteral(".FR3"))))
-            r.outputKind = 2;
+            r.outputKind = okSpreadsheet;
     }
     return r;
+}
+
+int ReportTimeoutSeconds() {
+    bool ok = false;
+    const int seconds = FSDM ? FSDM->ReadConfig(QStringLiteral("Raporlar"),
+                                                QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
+                                   .trimmed()
+                                   .toInt(&ok)
+                             : 0;
+    return ok ? seconds : 300;
+}
+
+void SetReportHeading(const ReportFile& report, const ReportStatement& statement) {
+    ReportSession& rs = reportSession();
+    rs.ReportConditions = statement.description;
+    rs.ReportTitle = report.title.trimmed();
+    rs.FilterCondition = statement.condition;
+}
+
+void RunReportStatement(const ReportFile& report, const ReportStatement& statement,
+                        const std::function<void(TDDSet& rows)>& deliver) {
+    SetReportHeading(report, statement);
+    struct Reset {
+        ~Reset() { reportSession().FilterCondition.clear(); }
+    } reset;
+    if (!isWorkbenchQuery(statement.sql)) {
+        FSDM->DB.execute(statement.sql);
+        return;
+    }
+    // The report runs on a query of its own, closed when the run ends: the rights checks and row
+    // tests the outputs make on the data module's shared queries cannot replace its rows.
+    TDDSet rows;
+    rows.commandText = statement.sql;
+    rows.commandTimeout = ReportTimeoutSeconds();
+    rows.open();
+    deliver(rows);
+}
+
+void RunReportText(const ReportFile& report, TDDSet& rows, int kind) {
+    FSDM->DefaultOutputKind = kind;
+    if (report.isTemplate()) {
+        const QString printer =
+            FSDM->ReadConfig(QStringLiteral("Printer"), QStringLiteral("Şablon Standart Printer"), {});
+        for (rows.first(); !rows.eof(); rows.next())
+            RunTextReport(report.templateName, &rows, &rows, printer);
+    } else {
+        RunTextReport(report.templateName, &rows, &rows);
+    }
 }
 
 QString SelectedExpression(const QString& statement, const QString& field) {

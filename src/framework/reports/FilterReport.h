@@ -8,17 +8,27 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tavio {
 
 class SqlDialect;
+class TDDSet;
 class TKestromDB;
+
+// The filter screen's output kinds (line 2 of a report file, the screen's choice): 0 to 3 and 5
+// are the list outputs of the same numbers (OutputKind); these are the screen's own.
+enum FilterOutputKind : int {
+    fkChart = 4,     // "&5 Grafik Çiz": the chart window on the report's rows
+    fkOldDesign = 6, // "&7 Tasarım Raporu (FRF)"
+    fkDesign = 7,    // "&8 Tasarım Raporu (FR3)"; the last kind
+};
 
 struct ReportFile {
     QString name;         // report name as asked ("MUSTERI.RPR")
     QString path;         // the file read
     QString statement;    // line 1
-    int outputKind = -1;  // line 2 when it is a number from 0 to 7; -1 without that line
+    int outputKind = -1;  // line 2 when it is a number from 0 to fkDesign; -1 without that line
     QStringList layout;   // the text layout: the file without line 1 and a recognised line 2
     QString title;        // the layout's title line, trimmed; empty when none
     QStringList fields;   // the layout's field names, in order, once each
@@ -35,7 +45,7 @@ struct ReportFile {
 QString ReportFilePath(const QString& name, bool sqlServer);
 // Reads a report file (UTF-8, or Windows-1254 when it is not valid UTF-8), keeps a copy in Rprs/
 // and writes the layout to Tsr/. Throws Error "<path> Rapor Dosyasi Bulunamadi" when missing.
-// An output kind 7 without its FR3/ design becomes 2.
+// An output kind fkDesign without its FR3/ design becomes okSpreadsheet.
 ReportFile LoadReportFile(const QString& name, bool sqlServer);
 // The same reading of text already in memory (the design page), without writing any file.
 ReportFile ParseReportText(const QString& name, const QString& text);
@@ -73,6 +83,21 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
 // of the user and settings tables ("Bu tablolarla rapor alinamaz"); with an extra condition only
 // a query. Throws Error.
 void CheckReportStatement(TKestromDB& db, const ReportStatement& statement);
+
+// The time limit of a report's statement: setting "Zaman Asimi Suresi" of "Raporlar" (300
+// seconds; a value that is no number counts as 300).
+int ReportTimeoutSeconds();
+// The report's heading in the report session: its title, the conditions' description and the
+// condition the engine adds to SQL lines.
+void SetReportHeading(const ReportFile& report, const ReportStatement& statement);
+// Runs a built statement with its heading (the filter condition cleared again afterwards): one
+// that returns no rows is executed; the rows of a query are read on a dataset of their own, with
+// the report time limit, and handed to deliver. Throws Error.
+void RunReportStatement(const ReportFile& report, const ReportStatement& statement,
+                        const std::function<void(TDDSet& rows)>& deliver);
+// The text outputs of a report's rows: kind becomes the session's DefaultOutputKind; a template
+// report is filled once per row, for the template printer ("Şablon Standart Printer").
+void RunReportText(const ReportFile& report, TDDSet& rows, int kind);
 
 // Inserts condition + " AND " after every "WHERE" of the statement (after the word and the
 // character that follows it); the text report engine does the same with SQL lines.

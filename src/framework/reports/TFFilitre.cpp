@@ -4,6 +4,7 @@
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/reports/ReportOutputs.h"
@@ -174,13 +175,13 @@ void TFFilitre::buildLayout() {
     RGCiktiTuru->setObjectName(QStringLiteral("RGCiktiTuru"));
     auto* kinds = new QGridLayout(RGCiktiTuru);
     CiktiTuru = new QButtonGroup(this);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = okPreview; k <= fkDesign; ++k) {
         auto* b = new QRadioButton(QString::fromUtf8(kKinds[k]), RGCiktiTuru);
         b->setObjectName(QStringLiteral("RGCiktiTuru") + QString::number(k));
         CiktiTuru->addButton(b, k);
         kinds->addWidget(b, k % 4, k / 4);
     }
-    CiktiTuru->button(0)->setChecked(true);
+    CiktiTuru->button(okPreview)->setChecked(true);
     connect(CiktiTuru, &QButtonGroup::idClicked, this, [this] { RGCiktiTuruClick(); });
     middle->addWidget(RGCiktiTuru, 1);
     page->addLayout(middle);
@@ -214,11 +215,7 @@ void TFFilitre::buildLayout() {
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
+        return namedButton(this, buttons, name, text);
     };
     BitBtn1 = button("BitBtn1", QStringLiteral("&Menüye Ekle"));
     BDizayn = button("BDizayn", QStringLiteral("&Dizayn"));
@@ -236,10 +233,11 @@ void TFFilitre::buildLayout() {
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
 }
 
-int TFFilitre::outputKind() const { return std::max(0, CiktiTuru->checkedId()); }
+int TFFilitre::outputKind() const { return std::max(int(okPreview), CiktiTuru->checkedId()); }
 
 void TFFilitre::setOutputKind(int kind) {
-    if (QAbstractButton* b = CiktiTuru->button(kind < 0 || kind > 7 ? 0 : kind)) b->setChecked(true);
+    if (QAbstractButton* b = CiktiTuru->button(kind < 0 || kind > fkDesign ? okPreview : kind))
+        b->setChecked(true);
 }
 
 void TFFilitre::showEvent(QShowEvent* e) {
@@ -284,7 +282,7 @@ void TFFilitre::translateCaptions() {
     // The first six output kinds keep their "&1 " ... "&6 " prefixes; the two designed-report
     // kinds stay as they are.
     static const QRegularExpression prefix(QStringLiteral("^&\\d *-? *"));
-    for (int k = 0; k < 6; ++k) {
+    for (int k = okPreview; k < fkOldDesign; ++k) {
         const QString turkish = QString::fromUtf8(kKinds[k]);
         const QString bare = turkish.mid(3);
         QString text = m_captions.value(turkish, m_captions.value(bare));
@@ -296,7 +294,7 @@ void TFFilitre::translateCaptions() {
 
 void TFFilitre::LoadReport() {
     m_report = LoadReportFile(m_name, FSDM && FSDM->IsSqlServer);
-    BDizayn->setVisible(m_report.outputKind == 7);
+    BDizayn->setVisible(m_report.outputKind == fkDesign);
 
     QStringList fields = m_report.fields;
     fields.prepend(QString());
@@ -339,7 +337,7 @@ void TFFilitre::LoadReport() {
     NRaporAdi->setText(caption(QStringLiteral("Dosya Adi :")) + m_report.path);
     PC->setCurrentIndex(0);
     Raporla->setText(caption(QStringLiteral("&Raporla")));
-    setOutputKind(m_report.outputKind < 0 ? 0 : m_report.outputKind);
+    setOutputKind(m_report.outputKind < 0 ? okPreview : m_report.outputKind);
 }
 
 ReportRequest TFFilitre::request() const {
@@ -385,63 +383,33 @@ void TFFilitre::RaporlaClick() {
 
 void TFFilitre::RunReport(const ReportStatement& st) {
     Busy busy;
-    ReportSession& rs = reportSession();
-    rs.ReportConditions = st.description;
-    rs.ReportTitle = m_report.title.trimmed();
-    rs.FilterCondition = st.condition;
-    struct Reset {
-        ReportSession& rs;
-        ~Reset() { rs.FilterCondition.clear(); }
-    } reset{rs};
-    if (!isWorkbenchQuery(st.sql)) {
-        FSDM->DB.execute(st.sql);
-        return;
-    }
-    bool ok = false;
-    int timeout = FSDM->ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
-                                   QStringLiteral("300"))
-                      .trimmed()
-                      .toInt(&ok);
-    if (!ok) timeout = 300;
-    // The report runs on a query of its own, closed when the run ends: the rights checks and row
-    // tests the outputs make on the data module's shared queries cannot replace its rows.
-    TDDSet report;
-    report.commandText = st.sql;
-    report.commandTimeout = timeout;
-    report.open();
-    TDDSet* qRapor = &report;
+    RunReportStatement(m_report, st, [this](TDDSet& rows) { deliver(rows); });
+}
 
+void TFFilitre::deliver(TDDSet& rows) {
     const int kind = outputKind();
     const QString stem = stemOf(m_report.templateName);
     switch (kind) {
-    case 4:
+    case fkChart:
         // The chart window on the report's rows, through the guarded opening (the user's right).
-        detail::openModal({TFGrafik::staticMetaObject.className(), [qRapor] { return new TFGrafik(qRapor); },
-                           [](TForm*) {}},
-                          0);
+        detail::openModal(
+            {TFGrafik::staticMetaObject.className(), [&rows] { return new TFGrafik(&rows); }, [](TForm*) {}},
+            0);
         return;
-    case 6:
-        Panel1->setText(rs.ReportTitle);
-        RunOldDesignedReport(stem + QStringLiteral(".FRF"), qRapor);
+    case fkOldDesign:
+        Panel1->setText(reportSession().ReportTitle);
+        RunOldDesignedReport(stem + QStringLiteral(".FRF"), &rows);
         return;
-    case 7:
-        Panel1->setText(rs.ReportTitle);
-        RunDesignedReport(stem + QStringLiteral(".FR3"), qRapor);
+    case fkDesign:
+        Panel1->setText(reportSession().ReportTitle);
+        RunDesignedReport(stem + QStringLiteral(".FR3"), &rows);
         return;
     default:
         break;
     }
     const QString lines = QStringLiteral("Windows Çıktısında Satır Sayısı");
     FSDM->WriteStationConfig(QStringLiteral("Printer"), lines, ESS->text().trimmed());
-    FSDM->DefaultOutputKind = kind;
-    if (m_report.isTemplate()) {
-        const QString printer =
-            FSDM->ReadConfig(QStringLiteral("Printer"), QStringLiteral("Şablon Standart Printer"), {});
-        for (qRapor->first(); !qRapor->eof(); qRapor->next())
-            RunTextReport(m_report.templateName, qRapor, qRapor, printer);
-    } else {
-        RunTextReport(m_report.templateName, qRapor, qRapor);
-    }
+    RunReportText(m_report, rows, kind);
     ESS->setText(FSDM->ReadStationConfig(QStringLiteral("Printer"), lines, QStringLiteral("75")));
 }
 
@@ -468,7 +436,7 @@ void TFFilitre::PCChange() {
 }
 
 void TFFilitre::RGCiktiTuruClick() {
-    if (FSDM && FSDM->UserLevel > 5 && m_shown) BDizayn->setVisible(outputKind() == 7);
+    if (FSDM && FSDM->UserLevel > 5 && m_shown) BDizayn->setVisible(outputKind() == fkDesign);
 }
 
 void TFFilitre::BtnCopyClick(int row) {

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace tavio {
 
+class TDDSet;
+
 class TFFilitre : public TForm {
     Q_OBJECT
 public:
@@ -68,6 +70,8 @@ public:
     // "&Raporla": builds and runs the report; on the design page saves the file.
     void RaporlaClick();
     void RunReport(const ReportStatement& statement);
+    // The chosen output of the report's rows.
+    void deliver(TDDSet& rows);
     void SaveDesign();
     void BitBtn1Click(); // "&Menüye Ekle"
     void BDizaynClick();

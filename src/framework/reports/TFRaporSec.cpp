@@ -3,6 +3,7 @@
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/reports/DesignedReports.h"
 #include "framework/reports/ReportDesign.h"
@@ -104,10 +105,7 @@ TFRaporSec::TFRaporSec(TFStdAdo& form, QWidget* parent)
     layout->addLayout(right);
     const auto button = [this](QVBoxLayout* box, const QString& text, const char* name,
                                void (TFRaporSec::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        box->addWidget(b);
+        QPushButton* b = namedButton(this, box, name, text);
         connect(b, &QPushButton::clicked, this, [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
         return b;
     };

@@ -3,7 +3,9 @@
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/reports/ExcelExport.h"
+#include "framework/reports/FilterReport.h"
 #include "framework/reports/GridExport.h"
 #include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
@@ -57,10 +59,7 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     auto* tools = new QHBoxLayout;
     layout->addLayout(tools);
     const auto add = [this, &tools](const QString& text, const char* name, void (TFRaporTas::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        tools->addWidget(b);
+        QPushButton* b = namedButton(this, tools, name, text);
         connect(b, &QPushButton::clicked, this, [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
     };
     add(QStringLiteral("F1 Raporu Seç"), "BtnF1", &TFRaporTas::LoadReport);
@@ -173,9 +172,7 @@ void TFRaporTas::RunSql() {
     }
     BusyScope busy;
     qRapor->close();
-    qRapor->commandTimeout = FSDM->ReadConfig(QStringLiteral("Raporlar"),
-                                              QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
-                                 .toInt();
+    qRapor->commandTimeout = ReportTimeoutSeconds();
     qRapor->commandText = sql;
     qRapor->open();
     FSDM->WriteLog(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"), sql.left(100));

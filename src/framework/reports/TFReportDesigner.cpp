@@ -1,5 +1,6 @@
 #include "framework/reports/TFReportDesigner.h"
 
+#include "framework/forms/NamedButton.h"
 #include "framework/reports/ReportEngine.h"
 #include "framework/reports/ReportOutput.h"
 #include "platform/Errors.h"
@@ -31,11 +32,8 @@ namespace {
 constexpr double Gutter = 8; // left of the page on the canvas
 
 QPushButton* toolButton(const QString& text, const char* name, QWidget* parent, QLayout* layout) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    QPushButton* b = namedButton(parent, layout, name, text);
     b->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(b);
     return b;
 }
 

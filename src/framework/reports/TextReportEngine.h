@@ -41,10 +41,16 @@ public:
 private:
     struct Section;
     struct Token;
+    class SectionWriter;
     QString convertPrinterCodes(QString line);
     QString fillFixed(QString line);
     QString headerValue(const QString& token);
+    // A detail line ("{...}" with an optional section length) replaced by its section's lines:
+    // the line's tokens read, the conditions put above the column titles, the records written.
     void expandDetail(QStringList& lines, int& i);
+    static Token parseToken(const QString& line, int open, int end, const ReportCursor& data);
+    static Section parseSection(QString line, const ReportCursor& data);
+    void insertConditions(QStringList& lines, int& i, int width) const;
     QString statementOf(QString sql);
     QDateTime now() const;
     QString kestromTitle();

@@ -1,7 +1,9 @@
 #include "framework/rights/Login.h"
 
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/rights/PasswordHash.h"
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/TypedLetterCase.h"
@@ -11,6 +13,41 @@ namespace tavio {
 const char* const kUserModules[9] = {"ONBURO",   "STOK",     "SANTRAL",   "POS",  "MUHASEBE",
                                      "PERSONEL", "RAPORLAR", "SATINALMA", "POLIS"};
 const char* const kOwnModule = "POLIS";
+
+void Login::upgradeUserTable() {
+    TFSDM& s = m_session;
+    RunOnce(s, QStringLiteral("User Guncelleme"), QStringLiteral("User Tablosu 4Guncellendi"), [&s] {
+        const QString own = QString::fromLatin1(kOwnModule);
+        if (s.IsSqlServer) {
+            AddUserIdColumn(s);
+            s.RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD ") + own + QStringLiteral(" tinyint"));
+        }
+        // The embedded table carries USERID as its key; any other missing column is added here.
+        TDDSet users;
+        users.setObjectName(QStringLiteral("tUser"));
+        users.eTableName = QStringLiteral("USER");
+        const std::pair<const char*, int> texts[] = {{"KODU", 15},     {"ADI", 30}, {"GOREVI", 15},
+                                                     {"SIFRESI", 128}, {"DIL", 15}, {"GRUBU", 15},
+                                                     {"SKODU", 10}};
+        for (const auto& [name, size] : texts)
+            users.defineField(QString::fromLatin1(name), FieldType::String, size);
+        users.defineField(QStringLiteral("YETKISI"), FieldType::SmallInt);
+        users.defineField(QStringLiteral("YGRUBU"), FieldType::Boolean);
+        users.defineField(QStringLiteral("SUBEID"), FieldType::Integer);
+        for (const char* module : kUserModules)
+            users.defineField(QString::fromLatin1(module), FieldType::SmallInt);
+        try {
+            s.EnsureTableFields(users);
+        } catch (const Error& e) {
+            s.ShowStatus(e.message(), 0);
+        }
+        users.close();
+        for (const QString& column :
+             {own, QStringLiteral("ONBURO"), QStringLiteral("PERSONEL"), QStringLiteral("MUHASEBE")})
+            s.RunSQL(QStringLiteral("UPDATE [USER] SET ") + column + QStringLiteral("=1 WHERE ") + column +
+                     QStringLiteral(" IS NULL "));
+    });
+}
 
 void Login::createFirstUser() {
     QStringList columns, values;

@@ -24,6 +24,11 @@ public:
     // capitals the old login made of it, is stored as the hash of the typed one from this login on.
     Result logIn(const QString& code, const QString& password);
 
+    // Once per database, before the first login: the user table gets the columns the login needs
+    // (on SQL Server USERID and this program's module column), and the suite's module columns
+    // that are empty are set to 1.
+    void upgradeUserTable();
+
 private:
     void createFirstUser();
     // Replaces the stored value with the hash of the typed password (only while it still holds

@@ -97,19 +97,6 @@ TFLogin::TFLogin(QWidget* parent) : TForm(parent) {
         w->installEventFilter(this);
     connect(BtnOk, &QPushButton::clicked, this, [this] { guarded([this] { BtnOkClick(); }); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { guarded([this] { BtnCancelClick(); }); });
-
-    tUser.setObjectName(QStringLiteral("tUser"));
-    tUser.eTableName = QStringLiteral("USER");
-    const std::pair<const char*, int> texts[] = {{"KODU", 15},     {"ADI", 30}, {"GOREVI", 15},
-                                                 {"SIFRESI", 128}, {"DIL", 15}, {"GRUBU", 15},
-                                                 {"SKODU", 10}};
-    for (const auto& [name, size] : texts)
-        tUser.defineField(QString::fromLatin1(name), FieldType::String, size);
-    tUser.defineField(QStringLiteral("YETKISI"), FieldType::SmallInt);
-    tUser.defineField(QStringLiteral("YGRUBU"), FieldType::Boolean);
-    tUser.defineField(QStringLiteral("SUBEID"), FieldType::Integer);
-    for (const char* module : kUserModules)
-        tUser.defineField(QString::fromLatin1(module), FieldType::SmallInt);
 }
 
 TFLogin::~TFLogin() = default;
@@ -119,32 +106,8 @@ void TFLogin::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
 
-void TFLogin::upgradeUserTable() {
-    if (FSDM->ReadConfig(QStringLiteral("User Guncelleme"), QStringLiteral("User Tablosu 4Guncellendi"),
-                         QStringLiteral("0")) != QLatin1String("0"))
-        return;
-    const QString own = QString::fromLatin1(kOwnModule);
-    if (FSDM->IsSqlServer) {
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
-        FSDM->RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD ") + own + QStringLiteral(" tinyint"));
-    }
-    // The embedded table carries USERID as its key; any other missing column is added here.
-    try {
-        FSDM->EnsureTableFields(tUser);
-    } catch (const Error& e) {
-        FSDM->ShowStatus(e.message(), 0);
-    }
-    tUser.close();
-    for (const QString& column :
-         {own, QStringLiteral("ONBURO"), QStringLiteral("PERSONEL"), QStringLiteral("MUHASEBE")})
-        FSDM->RunSQL(QStringLiteral("UPDATE [USER] SET ") + column + QStringLiteral("=1 WHERE ") + column +
-                     QStringLiteral(" IS NULL "));
-    FSDM->WriteConfig(QStringLiteral("User Guncelleme"), QStringLiteral("User Tablosu 4Guncellendi"),
-                      QStringLiteral("1"));
-}
-
 void TFLogin::FormShow() {
-    upgradeUserTable();
+    Login(*FSDM).upgradeUserTable();
     const QString previous = FSDM->UserCode;
     FSDM->ShowSessionStatus();
     if (!previous.isEmpty()) EUserKodu->setText(previous);
@@ -223,7 +186,6 @@ void TFLogin::reject() {
 
 void TFLogin::done(int result) {
     ESifre->clear();
-    tUser.close();
     TForm::done(result);
 }
 

@@ -3,7 +3,6 @@
 // the logged-in part of the session, switches the change log, chooses the message language,
 // offers unread messages and records the access. On an empty user table the first attempt
 // creates the group GENEL and the supervisor S.
-#include "framework/data/TDDSet.h"
 #include "framework/forms/TForm.h"
 
 #include <functional>
@@ -27,9 +26,6 @@ public:
     QPushButton* BtnOk = nullptr;     // "&Ok", default
     QPushButton* BtnCancel = nullptr; // "&Cancel"
 
-    // The user table as the login needs it: the columns it must have.
-    TDDSet tUser;
-
     // Runs when the dialog is shown: one-time upgrade of the user table, the previous code offered,
     // the session logged out.
     void FormShow();
@@ -50,7 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void upgradeUserTable();
     void offerMessages();
 };
 

@@ -3,6 +3,7 @@
 #include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
+#include "framework/forms/NamedButton.h"
 #include "framework/rights/TFUser.h"
 #include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
@@ -86,11 +87,7 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent) {
     auto* row = new QHBoxLayout(commands);
     row->setContentsMargins(0, 0, 0, 0);
     const auto command = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, commands);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
+        return namedButton(commands, row, name, text);
     };
     BtnTumModuller = command("BtnTumModuller", QStringLiteral("Tüm Modülleri Ekle"));
     BtnYetkiKopyala = command("BtnYetkiKopyala", QStringLiteral("Başka Kullanıcının Yetkilerini Al"));

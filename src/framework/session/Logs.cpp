@@ -3,6 +3,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/session/ChangeLog.h"
 #include "framework/session/Schema.h"
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -163,71 +164,81 @@ void TFSDM::TrackAccess(const QString& status) {
                 QuoteSQL(status) + QStringLiteral(") "));
 }
 
+void AddUserIdColumn(TFSDM& session) {
+    if (session.IsSqlServer)
+        session.RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
+}
+
+namespace {
+
+// Whether a failed upgrade statement is said on this computer (else only logged).
+bool loudUpgrades(TFSDM& session) {
+    return session.ReadStationConfig(QStringLiteral("Database Islemleri"),
+                                     QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+                                     QStringLiteral("0")) == QLatin1String("1");
+}
+
+} // namespace
+
 void TFSDM::CreateTableOnce(const QString& table, const QString& keyColumn, const QString& definitions) {
     if (!IsSqlServer) return;
-    const QString guardKey = table + QStringLiteral(" Olusturuldu");
-    if (ReadConfig(QStringLiteral("Guncelleme YeniTablolar"), guardKey, QStringLiteral("0")) !=
-        QLatin1String("0"))
-        return;
-    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"),
-                                        QStringLiteral("Teknik Hata Mesajlarini Uyar"),
-                                        QStringLiteral("0")) == QLatin1String("1");
-    const auto run = [&](const QString& sql) { loud ? RunSQLW(sql) : RunSQL(sql); };
-    const QChar tab = u'\t';
-    run(QStringLiteral("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[") + table +
-        QStringLiteral("]') and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].") + table +
-        QStringLiteral(" ( ") + definitions);
-    run(QStringLiteral("ALTER TABLE [dbo].[") + table + QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") +
-        table + QStringLiteral("] PRIMARY KEY  CLUSTERED ") + tab + QStringLiteral("( [") + keyColumn +
-        QStringLiteral("] )  ON [PRIMARY] ,") + tab + QStringLiteral("CONSTRAINT [IX_") + table +
-        QStringLiteral("] UNIQUE  NONCLUSTERED ") + tab + u'(' + tab + tab + u'[' + keyColumn +
-        QStringLiteral("] ") + tab + QStringLiteral(")  ON [PRIMARY] "));
-    WriteConfig(QStringLiteral("Guncelleme YeniTablolar"), guardKey, QStringLiteral("1"));
+    RunOnce(*this, QStringLiteral("Guncelleme YeniTablolar"), table + QStringLiteral(" Olusturuldu"), [&] {
+        const bool loud = loudUpgrades(*this);
+        const auto run = [&](const QString& sql) { loud ? RunSQLW(sql) : RunSQL(sql); };
+        const QChar tab = u'\t';
+        run(QStringLiteral("if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[") +
+            table + QStringLiteral("]') and OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].") +
+            table + QStringLiteral(" ( ") + definitions);
+        run(QStringLiteral("ALTER TABLE [dbo].[") + table +
+            QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_") + table +
+            QStringLiteral("] PRIMARY KEY  CLUSTERED ") + tab + QStringLiteral("( [") + keyColumn +
+            QStringLiteral("] )  ON [PRIMARY] ,") + tab + QStringLiteral("CONSTRAINT [IX_") + table +
+            QStringLiteral("] UNIQUE  NONCLUSTERED ") + tab + u'(' + tab + tab + u'[' + keyColumn +
+            QStringLiteral("] ") + tab + QStringLiteral(")  ON [PRIMARY] "));
+    });
 }
 
 void TFSDM::AddColumnOnce(const QString& table, const QString& column, const QString& type) {
     if (!IsSqlServer) return;
-    const QString guardKey = table + u' ' + column + QStringLiteral(" Eklendi");
-    if (ReadConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("0")) !=
-        QLatin1String("0"))
-        return;
-    const bool loud = ReadStationConfig(QStringLiteral("Database Islemleri"),
-                                        QStringLiteral("Teknik Hata Mesajlarini Uyar"),
-                                        QStringLiteral("0")) == QLatin1String("1");
-    const QString sql =
-        QStringLiteral("IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
-                       "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ") +
-        QuoteSQL(column) + QStringLiteral(" AND SYSOBJECTS.name = ") + QuoteSQL(table) +
-        QStringLiteral(")  ALTER TABLE [") + table + QStringLiteral("] ADD ") + column + u' ' + type;
-    loud ? RunSQLW(sql) : RunSQL(sql);
-    WriteConfig(QStringLiteral("Guncelleme YeniAlanlar"), guardKey, QStringLiteral("1"));
+    RunOnce(*this, QStringLiteral("Guncelleme YeniAlanlar"),
+            table + u' ' + column + QStringLiteral(" Eklendi"), [&] {
+                const QString sql =
+                    QStringLiteral(
+                        "IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
+                        "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = ") +
+                    QuoteSQL(column) + QStringLiteral(" AND SYSOBJECTS.name = ") + QuoteSQL(table) +
+                    QStringLiteral(")  ALTER TABLE [") + table + QStringLiteral("] ADD ") + column + u' ' +
+                    type;
+                loudUpgrades(*this) ? RunSQLW(sql) : RunSQL(sql);
+            });
 }
 
 void TFSDM::completeNationalities() {
     // Once per database: the countries of the list that the table lacks are added; rows the
     // hotel has, edited or its own, stay as they are.
-    const QString section = QStringLiteral("Uyruk Guncelleme");
-    const QString guardKey = QStringLiteral("ISO 3166 Listesi Eklendi");
-    if (DB.readOnly() || ReadConfig(section, guardKey, QStringLiteral("0")) != QLatin1String("0")) return;
+    if (DB.readOnly()) return;
     bool begun = false;
     try {
-        DB.open();
-        QSet<QString> present;
-        {
-            QSqlQuery query(DB.database());
-            query.setForwardOnly(true);
-            if (!query.exec(QStringLiteral("SELECT KODU FROM UYRUK")))
-                throw Error(TKestromDB::errorText(query.lastError()));
-            while (query.next())
-                present.insert(query.value(0).toString().trimmed().toUpper());
-        }
-        begun = DB.database().transaction();
-        for (const schema::Nationality& n : schema::nationalities())
-            if (!present.contains(n.code))
-                DB.execute(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES (?, ?)"), {n.code, n.name});
-        if (begun && !DB.database().commit()) throw Error(TKestromDB::errorText(DB.database().lastError()));
-        begun = false;
-        WriteConfig(section, guardKey, QStringLiteral("1"));
+        RunOnce(*this, QStringLiteral("Uyruk Guncelleme"), QStringLiteral("ISO 3166 Listesi Eklendi"), [&] {
+            DB.open();
+            QSet<QString> present;
+            {
+                QSqlQuery query(DB.database());
+                query.setForwardOnly(true);
+                if (!query.exec(QStringLiteral("SELECT KODU FROM UYRUK")))
+                    throw Error(TKestromDB::errorText(query.lastError()));
+                while (query.next())
+                    present.insert(query.value(0).toString().trimmed().toUpper());
+            }
+            begun = DB.database().transaction();
+            for (const schema::Nationality& n : schema::nationalities())
+                if (!present.contains(n.code))
+                    DB.execute(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES (?, ?)"),
+                               {n.code, n.name});
+            if (begun && !DB.database().commit())
+                throw Error(TKestromDB::errorText(DB.database().lastError()));
+            begun = false;
+        });
     } catch (const Error& e) {
         if (begun) DB.database().rollback();
         AppendErrorLog(QStringLiteral("Uyruk listesi tamamlanamadı: ") + e.message());

@@ -2,6 +2,7 @@
 // settings and connection.
 #include "framework/data/SqlDialect.h"
 #include "framework/session/Schema.h"
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -516,34 +517,32 @@ void TFSDM::CreateCompanyDatabase() {
 
 void TFSDM::ensureAccessTable() {
     if (!IsSqlServer) return;
-    if (ReadConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"),
-                   QStringLiteral("0")) != QLatin1String("0"))
-        return;
-    RunSQL(QStringLiteral(" CREATE TABLE [dbo].[ERISIM] (  \t[ERISIMID] [int] IDENTITY (1, 1) NOT NULL ,  "
-                          "\t[USERID] [int] NULL ,  "
-                          "\t[SUBEID] [int] NULL ,  \t[TARIH] [datetime] NULL ,  \t[SAAT] [datetime] NULL ,  "
-                          "\t[STATU] [nvarchar] (1) NULL   ) ON [PRIMARY] "));
-    RunSQL(QStringLiteral(
-        " ALTER TABLE [dbo].[ERISIM] ADD   \tCONSTRAINT [PK_ERISIM] PRIMARY KEY  CLUSTERED   \t(  "
-        "\t\t[ERISIMID]  \t)  ON [PRIMARY]  "));
-    WriteConfig(QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"),
-                QStringLiteral("1"));
-    CreateTableOnce(
-        QStringLiteral("OTEL"), QStringLiteral("OTEL"),
-        QStringLiteral(
-            "[OTEL] [nvarchar] (50) NOT NULL , [OTELADI] [nvarchar] (50) NULL , [ODASAYI] [int] NULL ,"
-            " [KISISAYI] [int] NULL , [UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL ,"
-            " [VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , [YETKILI] [nvarchar] (20) NULL ,"
-            " [TEL] [nvarchar] (20) NULL , [FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL ) "
-            "ON [PRIMARY]"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"OTELADI", "NVARCHAR(20)"}, {"UNVAN", "NVARCHAR(100)"}, {"ADRES", "NVARCHAR(100)"},
-        {"VD", "NVARCHAR(30)"},      {"VDNO", "NVARCHAR(15)"},   {"TEL", "NVARCHAR(20)"},
-        {"FAX", "NVARCHAR(20)"},     {"CEP", "NVARCHAR(20)"},    {"YETKILI", "NVARCHAR(30)"},
-        {"KISISAYI", "INT"}};
-    for (const auto& [c, t] : columns)
-        AddColumnOnce(QStringLiteral("OTEL"), QString::fromLatin1(c), QString::fromLatin1(t));
-    RunSQL(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
+    RunOnce(*this, QStringLiteral("Guncelleme"), QStringLiteral("ERISIM Tablosu 1Yaratildi"), [this] {
+        RunSQL(QStringLiteral(
+            " CREATE TABLE [dbo].[ERISIM] (  \t[ERISIMID] [int] IDENTITY (1, 1) NOT NULL ,  "
+            "\t[USERID] [int] NULL ,  "
+            "\t[SUBEID] [int] NULL ,  \t[TARIH] [datetime] NULL ,  \t[SAAT] [datetime] NULL ,  "
+            "\t[STATU] [nvarchar] (1) NULL   ) ON [PRIMARY] "));
+        RunSQL(QStringLiteral(
+            " ALTER TABLE [dbo].[ERISIM] ADD   \tCONSTRAINT [PK_ERISIM] PRIMARY KEY  CLUSTERED   \t(  "
+            "\t\t[ERISIMID]  \t)  ON [PRIMARY]  "));
+        CreateTableOnce(
+            QStringLiteral("OTEL"), QStringLiteral("OTEL"),
+            QStringLiteral(
+                "[OTEL] [nvarchar] (50) NOT NULL , [OTELADI] [nvarchar] (50) NULL , [ODASAYI] [int] NULL ,"
+                " [KISISAYI] [int] NULL , [UNVAN] [nvarchar] (250) NULL , [ADRES] [nvarchar] (250) NULL ,"
+                " [VD] [nvarchar] (30) NULL , [VDNO] [nvarchar] (15) NULL , [YETKILI] [nvarchar] (20) NULL ,"
+                " [TEL] [nvarchar] (20) NULL , [FAX] [nvarchar] (50) NULL , [CEP] [nvarchar] (20) NULL ) "
+                "ON [PRIMARY]"));
+        const std::pair<const char*, const char*> columns[] = {
+            {"OTELADI", "NVARCHAR(20)"}, {"UNVAN", "NVARCHAR(100)"}, {"ADRES", "NVARCHAR(100)"},
+            {"VD", "NVARCHAR(30)"},      {"VDNO", "NVARCHAR(15)"},   {"TEL", "NVARCHAR(20)"},
+            {"FAX", "NVARCHAR(20)"},     {"CEP", "NVARCHAR(20)"},    {"YETKILI", "NVARCHAR(30)"},
+            {"KISISAYI", "INT"}};
+        for (const auto& [c, t] : columns)
+            AddColumnOnce(QStringLiteral("OTEL"), QString::fromLatin1(c), QString::fromLatin1(t));
+        AddUserIdColumn(*this);
+    });
 }
 
 } // namespace tavio

@@ -2,6 +2,7 @@
 // counters; the form-name file.
 #include "framework/data/Counters.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -20,6 +21,12 @@ namespace {
 const QString kMissing = QStringLiteral("xyz123");
 
 QString cacheName(const QString& section, const QString& key) { return section + u' ' + key; }
+
+// An ini file's section or key given without a name is read and written under "XXX".
+void nameBlanks(QString& section, QString& key) {
+    if (section.isEmpty()) section = QStringLiteral("XXX");
+    if (key.isEmpty()) key = QStringLiteral("XXX");
+}
 
 // Database.Ini holds the SQL Server and SMS gateway passwords: it is the owner's alone before
 // anything is written into it.
@@ -82,6 +89,18 @@ QString TFSDM::ReadConfig(const QString& section, const QString& key, const QStr
     return result;
 }
 
+QString ReadConfigOrDefault(TFSDM& session, const QString& section, const QString& key, const QString& def) {
+    const QString value = session.ReadConfig(section, key, def).trimmed();
+    return value.isEmpty() ? def : value;
+}
+
+void RunOnce(TFSDM& session, const QString& section, const QString& guardKey,
+             const std::function<void()>& upgrade) {
+    if (session.ReadConfig(section, guardKey, QStringLiteral("0")) != QLatin1String("0")) return;
+    upgrade();
+    session.WriteConfig(section, guardKey, QStringLiteral("1"));
+}
+
 void TFSDM::WriteConfig(const QString& section, const QString& key, const QString& value) {
     if (DB.readOnly()) {
         m_cache.insert(cacheName(section, key), value);
@@ -108,8 +127,7 @@ void TFSDM::WriteStationConfig(const QString& section, const QString& key, const
 }
 
 QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const QString& def) {
-    if (section.isEmpty()) section = QStringLiteral("XXX");
-    if (key.isEmpty()) key = QStringLiteral("XXX");
+    nameBlanks(section, key);
     const bool cached = !stem.toUpper().startsWith(QLatin1String("DATA")) && KeepSettingsInMemory;
     const QString name = cacheName(section, key);
     if (cached) {
@@ -133,8 +151,7 @@ QString TFSDM::ReadIni(const QString& stem, QString section, QString key, const 
 }
 
 void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QString& value) {
-    if (section.isEmpty()) section = QStringLiteral("XXX");
-    if (key.isEmpty()) key = QStringLiteral("XXX");
+    nameBlanks(section, key);
     const QString path = homePath(stem + QStringLiteral(".Ini"));
     try {
         prepareIni(stem, path);
@@ -146,8 +163,7 @@ void TFSDM::WriteIni(const QString& stem, QString section, QString key, const QS
 }
 
 QString TFSDM::ReadTnm(const QString& stem, QString section, QString key, const QString& def) {
-    if (section.isEmpty()) section = QStringLiteral("XXX");
-    if (key.isEmpty()) key = QStringLiteral("XXX");
+    nameBlanks(section, key);
     try {
         IniFile ini(homePath(QStringLiteral("Tnm/") + stem + QStringLiteral(".Tnm")));
         const QString value = ini.readString(section, key, QString());

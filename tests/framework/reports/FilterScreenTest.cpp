@@ -97,6 +97,45 @@ protected:
     }
 };
 
+TEST_F(FilterScreen, AReportRunsWithoutTheScreen) {
+    const ReportFile file = LoadReportFile(QStringLiteral("SATIS.RPR"), false);
+    ReportRequest r;
+    r.rows = {{QStringLiteral("ULKE"), QStringLiteral("TR"), QStringLiteral("TR")}};
+    const ReportStatement st = BuildReportStatement(file, r, SqlDialect::sqlite(), QDate(2026, 1, 12));
+    QStringList delivered;
+    QString title, conditions, condition;
+    RunReportStatement(file, st, [&](TDDSet& rows) {
+        for (rows.first(); !rows.eof(); rows.next())
+            delivered << rows.fieldByName(u"KODU").asString();
+        title = reportSession().ReportTitle;
+        conditions = reportSession().ReportConditions;
+        condition = reportSession().FilterCondition;
+    });
+    EXPECT_EQ(delivered, (QStringList{"A1", "B1"}));
+    EXPECT_EQ(title, QStringLiteral("SATIS LISTESI"));
+    EXPECT_EQ(conditions, st.description);
+    EXPECT_EQ(condition, st.condition);
+    // The condition the engine adds to SQL lines ends with the run.
+    EXPECT_TRUE(reportSession().FilterCondition.isEmpty());
+
+    // A statement that returns no rows is executed, and nothing is delivered.
+    ReportStatement change;
+    change.sql = QStringLiteral("UPDATE SATIS SET TUTAR=1 WHERE KODU='A1'");
+    bool called = false;
+    RunReportStatement(file, change, [&](TDDSet&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TUTAR FROM SATIS WHERE KODU='A1'")).toInt(), 1);
+
+    // The time limit setting, 300 seconds unless it is a number.
+    EXPECT_EQ(ReportTimeoutSeconds(), 300);
+    sdm->WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                     QStringLiteral(" 45 "));
+    EXPECT_EQ(ReportTimeoutSeconds(), 45);
+    sdm->WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                     QStringLiteral("uzun"));
+    EXPECT_EQ(ReportTimeoutSeconds(), 300);
+}
+
 TEST_F(FilterScreen, ReportFileWithAndWithoutTheOutputKindLine) {
     const ReportFile plain = LoadReportFile(QStringLiteral("SATIS.RPR"), false);
     EXPECT_EQ(plain.outputKind, -1);
@@ -120,7 +159,7 @@ TEST_F(FilterScreen, ReportFileWithAndWithoutTheOutputKindLine) {
     // Kind 7 without its FR3 design falls back to the spreadsheet.
     text.replace(QStringLiteral(" 3 \n"), QStringLiteral("7\n"));
     writeReport(QStringLiteral("FR.RPR"), text);
-    EXPECT_EQ(LoadReportFile(QStringLiteral("FR.RPR"), false).outputKind, 2);
+    EXPECT_EQ(LoadReportFile(QStringLiteral("FR.RPR"), false).outputKind, okSpreadsheet);
 
     try {
         LoadReportFile(QStringLiteral("YOK.RPR"), false);
@@ -535,7 +574,7 @@ TEST_F(FilterOutputs, ChartWindowNeedsTheRightToIt) {
     sdm->RightsCode = QStringLiteral("MUH");
     exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('MUH', 'Grafik', 0)"));
     const auto form = germanRows();
-    form->setOutputKind(4);
+    form->setOutputKind(fkChart);
     form->Raporla->click();
     EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
     EXPECT_EQ(
@@ -560,7 +599,7 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
     };
     {
         const auto form = germanRows();
-        EXPECT_EQ(form->outputKind(), 7);
+        EXPECT_EQ(form->outputKind(), fkDesign);
         EXPECT_FALSE(form->BDizayn->isHidden());
         form->BDizayn->click();
         ASSERT_EQ(opened, QStringList{path(QStringLiteral("FR3/SATIS.FR3"))});
@@ -569,9 +608,9 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
         EXPECT_EQ(ui.messages(MsgIcon::Information),
                   QStringList{QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?")});
         // Another kind hides the button for a user above level 5, choosing kind 8 shows it again.
-        form->CiktiTuru->button(2)->click();
+        form->CiktiTuru->button(okSpreadsheet)->click();
         EXPECT_TRUE(form->BDizayn->isHidden());
-        form->CiktiTuru->button(7)->click();
+        form->CiktiTuru->button(fkDesign)->click();
         EXPECT_FALSE(form->BDizayn->isHidden());
     }
 
@@ -581,9 +620,9 @@ TEST_F(FilterOutputs, DesignButtonOpensTheDesignerOnTheFilteredStatement) {
     DesignedReportHooks::openDesigner = m_designer;
     ui.clear();
     const auto form = germanRows();
-    EXPECT_EQ(form->outputKind(), 2); // kind 7 without its design
+    EXPECT_EQ(form->outputKind(), okSpreadsheet); // the FR3 kind without its design
     EXPECT_TRUE(form->BDizayn->isHidden());
-    form->CiktiTuru->button(7)->click();
+    form->CiktiTuru->button(fkDesign)->click();
     ASSERT_FALSE(form->BDizayn->isHidden());
     // The designer's preview lays the design out over the filtered rows, conditions in the heading.
     QString designerTitle, designerPreview;
