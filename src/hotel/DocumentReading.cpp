@@ -2,6 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "hotel/FirstValue.h"
 #include "hotel/GuestRules.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -12,8 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace tavio {
@@ -102,18 +101,6 @@ std::optional<mrz::Document> readGuestDocument(QWidget* parent) {
 namespace documents {
 
 namespace {
-
-QVariant firstValue(TKestromDB& db, const QString& sql, const QVariantList& binds) {
-    db.open();
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    ok = ok && q.exec();
-    if (!ok) throw Error(TKestromDB::errorText(q.lastError()));
-    return q.next() ? q.value(0) : QVariant();
-}
 
 bool europeanUnion(const QString& state) {
     static const QStringList members = {

@@ -5,11 +5,10 @@
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/FirstValue.h"
 #include "hotel/GuestNames.h"
 #include "platform/Errors.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <vector>
 
@@ -19,20 +18,6 @@ namespace {
 
 const QString kCounter = QStringLiteral("CIN");
 constexpr int kSlots = 5;
-
-// The first value of the first row; an invalid value when there is no row.
-QVariant firstValue(TKestromDB& db, const QString& sql, const QVariantList& binds = {}) {
-    db.open();
-    db.notify(sql);
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    ok = ok && q.exec();
-    if (!ok) throw Error(TKestromDB::errorText(q.lastError()));
-    return q.next() ? q.value(0) : QVariant();
-}
 
 QString number(qint64 n) { return QString::number(n); }
 
