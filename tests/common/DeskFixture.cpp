@@ -1,14 +1,20 @@
 #include "common/DeskFixture.h"
 
 #include "app/FrontDesk.h"
+#include "app/Wiring.h"
 #include "common/Keys.h"
-#include "framework/rights/TFLogin.h"
+#include "framework/admin/TFLogin.h"
 #include "hotel/TFCin.h"
 
 #include <QLineEdit>
 #include <QTest>
 
 namespace tavio::test {
+
+void DeskFixture::SetUp() {
+    SessionFixture::SetUp();
+    wireProgram();
+}
 
 void DeskFixture::TearDown() {
     desk.reset();

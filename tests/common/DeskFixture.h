@@ -1,6 +1,6 @@
 #pragma once
-// The desk as the program wires it, on a session fixture: the login answered as a clerk types it,
-// the main window shown and active so that keys reach it as at the desk.
+// The desk as the program wires it (app/Wiring.h), on a session fixture: the login answered as a clerk types
+// it, the main window shown and active so that keys reach it as at the desk.
 #include "common/SessionFixture.h"
 
 #include <memory>
@@ -14,6 +14,8 @@ namespace tavio::test {
 
 class DeskFixture : public SessionFixture {
 protected:
+    // Every hook filled as the program fills them.
+    void SetUp() override;
     void TearDown() override;
 
     // The real login dialog, filled as typed: code, Enter, password, Enter.

@@ -1,12 +1,12 @@
 // The standard form on a real embedded database, shown offscreen.
 #include "framework/forms/TFStdAdo.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/GenericList.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
 

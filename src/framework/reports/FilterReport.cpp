@@ -3,7 +3,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/Workbench.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
