@@ -1,10 +1,10 @@
 #include "BenchSupport.h"
 
-#include "framework/data/TDBGrid.h"
+#include "demo/DemoHotel.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/session/Schema.h"
-#include "hotel/DemoHotel.h"
+#include "framework/widgets/TDBGrid.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // Opening the guest list through the dataset layer against the same statement stepped through
 // SQLite's own interface, on a register of 1,000,000 guests.
 #include "BenchSupport.h"
+#include "demo/DemoHotel.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/Schema.h"
-#include "hotel/DemoHotel.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

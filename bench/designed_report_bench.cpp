@@ -4,12 +4,12 @@
 // time is the spreadsheet library's own, the same cells, made ready in memory beforehand, are
 // also written straight through the library, as the export sets it up.
 #include "BenchSupport.h"
-#include "framework/reports/ExcelExport.h"
 #include "framework/reports/ListDesign.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportEngine.h"
-#include "framework/reports/ReportOutput.h"
 #include "framework/reports/TableCursor.h"
+#include "framework/reportscreens/ExcelExport.h"
+#include "framework/reportscreens/ReportOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The guest register in the data grid: what the grid adds to opening the list, painting a
 // screen of rows, jumping to the end and sorting by a title click.
 #include "BenchSupport.h"
-#include "framework/data/TDBGrid.h"
+#include "demo/DemoHotel.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/Schema.h"
-#include "hotel/DemoHotel.h"
+#include "framework/widgets/TDBGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

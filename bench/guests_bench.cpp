@@ -7,9 +7,9 @@
 // is measured per part in a child run of this program.
 #include "BenchSupport.h"
 #include "framework/data/SqlDialect.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/GuestNames.h"
 #include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"

@@ -3,9 +3,9 @@
 // against the physical floor of the same work: the list statement stepped through SQLite's C
 // interface plus MD5 over a buffer of the file's size. Also the peak memory of a --notify run.
 #include "BenchSupport.h"
+#include "demo/DemoHotel.h"
 #include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/DemoHotel.h"
 #include "platform/ConsoleInteraction.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 // and three totalled columns, against stepping the same statement through SQLite's C interface.
 #include "BenchSupport.h"
 #include "framework/data/TDDSet.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reportscreens/TextReport.h"
 #include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
 #include "platform/ConsoleInteraction.h"

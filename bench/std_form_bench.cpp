@@ -3,13 +3,13 @@
 // Filitrele to the first page painted in the grid, against the same statement stepped through
 // SQLite's C interface in the same run. Also prints the query plans of the filtered statements.
 #include "BenchSupport.h"
-#include "framework/data/TDBGrid.h"
+#include "demo/DemoHotel.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/forms/TFStdDev.h"
 #include "framework/session/Schema.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/DemoHotel.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedInteraction.h"

@@ -3,19 +3,13 @@
 #include "app/BatchModes.h"
 #include "app/CommandLine.h"
 #include "app/FrontDesk.h"
-#include "framework/forms/TFDYSec.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/ExcelExport.h"
-#include "framework/rights/FormOpening.h"
-#include "framework/rights/TFLogin.h"
-#include "framework/rights/UserAdministration.h"
+#include "app/Wiring.h"
+#include "framework/reportscreens/ExcelExport.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/TFCin.h"
-#include "hotel/TFOtel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/QtInteraction.h"
-#include "tools/PhoneBook.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -168,14 +162,7 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
     SignalQuit signalQuit;
 
     TFSDM sdm;
-    sdm.selectDatabase = [] {
-        QPointer<TFDYSec> dialog;
-        OpenModal(dialog);
-    };
-    sdm.openHotelForm = [] {
-        QPointer<TFOtel> hotel;
-        OpenModal(hotel);
-    };
+    wireSession(sdm);
     sdm.start(cl.databaseArgs);
     if (!sdm.ConnectionReady) {
         sdm.ShowError(QStringLiteral("Veri tabanı seçilmedi; program kapanıyor."));
@@ -188,7 +175,7 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
         screenshot = std::make_unique<LoginScreenshot>(shot);
     main.show();
     const int rc = QApplication::exec();
-    sdm.openHotelForm = nullptr;
+    unwireSession(sdm);
     return screenshot && screenshot->failed() ? 4 : rc;
 }
 
@@ -209,9 +196,7 @@ int runProgram(int argc, char** argv) {
     const QString home = resolveHomeFolder(homeArgs);
     ensureFolder(home);
     setHomeFolder(home);
-    installDesignedOutputs();
-    installUserAdministration();
-    installPhoneBook();
+    wireProgram();
     // What an export killed half-way left behind (guests' data) goes at once.
     RemoveSpreadsheetLeftovers(homePath(QStringLiteral("Excel")));
     try {

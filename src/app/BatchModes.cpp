@@ -2,12 +2,12 @@
 
 #include "framework/data/SqlDialect.h"
 #include "framework/reports/FilterReport.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TextReport.h"
 
+#include "demo/DemoHotel.h"
 #include "framework/session/Backup.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/DemoHotel.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "police/Mrz.h"

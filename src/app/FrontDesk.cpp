@@ -1,16 +1,12 @@
 #include "app/FrontDesk.h"
 
 #include "app/TFDM.h"
-#include "framework/rights/FormOpening.h"
-#include "framework/rights/TFLogin.h"
+#include "app/Wiring.h"
 #include "framework/rights/UserAdmin.h"
 #include "framework/session/TFSDM.h"
-#include "hotel/DocumentReading.h"
 #include "hotel/GuestWords.h"
 #include "hotel/TFCin.h"
-#include "hotel/TFMisafir.h"
 #include "platform/Errors.h"
-#include "police/TFPolis.h"
 
 namespace tavio {
 
@@ -42,26 +38,11 @@ FrontDesk::FrontDesk(TFSDM& session) : m_session(session) {
     m_dm = std::make_unique<TFDM>();
     m_main = std::make_unique<TFCin>();
     m_main->tMisafir = &m_dm->tMisafir;
-    m_main->openPolis = [this] { OpenForm(m_polis, 0, true); };
-    m_main->openMisafir = [this] { OpenForm(m_misafir, omList, true); };
-    m_main->registerFromDocument = [this](const mrz::Document& document) -> qint64 {
-        TFMisafir::documentOfNextGuest = document;
-        OpenForm(m_misafir, omNewRecord, true);
-        TFMisafir::documentOfNextGuest.reset();
-        return documents::existingGuest(m_session.DB, document);
-    };
-    // The notification's corrections and double clicks open the register on one guest, modally.
-    TFPolis::registerOpener = [this](int mid) {
-        OpenForm(m_misafir, omRecord, true, QStringLiteral("MID=") + QString::number(mid));
-    };
-    session.openLogin = [this] {
-        if (!RunLogin()) m_main->endProgram();
-    };
+    wireDesk(*this);
 }
 
 FrontDesk::~FrontDesk() {
-    m_session.openLogin = nullptr;
-    TFPolis::registerOpener = nullptr;
+    unwireDesk(*this);
     m_main.reset();
     m_dm.reset();
 }

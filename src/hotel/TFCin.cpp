@@ -1,18 +1,18 @@
 #include "hotel/TFCin.h"
 
+#include "framework/admin/TFLogin.h"
+#include "framework/admin/UserAdministration.h"
 #include "framework/data/SqlDialect.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TDataSource.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/TForm.h"
 #include "framework/forms/WindowPlacement.h"
-#include "framework/reports/TFFilitre.h"
-#include "framework/rights/FormOpening.h"
-#include "framework/rights/TFLogin.h"
+#include "framework/reportscreens/TFFilitre.h"
 #include "framework/rights/UserAdmin.h"
-#include "framework/rights/UserAdministration.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/DocumentReading.h"
 #include "hotel/GuestNames.h"
 #include "hotel/GuestPicker.h"
@@ -203,9 +203,6 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     MnRaporlar = StdMenu->addMenu(QStringLiteral("&Raporlar"));
     MnRaporlar->setObjectName(QStringLiteral("MnRaporlar"));
     FillReportsMenu(MnRaporlar);
-    TFFilitre::menuChanged = [menu = QPointer<QMenu>(MnRaporlar)] {
-        if (menu) FillReportsMenu(menu);
-    };
     // Check-out: a button beside the list's own, F3, and the list's right-click menu.
     BtnCikis = new QPushButton(QStringLiteral("Çı&kış (F3)"), Panel4);
     BtnCikis->setObjectName(QStringLiteral("BtnCikis"));
@@ -271,7 +268,6 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
 
 TFCin::~TFCin() {
     if (FSDM) FSDM->statusSink = nullptr;
-    TFFilitre::menuChanged = nullptr;
     // The name columns stop asking the cache before it goes.
     for (int slot = 1; slot <= 3; ++slot)
         tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupValue = nullptr;

@@ -1,9 +1,9 @@
 #include "police/NotificationHistory.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/NamedButton.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
 #include "police/NotificationArchive.h"

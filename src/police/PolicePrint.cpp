@@ -1,12 +1,12 @@
 #include "police/PolicePrint.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TFLCTuru.h"
-#include "framework/reports/TextReport.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TFLCTuru.h"
+#include "framework/reportscreens/TextReport.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
 

@@ -1,10 +1,11 @@
 #include "police/TFPolis.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/NamedButton.h"
+#include "framework/forms/RightsDialogs.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"

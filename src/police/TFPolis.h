@@ -29,7 +29,7 @@ public:
     // Opens the guest register on a guest (a check's offender or a double-clicked row); by
     // default through registerOpener.
     std::function<void(int mid)> openGuest;
-    // The guest register's opening, modally in edit mode on one guest (set by the program).
+    // The guest register's opening, modally in edit mode on one guest (app/Wiring.cpp fills it).
     static std::function<void(int mid)> registerOpener;
     // Moment written into the file; the current time unless set (tests, batch mode).
     std::function<QDateTime()> clock;

@@ -1,6 +1,7 @@
 #include "tools/PhoneBook.h"
 
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reportscreens/TextReport.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 

@@ -29,6 +29,6 @@ std::function<bool(const QUrl&)>& desktopOpener();
 } // namespace tavio::phonebook
 
 namespace tavio {
-// Opens the phone book "Rehber" from every standard form's menu and keys.
-void installPhoneBook();
+// Opens the phone book "Rehber" (every standard form's menu and keys reach it).
+void openPhoneBook();
 } // namespace tavio

@@ -1,6 +1,6 @@
 #include "tools/SmsRun.h"
 
-#include "framework/reports/TextReport.h"
+#include "framework/reportscreens/TextReport.h"
 #include "framework/session/ActionLog.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"

@@ -1,12 +1,11 @@
 #include "tools/TFRehber.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
-#include "framework/forms/StdFormServices.h"
-#include "framework/reports/TextReport.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
+#include "framework/reportscreens/TextReport.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"
 #include "platform/dbcontrols/TDBComboBox.h"
@@ -313,11 +312,9 @@ void TFRehber::SMSClick() {
     interaction().execDialog(dialog);
 }
 
-void installPhoneBook() {
-    stdFormServices().openPhoneBook = [] {
-        static QPointer<TFRehber> form;
-        OpenForm(form, omList);
-    };
+void openPhoneBook() {
+    static QPointer<TFRehber> form;
+    OpenForm(form, omList);
 }
 
 } // namespace tavio

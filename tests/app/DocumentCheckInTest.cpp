@@ -3,8 +3,8 @@
 // stay's first place; a document the register already knows brings its holder instead.
 #include "common/DeskFixture.h"
 #include "common/Keys.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/DocumentReading.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"

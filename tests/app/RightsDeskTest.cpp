@@ -5,18 +5,18 @@
 #include "app/FrontDesk.h"
 #include "common/DeskFixture.h"
 #include "common/Keys.h"
-#include "framework/data/TDBGrid.h"
+#include "framework/admin/TFLogin.h"
+#include "framework/admin/TFUser.h"
+#include "framework/admin/TFUserGrup.h"
+#include "framework/admin/UserAdministration.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/forms/TFStdAdo.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/TFRaporTas.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/TFRaporTas.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/rights/TFLogin.h"
-#include "framework/rights/TFUser.h"
-#include "framework/rights/TFUserGrup.h"
-#include "framework/rights/UserAdministration.h"
 #include "framework/session/Backup.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
 #include "platform/dbcontrols/TDBComboBox.h"
@@ -40,8 +40,6 @@ class RightsDesk : public DeskFixture {
 protected:
     void SetUp() override {
         DeskFixture::SetUp();
-        installDesignedOutputs();
-        installUserAdministration();
         startSession();
         ui.clear();
     }

@@ -1,8 +1,9 @@
 #include "common/DeskFixture.h"
 
 #include "app/FrontDesk.h"
+#include "app/Wiring.h"
 #include "common/Keys.h"
-#include "framework/rights/TFLogin.h"
+#include "framework/admin/TFLogin.h"
 #include "hotel/TFCin.h"
 
 #include <QLineEdit>
@@ -12,6 +13,11 @@ namespace tavio::test {
 
 DeskFixture::DeskFixture() = default;
 DeskFixture::~DeskFixture() = default;
+
+void DeskFixture::SetUp() {
+    SessionFixture::SetUp();
+    wireProgram();
+}
 
 void DeskFixture::TearDown() {
     desk.reset();

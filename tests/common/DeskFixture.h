@@ -1,6 +1,6 @@
 #pragma once
-// The desk as the program wires it, on a session fixture: the login answered as a clerk types it,
-// the main window shown and active so that keys reach it as at the desk.
+// The desk as the program wires it (app/Wiring.h), on a session fixture: the login answered as a clerk types
+// it, the main window shown and active so that keys reach it as at the desk.
 #include "common/SessionFixture.h"
 
 #include <memory>
@@ -16,6 +16,8 @@ class DeskFixture : public SessionFixture {
 protected:
     DeskFixture();
     ~DeskFixture() override;
+    // Every hook filled as the program fills them.
+    void SetUp() override;
     void TearDown() override;
 
     // The password a user without one sets at the login (answerLogin with an empty password).

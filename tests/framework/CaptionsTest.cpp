@@ -1,11 +1,11 @@
 // Captions a clerk reads on the common screens are Turkish: the standard form's pages and
 // right-click menu, the change-log list and the output-kind dialog.
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/forms/TFLog.h"
 #include "framework/forms/TFStdAdo.h"
-#include "framework/reports/TFLCTuru.h"
+#include "framework/reportscreens/TFLCTuru.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
 #include "common/SessionFixture.h"
 #include "framework/forms/TFSimple.h"
 #include "framework/forms/TForm.h"

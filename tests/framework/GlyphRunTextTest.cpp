@@ -1,6 +1,6 @@
 // Cell text drawn as a glyph run must land on exactly the pixels the style gives an item
 // view's cell text.
-#include "framework/data/GlyphRunText.h"
+#include "framework/widgets/GlyphRunText.h"
 
 #include <QApplication>
 #include <QImage>

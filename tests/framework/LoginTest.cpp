@@ -1,9 +1,9 @@
 #include "framework/rights/Login.h"
 #include "common/Keys.h"
 #include "common/SessionFixture.h"
+#include "framework/admin/TFLogin.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/rights/TFLogin.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

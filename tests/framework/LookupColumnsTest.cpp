@@ -1,10 +1,10 @@
 // Looked-up columns of the standard form's grids open their list by themselves, on a real
 // embedded database, shown offscreen.
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/TFStdAdo.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractItemView>

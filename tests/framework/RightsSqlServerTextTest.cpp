@@ -1,9 +1,9 @@
 // Statements of the login and the rights checks in the SQL Server dialect, checked as text on an
 // embedded database with the SQL Server dialect switched on.
 #include "common/SessionFixture.h"
+#include "framework/admin/TFLogin.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/rights/Rights.h"
-#include "framework/rights/TFLogin.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "framework/rights/Rights.h"
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/forms/RightsDialogs.h"
 #include "framework/forms/TFLCSecim.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"

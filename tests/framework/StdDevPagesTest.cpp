@@ -2,11 +2,11 @@
 // the session's language, its rights when it is edited in the list, and the form list's designed
 // fields, on a real embedded database, shown offscreen.
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/TFFormList.h"
 #include "framework/forms/TFStdDev.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 
 #include <QAction>

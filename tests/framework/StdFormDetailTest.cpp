@@ -1,14 +1,15 @@
 // The standard form's detail grids, Enter in the grids and the list print, on a real embedded
 // database, shown offscreen.
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
+#include "framework/formprint/StdFormPrinting.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFStdAdo.h"
-#include "framework/reports/StdFormPrinting.h"
-#include "framework/reports/TFLCTuru.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reportscreens/TFLCTuru.h"
+#include "framework/reportscreens/TextReport.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 
 #include <QFocusEvent>

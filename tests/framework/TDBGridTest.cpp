@@ -1,5 +1,5 @@
 // The data grid on a real guest table, shown offscreen and driven by mouse and keyboard.
-#include "framework/data/TDBGrid.h"
+#include "framework/widgets/TDBGrid.h"
 #include "common/GuestData.h"
 
 #include <QApplication>

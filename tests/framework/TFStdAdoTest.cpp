@@ -1,15 +1,16 @@
 // The standard form on a real embedded database, shown offscreen.
 #include "framework/forms/TFStdAdo.h"
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/GenericList.h"
 #include "framework/forms/StdFormServices.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/TFCikti.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/TFCikti.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
@@ -285,7 +286,7 @@ TEST_F(StdFormTest, DeleteAsksForTheMarkedRowsAndTheListPrintsThroughTheOutputs)
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 4 Kayıt"));
 
     // "&Listele": the output kind asked, then the list laid out from the grid and previewed.
-    installDesignedOutputs();
+    wireReports();
     QStringList kinds;
     QStringList shown;
     ui.answerDialog([&](QDialog& d) {

@@ -1,12 +1,12 @@
 // The database-defined standard form on a real embedded database, shown offscreen.
 #include "framework/forms/TFStdDev.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/DesignedFields.h"
 #include "framework/forms/FormDesigner.h"
 #include "framework/forms/StdDevRules.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 
 #include <QAction>

@@ -1,18 +1,19 @@
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
+#include "framework/admin/TFLogin.h"
+#include "framework/admin/TFMesaj.h"
+#include "framework/admin/TFUser.h"
+#include "framework/admin/TFUserGrup.h"
+#include "framework/admin/TFYetkiT.h"
+#include "framework/admin/UserAdministration.h"
 #include "framework/data/SqlDialect.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFSifreGir.h"
 #include "framework/rights/PasswordHash.h"
-#include "framework/rights/TFLogin.h"
-#include "framework/rights/TFMesaj.h"
-#include "framework/rights/TFUser.h"
-#include "framework/rights/TFUserGrup.h"
-#include "framework/rights/TFYetkiT.h"
 #include "framework/rights/UserAdmin.h"
-#include "framework/rights/UserAdministration.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/DataSource.h"
 #include "platform/dbcontrols/TDBCheckBox.h"
 #include "platform/dbcontrols/TDBEdit.h"
@@ -45,7 +46,7 @@ protected:
         SessionFixture::SetUp();
         startSession();
         ui.clear();
-        installUserAdministration();
+        wireUserAdministration();
         exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('YONETIM','Yönetim',7,1),"
              "('KAT','Kat Hizmetleri',2,1)");
         exec("INSERT INTO [USER] (KODU,ADI,YETKISI,GRUBU,YGRUBU,SIFRESI) VALUES "

@@ -1,9 +1,9 @@
 #include "framework/forms/WindowPlacement.h"
 #include "common/SessionFixture.h"
+#include "framework/admin/TFLogin.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/TFSimple.h"
 #include "framework/forms/TForm.h"
-#include "framework/rights/FormOpening.h"
-#include "framework/rights/TFLogin.h"
 
 #include <QGuiApplication>
 #include <QScreen>

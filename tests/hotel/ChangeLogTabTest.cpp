@@ -2,8 +2,8 @@
 // tab strip: the window keeps its size on the screen and the list fits in it whole.
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/TFLog.h"
-#include "framework/rights/FormOpening.h"
 #include "hotel/TFCin.h"
 
 #include <QAction>

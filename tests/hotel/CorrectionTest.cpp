@@ -1,9 +1,9 @@
 // The notification's guided correction: a check's "Evet" opens the register on each offending
 // guest in edit mode; what the user fixes there no longer warns in the next preparation.
 #include "GuestFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFMisafir.h"
 #include "police/NotificationList.h"
 #include "police/TFPolis.h"

@@ -1,5 +1,5 @@
 // The demo hotel and the benchmark register on real SQLite files.
-#include "hotel/DemoHotel.h"
+#include "demo/DemoHotel.h"
 #include "framework/session/Schema.h"
 #include "platform/Errors.h"
 

@@ -2,11 +2,11 @@
 #include "app/TFDM.h"
 #include "common/DeskFixture.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/TForm.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFCin.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // A guest's extra requests, opened from the register and typed into their grid.
 #include "GuestFixture.h"
 #include "common/Keys.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFMisIstek.h"
 #include "hotel/TFMisafir.h"
 

@@ -1,9 +1,9 @@
 // The main window, the guest record page and the identity lookup dialog on the demo hotel; their
 // pictures are saved when TAVIO_SHOT_DIR names a folder (for looking at the screens).
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
+#include "demo/DemoHotel.h"
 #include "framework/data/TDDSet.h"
-#include "hotel/DemoHotel.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFCin.h"
 #include "hotel/TFMisafir.h"
 #include "police/TFTcKimlikNo.h"

@@ -3,9 +3,9 @@
 #include "hotel/TFMisafir.h"
 #include "GuestFixture.h"
 #include "common/Keys.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/dbcontrols/TDBEdit.h"
 #include "police/TFTcKimlikNo.h"
 

@@ -1,6 +1,6 @@
 // The record of saved notifications, its checks and history, the difference to the last file,
 // and what the notification form tells and asks around preparing and saving.
-#include "framework/data/TDBGrid.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "police/NotificationArchive.h"

@@ -1,7 +1,7 @@
 // The notification form's list print: output kind dialog, its own template on first use, the
 // report; cancelling prints nothing and creates nothing.
 #include "framework/data/TDDSet.h"
-#include "framework/reports/TFLCTuru.h"
+#include "framework/reportscreens/TFLCTuru.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "police/PoliceFixture.h"

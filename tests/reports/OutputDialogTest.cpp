@@ -1,10 +1,10 @@
 // The output kind dialog, the output dialog with its keys and the printer settings, driven as
 // widgets; Windows printing goes to a PDF file that poppler reads back.
-#include "framework/reports/TFCikti.h"
-#include "framework/reports/TFLCTuru.h"
-#include "framework/reports/TFPrnSetup.h"
-#include "framework/reports/TFRPFSec.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reportscreens/TFCikti.h"
+#include "framework/reportscreens/TFLCTuru.h"
+#include "framework/reportscreens/TFPrnSetup.h"
+#include "framework/reportscreens/TFRPFSec.h"
+#include "framework/reportscreens/TextReport.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "reports/ReportFixture.h"

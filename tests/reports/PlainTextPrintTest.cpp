@@ -1,7 +1,7 @@
 // Plain-text printing: page breaks of the print lines, and raw jobs sent to a private CUPS
 // scheduler whose queue writes what reaches it into a file.
-#include "framework/reports/PlainTextPrint.h"
-#include "framework/reports/TextOutputs.h"
+#include "framework/reportscreens/PlainTextPrint.h"
+#include "framework/reportscreens/TextOutputs.h"
 #include "platform/RawPrinter.h"
 #include "reports/ReportFixture.h"
 

@@ -1,6 +1,7 @@
 #include "reports/ReportFixture.h"
 
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reportscreens/TextReport.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 

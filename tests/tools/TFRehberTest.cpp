@@ -2,11 +2,13 @@
 // dialog against a fake gateway, and its opening from other standard forms.
 #include "tools/TFRehber.h"
 
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
-#include "framework/reports/TextReport.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reportscreens/TextReport.h"
+#include "framework/widgets/TDBGrid.h"
 #include "hotel/TFUyruk.h"
 #include "platform/Paths.h"
 #include "platform/dbcontrols/TDBComboBox.h"
@@ -203,7 +205,7 @@ TEST_F(TFRehberTest, SmsDialogStaysResponsiveAndCanBeStopped) {
 }
 
 TEST_F(TFRehberTest, EveryStandardFormOpensThePhoneBook) {
-    installPhoneBook();
+    wirePhoneBook();
     TFUyruk nations;
     nations.show();
     QTest::keyClick(nations.DBG, Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);

@@ -1,9 +1,9 @@
 #include "framework/data/TDDSet.h"
 
+#include "framework/data/ChangeLog.h"
 #include "framework/data/RowWriter.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/session/ChangeLog.h"
 #include "platform/Errors.h"
 #include "platform/TurkishText.h"
 

@@ -28,6 +28,8 @@ TDDSetModel::TDDSetModel(TDDSet* ds, QObject* parent) : QAbstractTableModel(pare
 
 TDDSetModel::~TDDSetModel() = default;
 
+TDDSet* TDDSetModel::dataSet() const { return m_ds; }
+
 void TDDSetModel::setDataSet(TDDSet* ds) {
     if (ds == m_ds) return;
     if (m_ds) disconnect(m_ds, nullptr, this, nullptr);

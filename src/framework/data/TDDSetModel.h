@@ -28,7 +28,7 @@ public:
     ~TDDSetModel() override;
 
     void setDataSet(TDDSet* dataSet);
-    TDDSet* dataSet() const { return m_ds; }
+    TDDSet* dataSet() const;
 
     // Explicit columns; an empty list shows the dataset's visible fields in their order.
     void setColumns(const QList<Column>& columns);

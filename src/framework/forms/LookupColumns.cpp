@@ -1,7 +1,7 @@
 #include "framework/forms/LookupColumns.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Errors.h"
 
 #include <QApplication>

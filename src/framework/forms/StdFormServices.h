@@ -1,8 +1,7 @@
 #pragma once
 // Commands of the standard form that belong to other parts of the program (printing, export,
-// phone book, rights forms, report designer). Each is one hook that its part
-// fills in when it starts; while a hook is empty the form says in Turkish that the command is
-// not available yet.
+// phone book, rights forms, report designer). Each is one hook that app/Wiring.cpp fills; while
+// a hook is empty the form says in Turkish that the command is not available yet.
 #include <QString>
 #include <functional>
 

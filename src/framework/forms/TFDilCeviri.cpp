@@ -1,9 +1,9 @@
 #include "framework/forms/TFDilCeviri.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 
 #include <QAction>
 #include <QLineEdit>

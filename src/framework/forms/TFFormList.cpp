@@ -1,10 +1,10 @@
 #include "framework/forms/TFFormList.h"
 
 #include "framework/data/SqlDialect.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/forms/FormOpening.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include <QBoxLayout>

@@ -1,10 +1,10 @@
 #include "framework/forms/TFLog.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
+#include "framework/forms/FormOpening.h"
 #include "framework/forms/StdFormServices.h"
-#include "framework/rights/FormOpening.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/dbcontrols/TDBEdit.h"
 #include "platform/dbcontrols/TDBMemo.h"
 #include "platform/dbcontrols/TDBNavigator.h"

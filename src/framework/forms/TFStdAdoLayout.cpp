@@ -1,8 +1,8 @@
 // The standard form's widgets: the title bar, the list, record and detail pages with their
 // buttons, the pop-up menu of the list, and what each control starts.
+#include "framework/forms/RightsDialogs.h"
 #include "framework/forms/TFStdAdo.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TDataSource.h"
@@ -14,6 +14,7 @@
 #include "framework/forms/TFHelp.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"
 
 #include <QCheckBox>

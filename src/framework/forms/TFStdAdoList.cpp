@@ -1,10 +1,10 @@
 // The standard form's list: the definition file read into columns, filter boxes and tabs, and
 // the list statement built, filtered, sorted and searched.
+#include "framework/forms/RightsDialogs.h"
 #include "framework/forms/TFStdAdo.h"
 
 #include "framework/data/SqlDialect.h"
 #include "framework/data/StatementPolicy.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/data/TKestromDB.h"
@@ -16,10 +16,11 @@
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
 #include "framework/forms/TFLog.h"
-#include "framework/reports/AmountWords.h"
 #include "framework/rights/Rights.h"
 #include "framework/rights/UserAdmin.h"
+#include "framework/session/AmountWords.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"
 
 #include <QApplication>

@@ -2,7 +2,6 @@
 // bars.
 #include "framework/forms/TFStdDev.h"
 
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/data/TKestromDB.h"
@@ -16,6 +15,7 @@
 #include "framework/forms/TFLCSecim.h"
 #include "framework/rights/Rights.h"
 #include "framework/session/TFSDM.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 #include "platform/Interaction.h"
 #include "platform/Paths.h"

@@ -4,8 +4,9 @@
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reports/OutputKind.h"
+#include "framework/reports/ReportSession.h"
 #include "framework/reports/Workbench.h"
 #include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
@@ -223,18 +224,6 @@ void RunReportStatement(const ReportFile& report, const ReportStatement& stateme
     rows.commandTimeout = ReportTimeoutSeconds();
     rows.open();
     deliver(rows);
-}
-
-void RunReportText(const ReportFile& report, TDDSet& rows, int kind) {
-    FSDM->DefaultOutputKind = kind;
-    if (report.isTemplate()) {
-        const QString printer =
-            FSDM->ReadConfig(QStringLiteral("Printer"), QStringLiteral("Şablon Standart Printer"), {});
-        for (rows.first(); !rows.eof(); rows.next())
-            RunTextReport(report.templateName, &rows, &rows, printer);
-    } else {
-        RunTextReport(report.templateName, &rows, &rows);
-    }
 }
 
 QString SelectedExpression(const QString& statement, const QString& field) {

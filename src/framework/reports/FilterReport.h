@@ -95,9 +95,6 @@ void SetReportHeading(const ReportFile& report, const ReportStatement& statement
 // the report time limit, and handed to deliver. Throws Error.
 void RunReportStatement(const ReportFile& report, const ReportStatement& statement,
                         const std::function<void(TDDSet& rows)>& deliver);
-// The text outputs of a report's rows: kind becomes the session's DefaultOutputKind; a template
-// report is filled once per row, for the template printer ("Şablon Standart Printer").
-void RunReportText(const ReportFile& report, TDDSet& rows, int kind);
 
 // Inserts condition + " AND " after every "WHERE" of the statement (after the word and the
 // character that follows it); the text report engine does the same with SQL lines.

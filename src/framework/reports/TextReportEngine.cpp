@@ -1,8 +1,8 @@
 #include "framework/reports/TextReportEngine.h"
 
-#include "framework/reports/AmountWords.h"
 #include "framework/reports/FilterReport.h"
 #include "framework/reports/TextReportParts.h"
+#include "framework/session/AmountWords.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"

@@ -2,8 +2,8 @@
 // written with group, subgroup and grand totals.
 #include "framework/reports/TextReportEngine.h"
 
-#include "framework/reports/AmountWords.h"
 #include "framework/reports/TextReportParts.h"
+#include "framework/session/AmountWords.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"

@@ -41,19 +41,10 @@ FormRights StandardFormRights(const QString& rightsCode, const QString& caption)
 // any level above 0.
 bool SimpleFormSaveRight(const QString& rightsCode, const QString& caption);
 
-// Asks for the password of a protected action (setting Sistem / purpose, a hash; a value still in
-// clear is replaced by its hash once it has matched). A purpose without a stored password needs
-// none. A wrong or cancelled entry says so and gives false.
-bool AskSystemPassword(const QString& purpose);
-// Asks for the general system password (Sistem / "Sistem Şifresi"); always shows the dialog.
-bool AskMasterPassword();
-
 // Condition on SUBEID for a comma list of branch codes; " 1=1 " for an empty list.
 QString BranchFilterByCodes(const QString& codes);
 // Condition that a comma-list column holds one of the codes, or is empty; empty for no codes.
 QString LikeListFilter(const QString& codes, const QString& column);
-// Lets the user tick branches; returns the new comma list, or the given one when cancelled.
-QString PickBranches(const QString& codes);
 // The statement listing the branches the user may pick from.
 QString BranchListSql();
 

@@ -2,10 +2,10 @@
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/TFGrafik.h"
-#include "framework/reports/TFRaporTas.h"
 #include "framework/reports/TableCursor.h"
 #include "framework/reports/Workbench.h"
+#include "framework/reportscreens/TFGrafik.h"
+#include "framework/reportscreens/TFRaporTas.h"
 #include "platform/Errors.h"
 
 #include <QChartView>

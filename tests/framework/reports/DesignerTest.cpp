@@ -1,6 +1,6 @@
 #include "common/SessionFixture.h"
 #include "framework/reports/DesignEditor.h"
-#include "framework/reports/TFReportDesigner.h"
+#include "framework/reportscreens/TFReportDesigner.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "framework/reports/ExcelExport.h"
+#include "framework/reportscreens/ExcelExport.h"
 #include "ReportFiles.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"

@@ -2,24 +2,26 @@
 // and group, hostile values, the extra condition, the reports menu, the screen's text file against
 // the batch report with the same conditions, every output kind, the design page and the designer,
 // and the captions of a user of another language.
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/ExcelExport.h"
+#include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/FilterReport.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportFiles.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TFCikti.h"
-#include "framework/reports/TFFilitre.h"
-#include "framework/reports/TFGrafik.h"
-#include "framework/reports/TFRaporTas.h"
-#include "framework/reports/TFReportDesigner.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/ExcelExport.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TFCikti.h"
+#include "framework/reportscreens/TFFilitre.h"
+#include "framework/reportscreens/TFGrafik.h"
+#include "framework/reportscreens/TFRaporTas.h"
+#include "framework/reportscreens/TFReportDesigner.h"
+#include "framework/reportscreens/TextReport.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -427,7 +429,7 @@ protected:
         m_reportDesigner = stdFormServices().openReportDesigner;
         m_printList = stdFormServices().printList;
         m_workbenchRun = TFRaporTas::openFilterScreen;
-        installDesignedOutputs();
+        wireReports();
         DesignedReportHooks::preview = [this](const RenderedReport& r, const QString&) {
             for (const RenderedPage& page : r.pages)
                 previewed += page.plainText() + u'\n';

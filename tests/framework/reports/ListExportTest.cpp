@@ -1,16 +1,18 @@
 // The standard form's detail list sent to a spreadsheet or printed, and its list layout designed
 // again, on a real embedded database, shown offscreen.
 #include "ReportFiles.h"
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFStdDev.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/ExcelExport.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TFCikti.h"
-#include "framework/reports/TextReport.h"
+#include "framework/reports/Cp1254Lines.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/ExcelExport.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TFCikti.h"
+#include "framework/reportscreens/TextReport.h"
 #include "platform/Paths.h"
 
 #include <QAction>
@@ -47,7 +49,7 @@ protected:
     void SetUp() override {
         SessionFixture::SetUp();
         startSession();
-        installDesignedOutputs();
+        wireReports();
         savedOpen = openSpreadsheet;
         openSpreadsheet = [this](const QString& p) { opened << p; };
         exec(QStringLiteral("CREATE TABLE TODA (OID INTEGER PRIMARY KEY, ADI NVARCHAR(30), FIYAT FLOAT)"));

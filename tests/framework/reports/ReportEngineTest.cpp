@@ -2,8 +2,8 @@
 #include "ReportFiles.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportFormat.h"
-#include "framework/reports/ReportOutput.h"
 #include "framework/reports/TableCursor.h"
+#include "framework/reportscreens/ReportOutput.h"
 #include "platform/Errors.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "common/SessionFixture.h"
 #include "framework/data/TDDSet.h"
 #include "framework/reports/ChartData.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/ReportOutput.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TFGrafik.h"
-#include "framework/reports/TFReportDesigner.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/ReportOutput.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TFGrafik.h"
+#include "framework/reportscreens/TFReportDesigner.h"
 #include "platform/CodePage.h"
 
 #include <QApplication>

@@ -1,20 +1,21 @@
 // The workbench's SQL wizard and its exports, the designed-report picker of the database-defined
 // form, and the record print of the standard form reaching the designed report.
+#include "app/Wiring.h"
 #include "common/SessionFixture.h"
-#include "framework/data/TDBGrid.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/forms/TFStdDev.h"
-#include "framework/reports/DesignedReports.h"
-#include "framework/reports/GridExport.h"
 #include "framework/reports/ReportDesign.h"
-#include "framework/reports/ReportOutputs.h"
-#include "framework/reports/TFCikti.h"
-#include "framework/reports/TFRaporSec.h"
-#include "framework/reports/TFRaporTas.h"
-#include "framework/reports/TextReport.h"
 #include "framework/reports/Workbench.h"
+#include "framework/reportscreens/DesignedReports.h"
+#include "framework/reportscreens/GridExport.h"
+#include "framework/reportscreens/ReportOutputs.h"
+#include "framework/reportscreens/TFCikti.h"
+#include "framework/reportscreens/TFRaporSec.h"
+#include "framework/reportscreens/TFRaporTas.h"
+#include "framework/reportscreens/TextReport.h"
+#include "framework/widgets/TDBGrid.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 
@@ -126,7 +127,7 @@ TEST_F(WorkbenchTools, ListGoesToHtmlTextAndXmlFiles) {
 class InstalledOutputs {
 public:
     InstalledOutputs() : m_services(stdFormServices()), m_filter(DesignedReportHooks::filterScreenOpen) {
-        installDesignedOutputs();
+        wireReports();
     }
     ~InstalledOutputs() {
         stdFormServices() = m_services;
