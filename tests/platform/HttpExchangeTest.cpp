@@ -106,7 +106,9 @@ TEST(HttpExchange, RedirectsAreFollowedOnlyToTheSameAddress) {
             LocalHttpServer::reply(s, 200, "OK", "text/xml", "<tamam/>");
             return;
         }
-        s->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target + "\r\nContent-Length: 0\r\n\r\n");
+        s->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + target +
+                 "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->disconnectFromHost();
     });
     ASSERT_TRUE(configured.listen());
 
