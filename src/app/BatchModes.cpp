@@ -339,11 +339,7 @@ int backupDatabase(const CommandLine& cl) {
     }
     printOut(QStringLiteral("Yedek alındı: ") + target);
     if (cl.backupFile.isEmpty()) {
-        bool ok = false;
-        const int keep = sdm.ReadDatabaseIni(QStringLiteral("Yedek"),
-                                             QStringLiteral("Saklanacak Yedek Sayısı"), QStringLiteral("14"))
-                             .toInt(&ok);
-        const int removed = backup::pruneCopies(QFileInfo(target).absolutePath(), file, ok ? keep : 14);
+        const int removed = backup::pruneBySetting(sdm, target, file);
         if (removed > 0) printOut(QString::number(removed) + QStringLiteral(" eski yedek silindi."));
     }
     return 0;

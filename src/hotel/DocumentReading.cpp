@@ -2,6 +2,7 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/session/TFSDM.h"
 #include "hotel/FirstValue.h"
 #include "hotel/GuestRules.h"
 #include "platform/Errors.h"
@@ -133,6 +134,17 @@ qint64 existingGuest(TKestromDB& db, const mrz::Document& d, qint64 except) {
     sql += QStringLiteral(") AND MID<>? ORDER BY MID");
     binds << except;
     return firstValue(db, sql, binds).toLongLong();
+}
+
+qint64 offeredHolder(TKestromDB& db, const mrz::Document& d, qint64 except, const QString& offer) {
+    const qint64 mid = existingGuest(db, d, except);
+    if (!mid) return 0;
+    const QString name =
+        firstValue(db, QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=?"), {mid}).toString();
+    return FSDM->AskYesNo(QStringLiteral("Bu belge kayıtlı misafir ") + name.trimmed() +
+                          QStringLiteral(" adına kayıtlı. ") + offer)
+               ? mid
+               : 0;
 }
 
 QStringList fillGuest(TDDSet& guest, TKestromDB& db, const mrz::Document& d, const QDate& today) {

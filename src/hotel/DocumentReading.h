@@ -51,6 +51,10 @@ QString documentType(const mrz::Document& d);
 // other than the one given; 0 when there is none.
 qint64 existingGuest(TKestromDB& db, const mrz::Document& d, qint64 except = 0);
 
+// That guest, when the clerk takes them: "Bu belge kayıtlı misafir <name> adına kayıtlı. " and
+// the offer is asked; 0 when there is none or the clerk declines.
+qint64 offeredHolder(TKestromDB& db, const mrz::Document& d, qint64 except, const QString& offer);
+
 // Puts the document's fields onto the guest record being edited: surname, given names,
 // nationality (when the hotel's table has the state's code), birth date, sex, document type and
 // number, the T.C. number of a Turkish card. Returns what the clerk should be told: an expired

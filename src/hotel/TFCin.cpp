@@ -533,13 +533,8 @@ void TFCin::BelgedenOkuClick() {
     }
     const std::optional<mrz::Document> document = readGuestDocument(this);
     if (!document) return;
-    qint64 mid = documents::existingGuest(*tDBG->connection, *document);
-    if (mid && !FSDM->AskYesNo(QStringLiteral("Bu belge kayıtlı misafir ") +
-                               FSDM->SQLLookup(QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") +
-                                               QString::number(mid))
-                                   .trimmed() +
-                               QStringLiteral(" adına kayıtlı. Konaklamaya o misafir yazılsın mı?")))
-        mid = 0;
+    qint64 mid = documents::offeredHolder(*tDBG->connection, *document, 0,
+                                          QStringLiteral("Konaklamaya o misafir yazılsın mı?"));
     if (!mid && registerFromDocument) {
         mid = registerFromDocument(*document);
         refreshGuestNames();

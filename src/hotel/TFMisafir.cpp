@@ -553,21 +553,18 @@ void TFMisafir::BelgedenOkuClick() {
     if (!document) return;
     const bool inserting = tDBG->state() == TDDSet::State::Insert;
     const qint64 current = tDBG->editing() && !inserting ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
-    if (const qint64 other = documents::existingGuest(*tDBG->connection, *document, current)) {
-        const QString name =
-            FSDM->SQLLookup(QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") + QString::number(other));
-        if (FSDM->AskYesNo(QStringLiteral("Bu belge kayıtlı misafir ") + name.trimmed() +
-                           QStringLiteral(" adına kayıtlı. Yeni kayıt yerine o misafir açılsın mı?"))) {
-            if (tDBG->editing()) tDBG->cancel();
-            if (!tDBG->locate(QStringLiteral("MID"), {other})) {
-                // Not among the rows listed: the list shows that guest alone.
-                tDBG->close();
-                tDBG->eFilter = QStringLiteral("MID=") + QString::number(other);
-                tDBG->open();
-            }
-            EditRecClick();
-            return;
+    if (const qint64 other =
+            documents::offeredHolder(*tDBG->connection, *document, current,
+                                     QStringLiteral("Yeni kayıt yerine o misafir açılsın mı?"))) {
+        if (tDBG->editing()) tDBG->cancel();
+        if (!tDBG->locate(QStringLiteral("MID"), {other})) {
+            // Not among the rows listed: the list shows that guest alone.
+            tDBG->close();
+            tDBG->eFilter = QStringLiteral("MID=") + QString::number(other);
+            tDBG->open();
         }
+        EditRecClick();
+        return;
     }
     if (!tDBG->editing()) {
         NewRecClick();

@@ -132,11 +132,7 @@ void backupDatabaseNow() {
         throw;
     }
     FSDM->NormalCursor();
-    bool ok = false;
-    const int keep = FSDM->ReadDatabaseIni(QStringLiteral("Yedek"), QStringLiteral("Saklanacak Yedek Sayısı"),
-                                           QStringLiteral("14"))
-                         .toInt(&ok);
-    backup::pruneCopies(QFileInfo(target).absolutePath(), file, ok ? keep : 14);
+    backup::pruneBySetting(*FSDM, target, file);
     FSDM->ShowInfo(QStringLiteral("Veri tabanının yedeği alındı: ") + target);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/session/Backup.h"
 
+#include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
@@ -126,6 +127,15 @@ int pruneCopies(const QString& folder, const QString& databaseFile, int keep) {
     while (copies.size() > std::max(keep, 1))
         if (QFile::remove(QDir(folder).filePath(copies.takeFirst()))) ++removed;
     return removed;
+}
+
+int pruneBySetting(TFSDM& session, const QString& target, const QString& databaseFile) {
+    bool ok = false;
+    const int keep = session
+                         .ReadDatabaseIni(QStringLiteral("Yedek"), QStringLiteral("Saklanacak Yedek Sayısı"),
+                                          QStringLiteral("14"))
+                         .toInt(&ok);
+    return pruneCopies(QFileInfo(target).absolutePath(), databaseFile, ok ? keep : 14);
 }
 
 QString checkCopy(const QString& file) {

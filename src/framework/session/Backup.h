@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace tavio {
+class TFSDM;
+}
+
 namespace tavio::backup {
 
 // Called while copying with the pages done and the pages in all.
@@ -22,6 +26,10 @@ void copyDatabase(const QString& databaseFile, const QString& target, const Prog
 // Removes the oldest copies of the database in folder beyond the newest keep; returns how many
 // went. Only files named as defaultTarget names them are touched.
 int pruneCopies(const QString& folder, const QString& databaseFile, int keep);
+
+// Removes the oldest default copies beside target beyond the number of Database.Ini [Yedek]
+// "Saklanacak Yedek Sayısı" (14 when missing or not a number); returns how many went.
+int pruneBySetting(TFSDM& session, const QString& target, const QString& databaseFile);
 
 // Empty when file is a sound database of this program (integrity holds, the program's tables are
 // there); else the Turkish reason.
