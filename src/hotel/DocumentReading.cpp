@@ -4,6 +4,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/session/TFSDM.h"
 #include "hotel/FirstValue.h"
+#include "hotel/GuestNames.h"
 #include "hotel/GuestRules.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"

@@ -101,6 +101,7 @@ QString roomsElsewhere(TKestromDB& db, const TDDSet& stay) {
     const TField* knoField = stay.findField(u"KNO");
     const qint64 kno = knoField ? knoField->asLargeInt() : 0;
     QStringList found;
+    GuestNames names(&db);
     for (const qint64 mid : guestsOf(stay)) {
         QString inSlot;
         for (int slot = 1; slot <= kSlots; ++slot)
@@ -111,10 +112,7 @@ QString roomsElsewhere(TKestromDB& db, const TDDSet& stay) {
                                  .toString()
                                  .trimmed();
         if (room.isEmpty()) continue;
-        const QString name =
-            firstValue(db, QStringLiteral("SELECT ADI FROM MISAFIR WHERE MID=") + number(mid))
-                .toString()
-                .trimmed();
+        const QString name = names.name(mid);
         found << name + QStringLiteral(" şu anda ") + room + QStringLiteral(" nolu odada konaklıyor.");
     }
     return found.join(u'\n');

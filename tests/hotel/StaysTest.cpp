@@ -198,7 +198,7 @@ TEST_F(Stays, SaveRefusesWhatThePoliceFileCannotCarry) {
     ui.answerNo();
     checkIn(*w, "102", "EVANS", "KAYA AY");
     EXPECT_EQ(ui.questions().join('\n').toStdString(),
-              "KAYA AYŞE şu anda 101 nolu odada konaklıyor.\nBir misafir polis bildirimine iki odadan "
+              "Kaya Ayşe şu anda 101 nolu odada konaklıyor.\nBir misafir polis bildirimine iki odadan "
               "girer. Yine de kaydedilsin mi?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 1);
     ui.answerYes();
