@@ -1,4 +1,5 @@
 #include "app/BatchModes.h"
+#include "app/ServerModes.h"
 
 #include "framework/data/SqlDialect.h"
 #include "framework/reports/FilterReport.h"
@@ -44,6 +45,20 @@ bool nowArgument(const CommandLine& cl, QDateTime* now) {
 // Creates the embedded database named in Database.Ini, optionally with the demo hotel.
 int initDatabase(const CommandLine& cl) {
     TFSDM sdm;
+    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("PostgreSQL"), QStringLiteral("0")) ==
+        QLatin1String("1")) {
+        sdm.ResolveDatabaseSettings();
+        sdm.BuildConnectionString(sdm.DB, sdm.DatabaseName);
+        // The demo hotel is built in a temporary embedded database and copied over, schema and all.
+        if (cl.demoRooms >= 0)
+            fillDemoHotelOnServer(sdm.DB.connectionString(), cl.demoRooms);
+        else
+            TFSDM::CreatePostgresSchema(sdm.DB.connectionString());
+        printOut(QStringLiteral("Veri tabanı kuruldu: ") + sdm.DatabaseName +
+                 QStringLiteral(" (PostgreSQL, ") +
+                 (sdm.ServerName.isEmpty() ? QStringLiteral("yerel sunucu") : sdm.ServerName) + u')');
+        return 0;
+    }
     if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                             QStringLiteral("0")) == QLatin1String("1")) {
         printErr(QStringLiteral("Database.Ini SQL Server'ı gösteriyor; gömülü veri tabanı kurulmadı."));
@@ -83,7 +98,7 @@ bool startSession(TFSDM& sdm, const CommandLine& cl) {
     sdm.CreateMissingDatabase = false;
     sdm.start(cl.databaseArgs);
     if (sdm.ConnectionReady) return true;
-    if (!sdm.IsSqlServer) {
+    if (!sdm.IsSqlServer && !sdm.IsPostgres) {
         const QString name = cl.databaseArgs.isEmpty() ? sdm.DatabaseName : cl.databaseArgs.front();
         printErr(QStringLiteral("Veri tabanı dosyası bulunamadı: ") + sdm.embeddedDatabasePath(name));
     } else {
@@ -241,9 +256,8 @@ int report(const CommandLine& cl) {
         }
         try {
             const ReportFile file = LoadReportFile(cl.report, sdm.IsSqlServer);
-            const ReportStatement st =
-                BuildReportStatement(file, request, SqlDialect::of(sdm.IsSqlServer),
-                                     now.isValid() ? now.date() : QDate::currentDate());
+            const ReportStatement st = BuildReportStatement(
+                file, request, sdm.SessionDialect(), now.isValid() ? now.date() : QDate::currentDate());
             templateName = file.templateName;
             statement = st.sql;
             SetReportHeading(file, st);
@@ -314,6 +328,12 @@ QString embeddedFile(TFSDM& sdm, const CommandLine& cl) {
                             QStringLiteral("0")) == QLatin1String("1")) {
         printErr(QStringLiteral(
             "Veri tabanı SQL Server'da; onu sunucunun kendi yedekleme araçlarıyla yedekleyiniz."));
+        return {};
+    }
+    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("PostgreSQL"), QStringLiteral("0")) ==
+        QLatin1String("1")) {
+        printErr(QStringLiteral("Veri tabanı PostgreSQL sunucusunda; onu sunucuda pg_dump ile yedekleyiniz "
+                                "(README, \"Birden çok masa\")."));
         return {};
     }
     const QString name =
@@ -390,6 +410,7 @@ int runBatch(const CommandLine& cl) {
         return 0;
     }
     if (cl.mrz) return readMrz(cl);
+    if (!cl.copyTarget.isEmpty()) return copyDatabaseToServer(cl);
     if (cl.backup) return backupDatabase(cl);
     if (!cl.restoreFile.isEmpty()) return restoreDatabase(cl);
     if (cl.initDb) return initDatabase(cl);

@@ -43,6 +43,10 @@ CommandLine parseCommandLine(const QStringList& args) {
                 c.backupFile = args[++i];
         } else if (is("--restore")) {
             c.restoreFile = value(i, QStringLiteral("--restore"));
+        } else if (is("--copy-db")) {
+            c.copyTarget = value(i, QStringLiteral("--copy-db"));
+            if (c.copyTarget.isEmpty() && c.error.isEmpty())
+                c.error = QStringLiteral("--copy-db bir hedef bekliyor");
         } else if (a == QLatin1String("--mrz")) {
             c.mrz = true;
         } else if (a == QLatin1String("--install-timers")) {
@@ -107,6 +111,10 @@ QString usageText() {
         "                           açıkken de; varsayılan: Yedek/ klasörüne, anın adıyla)\n"
         "  --restore DOSYA          denetlenmiş bir yedeği, şimdiki veri tabanını Yedek/ klasörüne\n"
         "                           ayırdıktan sonra geri yükler\n"
+        "  --copy-db HEDEF          gömülü veri tabanını boş bir PostgreSQL veri tabanına aktarır ve\n"
+        "                           tablo tablo denetler; HEDEF: [PostgreSQL] bölümlü bir ini dosyası\n"
+        "                           ya da \"host=SUNUCU port=5432 dbname=VT user=KULLANICI\" (şifre\n"
+        "                           yalnız ini dosyasında ya da ~/.pgpass'ta)\n"
         "  --mrz [SATIR...]         pasaport ya da kimlik kartının makinece okunabilir bölgesini\n"
         "                           (satırlar verilmezse standart girdiden) okur, alanlarını\n"
         "                           anahtar=değer satırları olarak yazar (bozuksa çıkış kodu 2)\n"

@@ -25,12 +25,14 @@ struct CommandLine {
     QString backupFile;         // the copy's file (empty: Yedek/ with the moment in its name)
     QString restoreFile;        // --restore FILE
     bool mrz = false;           // --mrz [LINE...]: the lines are in databaseArgs, else on stdin
+    QString copyTarget;         // --copy-db TARGET: an ini file naming a PostgreSQL database, or
+                                // "host=... port=... dbname=... user=..."
     bool help = false;
     QString error; // set when the arguments are not understood
 
     bool batch() const {
         return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers ||
-               mrz || backup || !restoreFile.isEmpty();
+               mrz || backup || !restoreFile.isEmpty() || !copyTarget.isEmpty();
     }
 };
 

@@ -13,11 +13,11 @@ QVariant firstValue(TKestromDB& db, const QString& sql, const QVariantList& bind
     db.notify(sql);
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
+    bool ok = q.prepare(db.serverText(sql));
     for (const QVariant& v : binds)
         q.addBindValue(v);
     ok = ok && q.exec();
-    if (!ok) throw Error(TKestromDB::errorText(q.lastError()));
+    if (!ok) throw db.failure(q.lastError());
     return q.next() ? q.value(0) : QVariant();
 }
 

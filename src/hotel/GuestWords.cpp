@@ -26,6 +26,7 @@ constexpr int kGuestsPerRead = 5000;
 constexpr int kNumbersPerStatement = 400;
 
 const SqlDialect& dialectOf(const QSqlDatabase& db) {
+    if (db.driverName() == QLatin1String("QPSQL")) return SqlDialect::postgres();
     return SqlDialect::of(db.driverName() != QLatin1String("QSQLITE"));
 }
 
@@ -190,8 +191,9 @@ void ensure(TKestromDB& db) {
     try {
         if (!present) {
             // The word tables and triggers as the schema makes them.
-            const QStringList statements = db.isSqlite()
-                                               ? schema::sqliteStatements()
+            const QStringList statements = db.isSqlite() ? schema::sqliteStatements()
+                                           : db.isPostgres()
+                                               ? schema::postgresStatements()
                                                : schema::sqlServerBatches(QStringLiteral("KESTROM"));
             for (const QString& s : statements)
                 if (s.contains(QLatin1String("MISAFIRKELIME"))) run(h, s);

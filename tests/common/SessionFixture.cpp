@@ -1,11 +1,14 @@
 #include "common/SessionFixture.h"
 
+#include "common/PgServer.h"
+
 #include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,9 +28,55 @@ void SessionFixture::SetUp() {
 void SessionFixture::TearDown() {
     sdm.reset();
     scope.reset();
+    pg.reset();
 }
 
+std::string serverName(const ::testing::TestParamInfo<Server>& info) {
+    return info.param == Server::Postgres ? "Postgres" : "Embedded";
+}
+
+void ServerFixture::SetUp() {
+    SessionFixture::SetUp();
+    server = GetParam();
+    if (server == Server::Postgres && !pgServerMissing().isEmpty())
+        GTEST_SKIP() << pgServerMissing().toStdString();
+}
+
+namespace {
+
+// The rows every session test starts with: a hotel, a working date, the nationality list done.
+const char* const kStartRows[] = {
+    "INSERT INTO OTEL (OTEL) VALUES ('Deneme Otel')",
+    "DELETE FROM PTARIH",
+    "INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')",
+    // The nationality list counts as completed: tests put the nationalities they need.
+    "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+    "('TavioPDKB','Uyruk Guncelleme','ISO 3166 Listesi Eklendi','1')",
+};
+
+} // namespace
+
 void SessionFixture::startSession() {
+    if (server == Server::Postgres) {
+        if (!pgServerMissing().isEmpty()) return;
+        pg = std::make_unique<PgDatabase>();
+        QFile ini(path(QStringLiteral("Database.Ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(pg->iniText().toUtf8());
+        ini.close();
+        try {
+            TFSDM::CreatePostgresSchema(pg->connectionString());
+            TKestromDB c(QStringLiteral("fixture"));
+            c.setConnectionString(pg->connectionString());
+            for (const char* sql : kStartRows)
+                c.execute(QString::fromUtf8(sql));
+        } catch (const Error& e) {
+            FAIL() << e.message().toStdString();
+        }
+        sdm->start();
+        ASSERT_TRUE(sdm->ConnectionReady);
+        return;
+    }
     const QString db = path(QStringLiteral("DB/KESTROM.db"));
     TFSDM::CreateEmbeddedDatabase(db);
     {
@@ -35,13 +84,8 @@ void SessionFixture::startSession() {
         c.setDatabaseName(db);
         ASSERT_TRUE(c.open());
         QSqlQuery q(c);
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO OTEL (OTEL) VALUES ('Deneme Otel')")));
-        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM PTARIH")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-10')")));
-        // The nationality list counts as completed: tests put the nationalities they need.
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
-                                  "('TavioPDKB','Uyruk Guncelleme','ISO 3166 Listesi Eklendi','1')")));
+        for (const char* sql : kStartRows)
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
         c.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
@@ -73,7 +117,7 @@ void SessionFixture::answerNewPassword(const QString& password) {
 QVariant SessionFixture::scalar(const QString& sql) {
     sdm->DB.open();
     QSqlQuery q(sdm->DB.database());
-    if (!q.exec(sql)) {
+    if (!q.exec(sdm->DB.serverText(sql))) {
         ADD_FAILURE() << "query failed: " << sql.toStdString();
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 // A session on a real embedded database in a temporary home folder, with scripted answers.
+#include "common/PgServer.h"
 #include "framework/session/TFSDM.h"
 #include "platform/ScriptedInteraction.h"
 
@@ -8,6 +9,10 @@
 #include <memory>
 
 namespace tavio::test {
+
+// The database a session test runs on.
+enum class Server { Embedded, Postgres };
+std::string serverName(const ::testing::TestParamInfo<Server>& info);
 
 class SessionFixture : public ::testing::Test {
 protected:
@@ -29,12 +34,30 @@ protected:
     // password typed twice.
     void answerNewPassword(const QString& password);
 
+    // The database startSession() prepares: the embedded file, or a new database on the private
+    // PostgreSQL server of the test run.
+    Server server = Server::Embedded;
+    std::unique_ptr<PgDatabase> pg;
+
     QTemporaryDir home;
     ScriptedInteraction ui;
     std::unique_ptr<ScopedInteraction> scope;
     std::unique_ptr<TFSDM> sdm;
     QStringList status; // texts written to the status bar
 };
+
+// A session test that runs once on each database (INSTANTIATE_SERVER_TESTS). On the server it
+// is skipped, saying why, when the test run has no PostgreSQL.
+class ServerFixture : public SessionFixture, public ::testing::WithParamInterface<Server> {
+protected:
+    void SetUp() override;
+};
+
+#define INSTANTIATE_SERVER_TESTS(Fixture)                                                                    \
+    INSTANTIATE_TEST_SUITE_P(                                                                                \
+        Servers, Fixture,                                                                                    \
+        ::testing::Values(::tavio::test::Server::Embedded, ::tavio::test::Server::Postgres),                 \
+        ::tavio::test::serverName)
 
 // When TAVIO_TEST_MSSQL holds an ODBC connection string of a database made by the program's SQL
 // Server script, each statement is compiled there (SET NOEXEC ON: checked, never run); a

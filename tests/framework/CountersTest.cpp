@@ -9,15 +9,15 @@ using namespace tavio;
 
 namespace {
 
-class Counters : public tavio::test::SessionFixture {
+class Counters : public tavio::test::ServerFixture {
 protected:
     void SetUp() override {
-        SessionFixture::SetUp();
+        ServerFixture::SetUp();
         startSession();
     }
 };
 
-TEST_F(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
+TEST_P(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
     struct Case {
         bool dataset;              // the dataset's record number, else the session's counter
         std::optional<int> stored; // number of the counter row before; none: NULL
@@ -47,5 +47,7 @@ TEST_F(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM SAYACLAR").toInt(), 1);
     }
 }
+
+INSTANTIATE_SERVER_TESTS(Counters);
 
 } // namespace

@@ -10,15 +10,15 @@ using tavio::test::SessionFixture;
 
 namespace {
 
-class Settings : public SessionFixture {
+class Settings : public tavio::test::ServerFixture {
 protected:
     void SetUp() override {
-        SessionFixture::SetUp();
+        ServerFixture::SetUp();
         startSession();
     }
 };
 
-TEST_F(Settings, MissingSettingIsCreatedWithFirstDefault) {
+TEST_P(Settings, MissingSettingIsCreatedWithFirstDefault) {
     EXPECT_EQ(sdm->ReadConfig("Polis Raporu", "Tesis Kodu", "9999"), "9999");
     EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='TavioPDKB' AND SECTIONSTR='Polis Raporu' "
                      "AND KEYNAME='Tesis Kodu'")
@@ -31,7 +31,7 @@ TEST_F(Settings, MissingSettingIsCreatedWithFirstDefault) {
     EXPECT_EQ(sdm->ReadConfig("Sistem", "Bos", "dolu"), "");
 }
 
-TEST_F(Settings, CacheServesUntilWriteOrClear) {
+TEST_P(Settings, CacheServesUntilWriteOrClear) {
     EXPECT_TRUE(sdm->KeepSettingsInMemory);
     EXPECT_EQ(sdm->ReadConfig("A", "B", "1"), "1");
     exec("UPDATE CONFIG SET VALUESTR='2' WHERE SECTIONSTR='A' AND KEYNAME='B'");
@@ -45,14 +45,14 @@ TEST_F(Settings, CacheServesUntilWriteOrClear) {
     EXPECT_EQ(sdm->ReadConfig("A", "B", "1"), "4");
 }
 
-TEST_F(Settings, QuotesInSettingsWork) {
+TEST_P(Settings, QuotesInSettingsWork) {
     sdm->WriteConfig("Otel'in", "Kod'u", "D'Angelo");
     sdm->ClearSettingsCache();
     EXPECT_EQ(sdm->ReadConfig("Otel'in", "Kod'u", "x"), "D'Angelo");
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
-TEST_F(Settings, StationSettingsCarryComputerName) {
+TEST_P(Settings, StationSettingsCarryComputerName) {
     sdm->ComputerName = "RESEPSIYON1";
     sdm->WriteStationConfig("Printer", "Font", "Courier");
     EXPECT_EQ(scalar("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='RESEPSIYON1-Printer' AND KEYNAME='Font'")
@@ -61,7 +61,7 @@ TEST_F(Settings, StationSettingsCarryComputerName) {
     EXPECT_EQ(sdm->ReadStationConfig("Printer", "Font", "x"), "Courier");
 }
 
-TEST_F(Settings, IniFilesAndFormDefinitions) {
+TEST_P(Settings, IniFilesAndFormDefinitions) {
     // The marker value counts as missing and is replaced by the default.
     sdm->WriteDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "xyz123");
     EXPECT_EQ(sdm->ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "Unvan"), "Unvan");
@@ -87,7 +87,7 @@ TEST_F(Settings, IniFilesAndFormDefinitions) {
         "2");
 }
 
-TEST_F(Settings, ServiceSettingsTrimmedAndEmptyMeansDefault) {
+TEST_P(Settings, ServiceSettingsTrimmedAndEmptyMeansDefault) {
     EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://a.test");
     sdm->WriteConfig("Servis", "Adres", "  https://b.test ");
     EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://b.test");
@@ -95,7 +95,7 @@ TEST_F(Settings, ServiceSettingsTrimmedAndEmptyMeansDefault) {
     EXPECT_EQ(ReadConfigOrDefault(*sdm, "Servis", "Adres", "https://a.test"), "https://a.test");
 }
 
-TEST_F(Settings, AnUpgradeRunsOncePerDatabase) {
+TEST_P(Settings, AnUpgradeRunsOncePerDatabase) {
     int runs = 0;
     const auto upgrade = [&] { ++runs; };
     RunOnce(*sdm, "Guncelleme", "Deneme Tablosu", upgrade);
@@ -114,7 +114,7 @@ TEST_F(Settings, AnUpgradeRunsOncePerDatabase) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST_F(Settings, CountersHandOutSequentialNumbers) {
+TEST_P(Settings, CountersHandOutSequentialNumbers) {
     EXPECT_EQ(sdm->NextCounter("FATURA"), 1);
     EXPECT_EQ(scalar("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='FATURA'").toInt(), 2);
     EXPECT_EQ(sdm->NextCounter("FATURA"), 2);
@@ -122,7 +122,7 @@ TEST_F(Settings, CountersHandOutSequentialNumbers) {
     EXPECT_EQ(sdm->NextCounter("O'NEIL"), 1);
 }
 
-TEST_F(Settings, FormNamesCollectedOnlyInRecordMode) {
+TEST_P(Settings, FormNamesCollectedOnlyInRecordMode) {
     sdm->NoteFormName("Misafir Listesi");
     EXPECT_FALSE(QFile::exists(path("Users.Cfg")));
     sdm->FormNameRecordMode = true;
@@ -133,5 +133,7 @@ TEST_F(Settings, FormNamesCollectedOnlyInRecordMode) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), "Misafir Listesi\r\nPolis Listesi\r\n");
 }
+
+INSTANTIATE_SERVER_TESTS(Settings);
 
 } // namespace

@@ -17,7 +17,7 @@ std::optional<QVariant> firstValue(TKestromDB& db, const QString& sql) {
     db.open();
     db.notify(sql);
     QSqlQuery q(db.database());
-    if (!q.exec(sql)) throw Error(TKestromDB::errorText(q.lastError()));
+    if (!q.exec(db.serverText(sql))) throw db.failure(q.lastError());
     if (!q.next()) return std::nullopt;
     return q.value(0);
 }
@@ -27,6 +27,29 @@ std::optional<QVariant> firstValue(TKestromDB& db, const QString& sql) {
 int takeCounter(TKestromDB& db, const SqlDialect& dialect, const QString& name,
                 const std::function<int()>& firstNumber, std::optional<int>* numberRead) {
     const QString where = QStringLiteral(" WHERE [TABLENAME] = ") + QuoteSQL(name);
+    if (dialect.isPostgres()) {
+        // One statement raises the counter and gives its new value: the row stays locked until
+        // the transaction ends, so desks inserting at the same moment take different numbers.
+        const QString raise = QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, ") +
+                              QStringLiteral("-1) + 1") + where + QStringLiteral(" RETURNING SIRANO");
+        std::optional<QVariant> raised = firstValue(db, raise);
+        if (!raised) {
+            const int n = firstNumber();
+            db.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(name) +
+                       u',' + QString::number(n) + QStringLiteral(") ON CONFLICT DO NOTHING"));
+            raised = firstValue(db, raise);
+            if (!raised) throw Error(QStringLiteral("sayaç okunamadı"));
+        }
+        // A counter left empty starts where the table's numbers end.
+        int result = raised->toInt() - 1;
+        if (raised->isNull() || result < 0) {
+            const int n = firstNumber();
+            db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = ") + QString::number(n + 1) + where);
+            result = n;
+        }
+        if (numberRead) *numberRead = result;
+        return result;
+    }
     const QString read = QStringLiteral("SELECT SIRANO FROM SAYACLAR") + where;
     std::optional<QVariant> stored = firstValue(db, read);
     if (!stored) {

@@ -184,15 +184,15 @@ QList<ResultColumn> readSqlite(sqlite3* h, const QString& sql, const QHash<QStri
     return columns.take();
 }
 
-QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHash<QString, QVariant>& params,
+QList<ResultColumn> readQt(const TKestromDB& conn, const QString& sql, const QHash<QString, QVariant>& params,
                            RowStore& store) {
-    QSqlQuery q(db);
+    QSqlQuery q(conn.database());
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
+    bool ok = q.prepare(conn.serverText(sql));
     for (auto it = params.constBegin(); ok && it != params.constEnd(); ++it)
         if (sql.contains(u':' + it.key(), Qt::CaseInsensitive)) q.bindValue(u':' + it.key(), it.value());
     ok = ok && q.exec();
-    if (!ok) throw Error(TKestromDB::errorText(q.lastError()));
+    if (!ok) throw conn.failure(q.lastError());
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     if (n == 0) throw Error(QStringLiteral("Komut kayıt döndürmüyor: ") + sql);
@@ -200,7 +200,9 @@ QList<ResultColumn> readQt(const QSqlDatabase& db, const QString& sql, const QHa
     for (int c = 0; c < n; ++c) {
         int size = 0;
         const FieldType type = typeOfQtField(rec.field(c), &size);
-        columns.add(rec.fieldName(c), type, size);
+        // PostgreSQL keeps unquoted names in lower case; the program names columns in upper case.
+        const QString name = rec.fieldName(c);
+        columns.add(conn.isPostgres() && name == name.toLower() ? name.toUpper() : name, type, size);
     }
     store.reset(n);
     QVector<QVariant> values(n);
@@ -227,7 +229,8 @@ QList<ResultColumn> TKestromDB::readResult(const QString& sql, const QHash<QStri
     } restore{m_timeout, saved};
     StatementGuard guard(*this);
     if (sqlite3* h = sqliteHandle()) return readSqlite(h, sql, params, store);
-    return readQt(database(), sql, params, store);
+    applyServerLimits();
+    return readQt(*this, sql, params, store);
 }
 
 } // namespace tavio

@@ -66,6 +66,8 @@ QVariant RowWriter::bindValue(const TField& f, const QVariant& v) const {
 }
 
 QVariant RowWriter::storedForm(const TKestromDB& db, const QVariant& v) {
+    // The server keeps booleans in SMALLINT columns, as the embedded database does.
+    if (db.isPostgres()) return v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v;
     if (!db.isSqlite()) return v;
     switch (v.typeId()) {
     case QMetaType::QDateTime:
@@ -158,8 +160,9 @@ QVariant RowWriter::insert(const std::vector<Column>& columns, const TField** ke
     *keyField = made;
     if (!made) return {};
     QSqlQuery q(m_db.database());
-    const QString idSql = m_db.isSqlite() ? QStringLiteral("SELECT last_insert_rowid()")
-                                          : QStringLiteral("SELECT SCOPE_IDENTITY()");
+    const QString idSql = m_db.isSqlite()     ? QStringLiteral("SELECT last_insert_rowid()")
+                          : m_db.isPostgres() ? QStringLiteral("SELECT lastval()")
+                                              : QStringLiteral("SELECT SCOPE_IDENTITY()");
     if (q.exec(idSql) && q.next()) return q.value(0);
     *keyField = nullptr;
     return {};

@@ -1,5 +1,7 @@
 #include "framework/data/SqlDialect.h"
 
+#include "framework/data/SqlTokens.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -34,6 +36,44 @@ const SqlDialect& SqlDialect::sqlServer() {
 const SqlDialect& SqlDialect::sqlite() {
     static const SqlDialect d(Kind::Sqlite);
     return d;
+}
+
+const SqlDialect& SqlDialect::postgres() {
+    static const SqlDialect d(Kind::Postgres);
+    return d;
+}
+
+const SqlDialect& SqlDialect::of(Kind kind) {
+    switch (kind) {
+    case Kind::SqlServer:
+        return sqlServer();
+    case Kind::Postgres:
+        return postgres();
+    case Kind::Sqlite:
+        break;
+    }
+    return sqlite();
+}
+
+QString SqlDialect::serverText(const QString& sql) const {
+    if (!isPostgres() || !sql.contains(u'[')) return sql;
+    const QList<SqlToken> tokens = sqlTokens(sql, false);
+    QString out;
+    out.reserve(sql.size());
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.kind != SqlToken::QuotedName || !t.text.startsWith(u'[')) continue;
+        const bool title = i > 0 && tokens[i - 1].kind == SqlToken::Word && tokens[i - 1].name == u"AS";
+        QString name = t.text.mid(1, t.text.size() - 2);
+        if (!title) name = name.toLower();
+        name.replace(u'"', QStringLiteral("\"\""));
+        out += QStringView(sql).mid(copied, t.start - copied);
+        out += u'"' + name + u'"';
+        copied = t.start + t.length;
+    }
+    out += QStringView(sql).mid(copied);
+    return out;
 }
 
 QString SqlDialect::quote(QStringView text) {
@@ -94,11 +134,14 @@ QString SqlDialect::concat(const QStringList& parts) const {
 }
 
 QString SqlDialect::ifNull(const QString& expr, const QString& alt) const {
-    return (isSqlServer() ? QStringLiteral("ISNULL(") : QStringLiteral("IFNULL(")) + expr + u',' + alt + u')';
+    const QString function = isSqlServer()  ? QStringLiteral("ISNULL(")
+                             : isPostgres() ? QStringLiteral("COALESCE(")
+                                            : QStringLiteral("IFNULL(");
+    return function + expr + u',' + alt + u')';
 }
 
 QString SqlDialect::right(const QString& expr, const QString& n) const {
-    if (isSqlServer()) return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
+    if (!isSqlite()) return QStringLiteral("RIGHT(") + expr + u',' + n + u')';
     // substr with a start before the text would cut the length: clamp it.
     return QStringLiteral("substr(") + expr + QStringLiteral(",max(1,length(") + expr +
            QStringLiteral(")-(") + n + QStringLiteral(")+1))");
@@ -106,23 +149,30 @@ QString SqlDialect::right(const QString& expr, const QString& n) const {
 
 QString SqlDialect::charIndex(const QString& needle, const QString& haystack) const {
     if (isSqlServer()) return QStringLiteral("CHARINDEX(") + needle + u',' + haystack + u')';
+    if (isPostgres()) return QStringLiteral("STRPOS(") + haystack + u',' + needle + u')';
     return QStringLiteral("instr(") + haystack + u',' + needle + u')';
 }
 
 QString SqlDialect::datePart(const QString& expr) const {
     if (isSqlServer())
         return QStringLiteral("CAST(CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",126) AS DATETIME)");
+    if (isPostgres()) return QStringLiteral("CAST(") + expr + QStringLiteral(" AS DATE)");
     return QStringLiteral("substr(") + expr + QStringLiteral(",1,10)");
 }
 
 QString SqlDialect::daysBetween(const QString& from, const QString& to) const {
     if (isSqlServer()) return QStringLiteral("DATEDIFF(d,") + from + u',' + to + u')';
+    if (isPostgres())
+        return QStringLiteral("(CAST(") + to + QStringLiteral(" AS DATE)-CAST(") + from +
+               QStringLiteral(" AS DATE))");
     return QStringLiteral("CAST(julianday(substr(") + to + QStringLiteral(",1,10))-julianday(substr(") +
            from + QStringLiteral(",1,10)) AS INTEGER)");
 }
 
 QString SqlDialect::timePart(const QString& expr) const {
     if (isSqlServer()) return QStringLiteral("CONVERT(NVARCHAR(10),") + expr + QStringLiteral(",8)");
+    // A time-of-day text ("HH:MM:SS") and a date-time read the same way.
+    if (isPostgres()) return QStringLiteral("RIGHT(CAST(") + expr + QStringLiteral(" AS TEXT),8)");
     return QStringLiteral("substr(") + expr + QStringLiteral(",-8)");
 }
 
@@ -197,6 +247,10 @@ QString rangeProbes(const QString& column, QStringView prefix) {
 
 } // namespace
 
+QString SqlDialect::postgresFolded(const QString& column) {
+    return QStringLiteral("UPPER(CAST(") + column + QStringLiteral(" AS TEXT) COLLATE \"tr-TR-x-icu\")");
+}
+
 QString SqlDialect::foldText(QStringView text) {
     QString r;
     r.reserve(text.size());
@@ -217,6 +271,13 @@ QString SqlDialect::textCondition(QStringView column, QStringView op, QStringVie
     }
 
     const QString col = column.trimmed().toString();
+    if (isPostgres()) {
+        // Both sides upper-cased by the server under the Turkish collation; the value's side is
+        // a constant the planner folds, so a prefix pattern probes the name indexes.
+        if (opWord == u"=" && value.isEmpty()) return col + QStringLiteral("=''");
+        return postgresFolded(col) + u' ' + opWord + QStringLiteral(" UPPER(") + quote(value) +
+               QStringLiteral(" COLLATE \"tr-TR-x-icu\")");
+    }
     const QString folded = foldText(value);
     if (like) {
         const qsizetype wild = [&] {

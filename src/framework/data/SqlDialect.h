@@ -1,6 +1,7 @@
 #pragma once
-// Literal formatting and the few statement pieces that differ between SQL Server and the
-// embedded SQLite database. Statements are built through this object, never rewritten later.
+// Literal formatting and the few statement pieces that differ between SQL Server, the embedded
+// SQLite database and the PostgreSQL server. Statements are built through this object; the only
+// later change is serverText() on PostgreSQL, which turns bracketed names into quoted ones.
 #include <QString>
 #include <QStringList>
 
@@ -12,14 +13,24 @@ namespace tavio {
 
 class SqlDialect {
 public:
-    enum class Kind { SqlServer, Sqlite };
+    enum class Kind { SqlServer, Sqlite, Postgres };
 
     static const SqlDialect& sqlServer();
     static const SqlDialect& sqlite();
+    static const SqlDialect& postgres();
+    static const SqlDialect& of(Kind kind);
     static const SqlDialect& of(bool isSqlServer) { return isSqlServer ? sqlServer() : sqlite(); }
 
     Kind kind() const { return m_kind; }
     bool isSqlServer() const { return m_kind == Kind::SqlServer; }
+    bool isPostgres() const { return m_kind == Kind::Postgres; }
+    bool isSqlite() const { return m_kind == Kind::Sqlite; }
+
+    // The statement as this server reads it. On PostgreSQL a bracketed name ("[USER]", "[Oda
+    // No]") becomes a quoted one: a table or column name in lower case, as the server stores
+    // names created without quotes, a name after AS (a column title) as written. Literals,
+    // quoted names and comments are left alone. The other servers read brackets themselves.
+    QString serverText(const QString& sql) const;
 
     // 'text' with every quote doubled.
     static QString quote(QStringView text);
@@ -30,14 +41,16 @@ public:
     // Number in general format, up to 15 significant digits, "." as decimal separator.
     static QString number(double value);
 
-    // Date literal without time of day: '12.31.2008' on SQL Server, '2008-12-31' on SQLite.
+    // Date literal without time of day: '12.31.2008' on SQL Server, '2008-12-31' on SQLite and
+    // PostgreSQL (the other literals too are ISO on both).
     QString date(const QDate& d) const;
     // Time literal: '15:30:00' on both.
     QString time(const QTime& t) const;
     // Date-time literal: '12.31.2008 15:30:00' on SQL Server, '2008-12-31 15:30:00' on SQLite.
     QString dateTime(const QDateTime& dt) const;
 
-    // Row limit: "TOP n " goes after SELECT on SQL Server; " LIMIT n" ends the statement on SQLite.
+    // Row limit: "TOP n " goes after SELECT on SQL Server; " LIMIT n" ends the statement on the
+    // others.
     QString topClause(const QString& rows) const;
     QString limitClause(const QString& rows) const;
 
@@ -67,10 +80,15 @@ public:
     // and "_" wildcards. The value is always quoted. SQL Server: column + op + 'value'. SQLite:
     // index range probes over the case variants of the first letters, plus an exact check on the
     // column folded by built-in functions, so plain sqlite3 reads the same statement.
+    // PostgreSQL: the column upper-cased under the server's Turkish ICU collation against the
+    // folded value, the form its name indexes are built on (a prefix uses the index).
     QString textCondition(QStringView column, QStringView op, QStringView value) const;
     // Text folded the way the SQLite conditions fold a column: the Turkish lower-case letters
     // and a-z to upper case, everything else kept.
     static QString foldText(QStringView text);
+    // A text column folded on PostgreSQL as textCondition() folds it; the name indexes of the
+    // server's schema are built on this expression.
+    static QString postgresFolded(const QString& column);
 
 private:
     explicit SqlDialect(Kind k) : m_kind(k) {}

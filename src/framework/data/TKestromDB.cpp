@@ -119,6 +119,7 @@ void TKestromDB::setConnectionString(const QString& cs) {
     close();
     m_connectionString = cs;
     m_sqlite = cs.startsWith(QStringLiteral("Driver=SQLite;"), Qt::CaseInsensitive);
+    m_postgres = cs.startsWith(QStringLiteral("Driver=PostgreSQL;"), Qt::CaseInsensitive);
     m_keys.clear();
 }
 
@@ -129,8 +130,10 @@ bool TKestromDB::connected() const {
 QSqlDatabase TKestromDB::database() const { return QSqlDatabase::database(m_name, false); }
 
 const SqlDialect& TKestromDB::dialect() const {
-    return m_sqlite ? SqlDialect::sqlite() : SqlDialect::sqlServer();
+    return m_sqlite ? SqlDialect::sqlite() : m_postgres ? SqlDialect::postgres() : SqlDialect::sqlServer();
 }
+
+QString TKestromDB::serverText(const QString& sql) const { return dialect().serverText(sql); }
 
 void TKestromDB::open() {
     if (connected()) return;
@@ -139,9 +142,25 @@ void TKestromDB::open() {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase db =
-        QSqlDatabase::addDatabase(m_sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), m_name);
-    if (m_sqlite) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_sqlite     ? QStringLiteral("QSQLITE")
+                                                : m_postgres ? QStringLiteral("QPSQL")
+                                                             : QStringLiteral("QODBC"),
+                                                m_name);
+    if (m_postgres) {
+        const auto value = [&](const char* key) {
+            return connectionValue(m_connectionString, QLatin1String(key));
+        };
+        db.setHostName(value("Host"));
+        if (const int port = value("Port").toInt(); port > 0) db.setPort(port);
+        db.setDatabaseName(value("Database"));
+        db.setUserName(value("User"));
+        // The password is the last key, taken whole.
+        static const QLatin1String passwordKey(";Password=");
+        const qsizetype at = m_connectionString.indexOf(passwordKey, 0, Qt::CaseInsensitive);
+        if (at >= 0) db.setPassword(m_connectionString.mid(at + passwordKey.size()));
+        // A server that does not answer is given up after ten seconds, never waited for.
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tavio-pdkb"));
+    } else if (m_sqlite) {
         const QString file = sqliteDataSource(m_connectionString);
         // A read-only connection cannot make the file; say what is missing.
         if (m_readOnly && !QFileInfo(file).isFile())
@@ -155,13 +174,58 @@ void TKestromDB::open() {
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=45;SQL_ATTR_CONNECTION_TIMEOUT=45"));
     }
     if (!db.open()) {
-        const QString msg = errorText(db.lastError());
+        const QString msg = m_postgres ? postgresConnectText(m_connectionString, db.lastError().text())
+                                       : errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         throw Error(msg);
     }
     m_keys.clear();
+    m_serverTimeout = m_serverLockWait = -1;
     if (m_sqlite) installFunctions();
+    if (m_postgres) {
+        QSqlQuery q(db);
+        // Text and dates travel as the program writes them; dates in ISO order.
+        q.exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+        q.exec(QStringLiteral("SET datestyle = 'ISO, YMD'"));
+        // A dry run cannot write, on the server as in the embedded file.
+        if (m_readOnly) q.exec(QStringLiteral("SET default_transaction_read_only = on"));
+    }
+}
+
+QString TKestromDB::postgresConnectText(const QString& cs, const QString& driverText) {
+    QString server = connectionValue(cs, QStringLiteral("Host"));
+    if (server.isEmpty()) server = QStringLiteral("yerel sunucu");
+    const QString port = connectionValue(cs, QStringLiteral("Port"));
+    if (!port.isEmpty()) server += u':' + port;
+    const QString database = connectionValue(cs, QStringLiteral("Database"));
+    const QString user = connectionValue(cs, QStringLiteral("User"));
+    const QString lower = driverText.toLower();
+    if (lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("authentication")))
+        return QStringLiteral("PostgreSQL sunucusu (") + server + QStringLiteral(") ") + user +
+               QStringLiteral(
+                   " kullanıcısının girişini kabul etmedi; kullanıcı adını ve şifreyi denetleyiniz.");
+    if (lower.contains(QLatin1String("does not exist")) && lower.contains(QLatin1String("database")))
+        return QStringLiteral("PostgreSQL sunucusunda (") + server + QStringLiteral(") ") + database +
+               QStringLiteral(" veri tabanı yok.");
+    if (lower.contains(QLatin1String("role")) && lower.contains(QLatin1String("does not exist")))
+        return QStringLiteral("PostgreSQL sunucusunda (") + server + QStringLiteral(") ") + user +
+               QStringLiteral(" kullanıcısı tanımlı değil.");
+    return QStringLiteral("PostgreSQL sunucusuna (") + server +
+           QStringLiteral(") bağlanılamadı; sunucunun çalıştığını ve ağ bağlantısını denetleyiniz.");
+}
+
+void TKestromDB::applyServerLimits() {
+    if (!m_postgres) return;
+    const int timeout = m_timeout > 0 ? m_timeout * 1000 : 0;
+    const int lockWait = m_lockWait > 0 ? m_lockWait * 1000 : 0;
+    if (timeout == m_serverTimeout && lockWait == m_serverLockWait) return;
+    QSqlQuery q(database());
+    if (q.exec(QStringLiteral("SET statement_timeout = ") + QString::number(timeout)) &&
+        q.exec(QStringLiteral("SET lock_timeout = ") + QString::number(lockWait))) {
+        m_serverTimeout = timeout;
+        m_serverLockWait = lockWait;
+    }
 }
 
 void TKestromDB::close() {
@@ -244,6 +308,9 @@ int TKestromDB::busyHandler(void* self, int count) {
 
 QString TKestromDB::errorText(const QSqlError& e) {
     const QString driver = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    // PostgreSQL names its errors by five-character SQLSTATE codes; SQLite's codes are shorter.
+    if (const QString code = e.nativeErrorCode(); code.size() == 5 && !code.startsWith(u'1'))
+        return postgresFailure(code, driver).message();
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     return ok ? sqliteErrorText(code, driver) : driver;
@@ -274,6 +341,45 @@ QString failedColumn(const QString& text, bool sqlite) {
 }
 
 } // namespace
+
+DatabaseError TKestromDB::failure(const QSqlError& e) const {
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return m_postgres ? postgresFailure(e.nativeErrorCode(), text)
+                      : failure(e.nativeErrorCode(), text, m_sqlite);
+}
+
+DatabaseError TKestromDB::postgresFailure(const QString& state, const QString& driver) {
+    using Kind = DatabaseError::Kind;
+    Kind kind = Kind::Other;
+    if (state == u"23505")
+        kind = Kind::Duplicate;
+    else if (state == u"23502")
+        kind = Kind::NotNull;
+    else if (state == u"23514")
+        kind = Kind::Check;
+    else if (state == u"23503")
+        kind = Kind::ForeignKey;
+    else if (state == u"55P03" || state == u"40P01" || state == u"40001")
+        kind = Kind::Locked;
+    else if (state == u"57014")
+        kind = Kind::Timeout;
+    QString message = driver;
+    if (kind == Kind::Locked)
+        message =
+            QStringLiteral("Kayıt başka bir masada değiştiriliyor; bekleme süresi doldu. Kilit kalkınca "
+                           "yeniden deneyiniz.");
+    else if (kind == Kind::Timeout)
+        message = QStringLiteral("Zaman aşımı: komut süresi doldu.");
+    QString column;
+    if (kind == Kind::NotNull) {
+        static const QRegularExpression named(QStringLiteral("column \"([^\"]+)\""));
+        column = named.match(driver).captured(1).toUpper();
+    } else if (kind == Kind::Duplicate) {
+        static const QRegularExpression key(QStringLiteral("Key \\(([^)=,]+)"));
+        column = key.match(driver).captured(1).toUpper();
+    }
+    return DatabaseError(message, driver, kind, column);
+}
 
 DatabaseError TKestromDB::failure(const QString& nativeCode, const QString& driver, bool sqlite) {
     using Kind = DatabaseError::Kind;
@@ -361,21 +467,18 @@ int TKestromDB::execute(const QString& sql, const QVariantList& values) {
     open();
     notify(sql);
     StatementGuard guard(*this);
+    applyServerLimits();
     QSqlQuery q(database());
     bool ok;
     if (values.isEmpty()) {
-        ok = q.exec(sql);
+        ok = q.exec(serverText(sql));
     } else {
-        ok = q.prepare(sql);
+        ok = q.prepare(serverText(sql));
         for (const QVariant& v : values)
             q.addBindValue(v);
         ok = ok && q.exec();
     }
-    if (!ok) {
-        const QSqlError e = q.lastError();
-        throw failure(e.nativeErrorCode(), e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                      m_sqlite);
-    }
+    if (!ok) throw failure(q.lastError());
     return q.numRowsAffected();
 }
 
@@ -426,6 +529,12 @@ QStringList TKestromDB::primaryKey(const QString& table) {
     if (m_sqlite) {
         q.prepare(QStringLiteral("SELECT name, pk FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
         q.addBindValue(SqlDialect::unbracketed(table));
+    } else if (m_postgres) {
+        q.prepare(QStringLiteral(
+            "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+            "AND a.attnum = ANY(i.indkey) WHERE i.indisprimary AND i.indrelid = to_regclass(?) "
+            "ORDER BY array_position(i.indkey, a.attnum)"));
+        q.addBindValue(QString(u'"' + SqlDialect::unbracketed(table).toLower() + u'"'));
     } else {
         q.prepare(QStringLiteral(
             "SELECT k.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS c "
@@ -447,6 +556,12 @@ QList<std::pair<QString, QString>> TKestromDB::tableColumns(const QString& table
     QSqlQuery q(database());
     if (m_sqlite) {
         q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+    } else if (m_postgres) {
+        q.prepare(
+            QStringLiteral("SELECT upper(column_name), data_type || CASE WHEN character_maximum_length > 0 "
+                           "THEN '(' || character_maximum_length || ')' ELSE '' END "
+                           "FROM information_schema.columns WHERE table_schema = current_schema() "
+                           "AND table_name = lower(?) ORDER BY ordinal_position"));
     } else {
         q.prepare(
             QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE + CASE WHEN CHARACTER_MAXIMUM_LENGTH > 0 THEN "
@@ -466,6 +581,10 @@ bool TKestromDB::tableExists(const QString& table) {
     if (m_sqlite)
         q.prepare(QStringLiteral(
             "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    else if (m_postgres)
+        q.prepare(
+            QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                           "AND table_name = lower(?)"));
     else
         q.prepare(QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = ?"));
     q.addBindValue(SqlDialect::unbracketed(table));

@@ -60,8 +60,10 @@ public:
     // Branch id (as text) that new and posted records receive when their dataset demands it.
     QString eSUBEID;
 
-    // "Driver=SQLite;Data Source=<file>" for the embedded database, otherwise an ODBC
-    // connection string for SQL Server. Setting it closes the connection.
+    // "Driver=SQLite;Data Source=<file>" for the embedded database; "Driver=PostgreSQL;Host=
+    // <name, address or socket folder>;Port=<n>;Database=<name>;User=<role>[;Password=<p>]" for
+    // the shared server; otherwise an ODBC connection string for SQL Server. Setting it closes
+    // the connection.
     void setConnectionString(const QString& cs);
     const QString& connectionString() const { return m_connectionString; }
     // Value of a key of a connection string ("Data Source", "DATABASE"), up to the next ";".
@@ -78,6 +80,13 @@ public:
     // A refused statement as the driver reported it (SQLite's extended result code or SQL
     // Server's error number, and the text), sorted by what went wrong.
     static DatabaseError failure(const QString& nativeCode, const QString& driverText, bool sqlite);
+    // The same for PostgreSQL's SQLSTATE codes.
+    static DatabaseError postgresFailure(const QString& sqlState, const QString& driverText);
+    // A refused statement of this connection's server.
+    DatabaseError failure(const QSqlError& error) const;
+    // What a PostgreSQL server that cannot be reached or refuses the login means, in Turkish,
+    // naming the server.
+    static QString postgresConnectText(const QString& connectionString, const QString& driverText);
 
     // Seconds the embedded database waits for a lock held by another program, over a whole
     // operation (a LockWaitScope) or a single statement outside one.
@@ -135,6 +144,9 @@ public:
 
     const SqlDialect& dialect() const;
     bool isSqlite() const { return m_sqlite; }
+    bool isPostgres() const { return m_postgres; }
+    // The statement as this connection's server reads it (SqlDialect::serverText).
+    QString serverText(const QString& sql) const;
     const QString& connectionName() const { return m_name; }
     QSqlDatabase database() const;
     // The raw handle of an open SQLite connection, else nullptr.
@@ -197,12 +209,17 @@ public:
 
 private:
     void installFunctions();
+    // Puts the connection's lock wait and statement limit into effect on PostgreSQL.
+    void applyServerLimits();
     static int busyHandler(void* self, int count);
     friend class StatementGuard;
 
     QString m_name;
     QString m_connectionString;
     bool m_sqlite = true;
+    bool m_postgres = false;
+    int m_serverTimeout = -1;  // statement limit in effect on the server (ms), -1 unknown
+    int m_serverLockWait = -1; // lock wait in effect on the server (ms), -1 unknown
     int m_timeout = 0;
     qint64 m_deadline = 0;
     bool m_readOnly = false;

@@ -51,7 +51,7 @@ const char* const kKinds[] = {
     "&1 Ekran I",    "&2 Ekran II",    "&3 Excele Gönder",        "&4 Dosyaya Ekle",
     "&5 Grafik Çiz", "&6 XML Oluştur", "&7 Tasarım Raporu (FRF)", "&8 Tasarım Raporu (FR3)"};
 
-const SqlDialect& sessionDialect() { return FSDM ? SqlDialect::of(FSDM->IsSqlServer) : currentDialect(); }
+const SqlDialect& sessionDialect() { return FSDM ? FSDM->SessionDialect() : currentDialect(); }
 
 QString stemOf(const QString& name) {
     const int dot = name.lastIndexOf(u'.');

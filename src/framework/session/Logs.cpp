@@ -2,6 +2,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/Schema.h"
+#include "framework/session/ServerCopy.h"
 #include "framework/session/SettingsHelpers.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
@@ -250,7 +251,8 @@ void TFSDM::EnsureTableFields(TDDSet& ds) {
     q.eFilter.clear();
     for (TField* f : wanted) {
         if (have.contains(f->fieldName(), Qt::CaseInsensitive)) continue;
-        const QString type = columnType(*f, IsSqlServer);
+        QString type = columnType(*f, IsSqlServer);
+        if (DB.isPostgres() && !type.isEmpty()) type = servercopy::serverType(type);
         if (type.isEmpty()) {
             ShowMessage(Translate(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + f->fieldName());
             continue;

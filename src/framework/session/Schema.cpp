@@ -44,6 +44,14 @@ QStringList splitStatements(const QString& text) {
             current += u'\n';
             continue;
         }
+        if (c == u'$' && i + 1 < n && text.at(i + 1) == u'$') {
+            // A PostgreSQL function body, kept whole up to its closing "$$".
+            const qsizetype close = text.indexOf(QLatin1String("$$"), i + 2);
+            const qsizetype end = close < 0 ? n : close + 2;
+            current += QStringView(text).mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
         if (c == u'\'' || c == u'"' || c == u'[') {
             const QChar close = c == u'[' ? QChar(u']') : c;
             current += c;
@@ -97,9 +105,16 @@ QStringList sqliteStatements() {
     return splitStatements(readResource(QStringLiteral(":/schema/sqlite.sql")));
 }
 
-void createSqliteSchema(QSqlDatabase& db) {
+QStringList postgresStatements() {
+    return splitStatements(readResource(QStringLiteral(":/schema/postgresql.sql")));
+}
+
+void createSqliteSchema(QSqlDatabase& db) { createSchema(db, sqliteStatements()); }
+
+void createPostgresSchema(QSqlDatabase& db) { createSchema(db, postgresStatements()); }
+
+void createSchema(QSqlDatabase& db, const QStringList& statements) {
     if (!db.isOpen()) throw Error(QStringLiteral("Veritabanı açık değil; şema oluşturulamadı."));
-    const QStringList statements = sqliteStatements();
     if (!db.transaction())
         throw Error(QStringLiteral("Veritabanı şeması oluşturulamadı: ") + db.lastError().text());
     for (const QString& statement : statements) {

@@ -22,6 +22,13 @@ QStringList sqliteStatements();
 // when a statement fails; nothing is created then.
 void createSqliteSchema(QSqlDatabase& db);
 
+// The statements of ":/schema/postgresql.sql", cut the same way (a function body between "$$"
+// marks stays whole), and the schema they make on an open QPSQL connection, in one transaction.
+QStringList postgresStatements();
+void createPostgresSchema(QSqlDatabase& db);
+// Runs statements in one transaction; throws tavio::Error naming the failing statement.
+void createSchema(QSqlDatabase& db, const QStringList& statements);
+
 // The text of ":/DB/dbscript.sql": the SQL Server script with "GO" batch separators and the
 // placeholder OTELADI for the company code.
 QString sqlServerScript();

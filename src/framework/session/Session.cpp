@@ -274,6 +274,8 @@ void TFSDM::ResolveDatabaseSettings() {
     if (DatabaseArgs.isEmpty()) {
         IsSqlServer = ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                       QStringLiteral("0")) == QLatin1String("1");
+        IsPostgres = !IsSqlServer && ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("PostgreSQL"),
+                                                     QStringLiteral("0")) == QLatin1String("1");
         Password = ReadDatabaseIni(QStringLiteral("SQL Server Params"),
                                    QStringLiteral("Numeric Pswd Encrypted"), QString());
         ServerName =
@@ -283,7 +285,15 @@ void TFSDM::ResolveDatabaseSettings() {
         ProgramDateFromTable = ReadDatabaseIni(QStringLiteral("Otel"),
                                                QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
                                                QStringLiteral("1")) == QLatin1String("1");
-        if (IsSqlServer) {
+        if (IsPostgres) {
+            const QString section = QStringLiteral("PostgreSQL");
+            ServerName = ReadDatabaseIni(section, QStringLiteral("Sunucu"), QString());
+            PostgresPort = ReadDatabaseIni(section, QStringLiteral("Port"), QStringLiteral("5432"));
+            DatabaseName = ReadDatabaseIni(section, QStringLiteral("Veri Tabanı"), QStringLiteral("tavio"));
+            LoginName = ReadDatabaseIni(section, QStringLiteral("Kullanıcı"), QString());
+            Password = ReadDatabaseIni(section, QStringLiteral("Şifre"), QString());
+            ConnectionReady = true;
+        } else if (IsSqlServer) {
             DatabaseName = ReadDatabaseIni(QStringLiteral("SQL Server Params"),
                                            QStringLiteral("Database Name"), QStringLiteral("KESTROM"));
             if (ServerName.isEmpty()) {
@@ -345,7 +355,11 @@ void TFSDM::ResolveDatabaseSettings() {
                                          QStringLiteral("Kilit Bekleme Süresi (sn)"), QStringLiteral("120"))
                              .toInt();
     DB.setLockWait(lockWait > 0 ? lockWait : 120);
-    setCurrentDialect(SqlDialect::of(IsSqlServer));
+    setCurrentDialect(SessionDialect());
+}
+
+const SqlDialect& TFSDM::SessionDialect() const {
+    return IsPostgres ? SqlDialect::postgres() : SqlDialect::of(IsSqlServer);
 }
 
 void TFSDM::protectDatabaseFile(const QString& path) {
@@ -355,6 +369,11 @@ void TFSDM::protectDatabaseFile(const QString& path) {
 }
 
 void TFSDM::BuildConnectionString(TKestromDB& connection, const QString& databaseName) {
+    if (IsPostgres) {
+        connection.setConnectionString(
+            postgresConnectionString(ServerName, PostgresPort, databaseName, LoginName, Password));
+        return;
+    }
     if (!IsSqlServer) {
         // Where a missing database is not to be created, connecting does not create it either.
         if (!CreateMissingDatabase && !QFileInfo(embeddedDatabasePath(databaseName)).isFile())
@@ -374,6 +393,18 @@ QString TFSDM::odbcConnectionString(const QString& server, const QString& databa
                  QStringLiteral(";UID=") + odbcValue(login);
     if (!password.isEmpty()) cs += QStringLiteral(";PWD=") + odbcValue(password);
     return cs + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8");
+}
+
+QString TFSDM::postgresConnectionString(const QString& host, const QString& port, const QString& database,
+                                        const QString& user, const QString& password) {
+    // A ";" would start another key: such values cannot be written in the connection string.
+    const auto value = [](const QString& v) { return QString(v).remove(u';'); };
+    QString cs = QStringLiteral("Driver=PostgreSQL;Host=") + value(host) + QStringLiteral(";Port=") +
+                 value(port) + QStringLiteral(";Database=") + value(database) + QStringLiteral(";User=") +
+                 value(user);
+    // The password is the last key and read to the end, so it may hold any character.
+    if (!password.isEmpty()) cs += QStringLiteral(";Password=") + password;
+    return cs;
 }
 
 QString TFSDM::ConnectionDatabaseName(const TKestromDB& connection) {
@@ -426,6 +457,18 @@ void TFSDM::CreateEmbeddedDatabase(const QString& path) {
         QFile::remove(temp);
         throw Error(QStringLiteral("Veri tabanı dosyası oluşturulamadı: ") + path);
     }
+}
+
+void TFSDM::CreatePostgresSchema(const QString& connectionString) {
+    TKestromDB db(QStringLiteral("tavio-create-") + QUuid::createUuid().toString());
+    db.setConnectionString(connectionString);
+    db.open();
+    if (db.tableExists(QStringLiteral("MISAFIR")))
+        throw Error(QStringLiteral("Sunucudaki veri tabanı zaten kurulu: ") + db.defaultDatabase());
+    QSqlDatabase conn = db.database();
+    schema::createPostgresSchema(conn);
+    // A new database starts on today's working date, so the first start asks nothing.
+    db.execute(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"), {QVariant(QDate::currentDate())});
 }
 
 void TFSDM::RevalidateUser() {

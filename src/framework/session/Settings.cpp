@@ -178,7 +178,7 @@ int TFSDM::NextCounter(const QString& name) {
     std::optional<int> read;
     try {
         return takeCounter(
-            DB, SqlDialect::of(IsSqlServer), name, [] { return 1; }, &read);
+            DB, SessionDialect(), name, [] { return 1; }, &read);
     } catch (const Error& e) {
         ReportError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") +
                     e.message() + u')');

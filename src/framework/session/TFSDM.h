@@ -41,6 +41,11 @@ public:
     QString Language = QStringLiteral("TURKISH");
     bool TranslationOn = false;
     bool IsSqlServer = false;
+    // The shared PostgreSQL server (Database.Ini [Database] "PostgreSQL"=1, parameters in
+    // [PostgreSQL]); IsSqlServer is false then.
+    bool IsPostgres = false;
+    // The dialect of the session's database as the session names it.
+    const SqlDialect& SessionDialect() const;
     QString DatabaseName;
     bool ConnectionReady = false;
     bool ProgramDateFromTable = true;
@@ -65,8 +70,10 @@ public:
     bool BalanceDifferenceColumns = false;
     QStringList DatabaseArgs;
 
-    // Resolved SQL Server parameters (the password is never logged or shown).
+    // Resolved SQL Server parameters (the password is never logged or shown); on PostgreSQL the
+    // host or socket folder, the role and its password, PostgresPort the port.
     QString ServerName, LoginName, Password;
+    QString PostgresPort;
 
     // --- connection and shared queries ---------------------------------------------------
     // The session's connection; every shared query and the runners below work on it.
@@ -101,6 +108,12 @@ public:
     void ResolveDatabaseSettings();
     void BuildConnectionString(TKestromDB& connection, const QString& databaseName);
     // ODBC connection string of a SQL Server catalogue (FreeTDS).
+    // Creates the program's tables in the (empty) PostgreSQL database of a connection string, in
+    // one transaction, with today's working date. Throws Error when the database holds them
+    // already or the server refuses.
+    static void CreatePostgresSchema(const QString& connectionString);
+    static QString postgresConnectionString(const QString& host, const QString& port, const QString& database,
+                                            const QString& user, const QString& password);
     static QString odbcConnectionString(const QString& server, const QString& database, const QString& login,
                                         const QString& password);
     static QString ConnectionDatabaseName(const TKestromDB& connection);
