@@ -14,7 +14,8 @@ namespace {
 QString sp(int n) { return QString(n, u' '); }
 
 TableCursor lines() {
-    TableCursor t({{QStringLiteral("AD"), ReportFieldKind::Text}, {QStringLiteral("ADET"), ReportFieldKind::Integer}});
+    TableCursor t(
+        {{QStringLiteral("AD"), ReportFieldKind::Text}, {QStringLiteral("ADET"), ReportFieldKind::Integer}});
     t.addRow({QStringLiteral("Ali"), 3});
     t.addRow({QStringLiteral("Veli"), 40});
     return t;
@@ -44,8 +45,8 @@ TEST(ReportContext, FillsAReportWithoutASession) {
                                QStringLiteral("SELECT AD, ADET FROM SATIR WHERE TARIH >= BUGUN"),
                                QStringLiteral("{[AD  ] [+ADET]}")};
     const QStringList rows = {QStringLiteral(" Ali") + sp(10) + QStringLiteral("3 "),
-                              QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "), u' ' + QString(15, u'='),
-                              sp(13) + QStringLiteral("43 ")};
+                              QStringLiteral(" Veli") + sp(8) + QStringLiteral("40 "),
+                              u' ' + QString(15, u'='), sp(13) + QStringLiteral("43 ")};
     const QStringList heading = {
         QStringLiteral("AYSE       Deniz Otel   Merkez      "),
         QStringLiteral("12.12.2026 15.12.2026   Zincir A.Ş.  "),
@@ -62,9 +63,10 @@ TEST(ReportContext, FillsAReportWithoutASession) {
     };
     const QStringList counted = {QStringLiteral(" "), QStringLiteral(" _______________"),
                                  QStringLiteral(" listelenen    2")};
-    EXPECT_EQ(engine.fill(QStringLiteral("C.Lst"), templ, &header, nullptr), heading + rows + counted << QStringLiteral(" "));
-    EXPECT_EQ(statements,
-              QStringList{QStringLiteral("SELECT AD, ADET FROM SATIR WHERE G='X' AND TARIH >= '2026-12-12'")});
+    EXPECT_EQ(engine.fill(QStringLiteral("C.Lst"), templ, &header, nullptr),
+              heading + rows + counted << QStringLiteral(" "));
+    EXPECT_EQ(statements, QStringList{QStringLiteral(
+                              "SELECT AD, ADET FROM SATIR WHERE G='X' AND TARIH >= '2026-12-12'")});
     EXPECT_EQ(asked, QStringList{QStringLiteral("Rapor Baslik/")});
 
     // This computer's setting leaves the count line out.

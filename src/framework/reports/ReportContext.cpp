@@ -4,7 +4,9 @@
 
 namespace tavio {
 
-bool AskYesNoCancelDialog(const QString& question) { return interaction().askYesNoCancel(question) == Answer::Yes; }
+bool AskYesNoCancelDialog(const QString& question) {
+    return interaction().askYesNoCancel(question) == Answer::Yes;
+}
 
 void InformDialog(const QString& text) { interaction().message(MsgIcon::Information, text); }
 
