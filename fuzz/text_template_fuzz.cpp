@@ -3,35 +3,28 @@
 // Windows-1254. Filling it from a few header and list rows (and from an SQL line's rows) never
 // crashes; a question the template makes the engine ask is answered no.
 #include "FuzzSupport.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/TableCursor.h"
 #include "framework/reports/TextReportEngine.h"
-#include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
-#include "platform/Paths.h"
 #include "platform/ScriptedInteraction.h"
-
-#include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace tavio;
 
 namespace {
 
-// A started session on an embedded database in a temporary home folder.
-struct Session {
-    QTemporaryDir home;
+// The engine runs on a context of its own: a user, a hotel, a fixed working date, the default
+// settings; its questions go to the scripted dialogs.
+struct Context {
     ScriptedInteraction ui;
     ScopedInteraction scope{ui};
-    std::unique_ptr<TFSDM> sdm;
-    Session() {
-        setHomeFolder(home.path());
-        TFSDM::CreateEmbeddedDatabase(QDir(home.path()).filePath(QStringLiteral("DB/KESTROM.db")));
-        sdm = std::make_unique<TFSDM>();
-        sdm->start();
-        if (!sdm->ConnectionReady) fuzz::fail("the session did not start");
-        ui.clear();
+    ReportContext report;
+    Context() {
+        report.userCode = QStringLiteral("FUZZ");
+        report.hotelName = QStringLiteral("Otel");
+        report.title2 = QStringLiteral("İkinci Unvan");
+        report.workingDate = [] { return QDate(2026, 12, 12); };
     }
 };
 
@@ -53,7 +46,7 @@ TableCursor rows() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureGuiApplication();
-    static Session session;
+    static Context context;
     if (size == 0) return 0;
     static const char* const names[] = {"F.Lst", "F.Rpf", "F.Rpr", "F.SBL"};
     const QString name = QString::fromLatin1(names[data[0] % 4]);
@@ -62,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QStringList lines = text.split(u'\n');
     TableCursor header = rows(), list = rows(), statement = rows();
-    TextReportEngine engine(*session.sdm);
+    TextReportEngine engine(context.report);
     engine.clock = [] { return QDateTime(QDate(2026, 12, 12), QTime(0, 30)); };
     engine.openStatement = [&](const QString&) -> ReportCursor* {
         statement.first();
@@ -75,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A template the engine stops with a message is a fine outcome.
     } catch (const Abort&) {
     }
-    session.ui.clear();
+    context.ui.clear();
     return 0;
 }

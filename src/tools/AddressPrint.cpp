@@ -165,7 +165,7 @@ QStringList FillAddressPrint(AddressPrintKind kind, TDDSet& dataset,
 
     DataSetCursor rows(dataset);
     AddressCursor record(rows);
-    TextReportEngine engine(*FSDM);
+    TextReportEngine engine(SessionReportContext(*FSDM));
     engine.clock = clock;
     QStringList out;
     record.disableControls();

@@ -1,8 +1,8 @@
 #include "framework/reportscreens/TextReport.h"
+#include "framework/data/AmountWords.h"
 #include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/TextReportEngine.h"
-#include "framework/session/AmountWords.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "reports/ReportFixture.h"
@@ -175,7 +175,7 @@ TEST_F(TextReport, TextColumnsShowTheTextAsRead) {
         values << QString::fromUtf8(QByteArray::fromHex(hex[i]));
     }
     DataSetCursor cursor(open(all));
-    TextReportEngine engine(*sdm);
+    TextReportEngine engine(SessionReportContext(*sdm));
     const QStringList out = engine.fill(
         QStringLiteral("M.Lst"), {QStringLiteral("T"), QStringLiteral("{[AD        ]}")}, nullptr, &cursor);
     ASSERT_GT(out.size(), values.size());
@@ -200,10 +200,10 @@ TEST_F(TextReport, LinesGivenAsMadeAreTheLinesReturned) {
         for (const QStringList& templ : templates) {
             SCOPED_TRACE(QString(templ.join(u'|') + u'/' + conditions).toStdString());
             DataSetCursor cursor(open(all));
-            TextReportEngine plain(*sdm);
+            TextReportEngine plain(SessionReportContext(*sdm));
             plain.reportConditions = conditions;
             const QStringList expected = plain.fill(QStringLiteral("L.Lst"), templ, nullptr, &cursor);
-            TextReportEngine streamed(*sdm);
+            TextReportEngine streamed(SessionReportContext(*sdm));
             streamed.reportConditions = conditions;
             QStringList given;
             streamed.sink = [&](const QString& line) { given << line; };

@@ -1,5 +1,6 @@
 #include "framework/forms/TFStdAdo.h"
 
+#include "framework/data/AmountWords.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
@@ -16,7 +17,6 @@
 #include "framework/forms/TFLog.h"
 #include "framework/rights/Rights.h"
 #include "framework/rights/UserAdmin.h"
-#include "framework/session/AmountWords.h"
 #include "framework/session/TFSDM.h"
 #include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"

@@ -18,7 +18,6 @@
 #include "framework/forms/TFLog.h"
 #include "framework/rights/Rights.h"
 #include "framework/rights/UserAdmin.h"
-#include "framework/session/AmountWords.h"
 #include "framework/session/TFSDM.h"
 #include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"

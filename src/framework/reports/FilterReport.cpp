@@ -6,9 +6,9 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/OutputKind.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/ReportSession.h"
 #include "framework/reports/Workbench.h"
-#include "framework/session/TFSDM.h"
 #include "platform/CodePage.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -190,13 +190,13 @@ ReportFile LoadReportFile(const QString& name, bool sqlServer) {
     return r;
 }
 
-int ReportTimeoutSeconds() {
+int ReportTimeoutSeconds(const ReportContext& context) {
     bool ok = false;
-    const int seconds = FSDM ? FSDM->ReadConfig(QStringLiteral("Raporlar"),
-                                                QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
-                                   .trimmed()
-                                   .toInt(&ok)
-                             : 0;
+    const int seconds =
+        context
+            .setting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
+            .trimmed()
+            .toInt(&ok);
     return ok ? seconds : 300;
 }
 
@@ -207,21 +207,23 @@ void SetReportHeading(const ReportFile& report, const ReportStatement& statement
     rs.FilterCondition = statement.condition;
 }
 
-void RunReportStatement(const ReportFile& report, const ReportStatement& statement,
-                        const std::function<void(TDDSet& rows)>& deliver) {
+void RunReportStatement(const ReportContext& context, const ReportFile& report,
+                        const ReportStatement& statement, const std::function<void(TDDSet& rows)>& deliver) {
+    if (!context.db) throw Error(QStringLiteral("Rapor için veri tabanı bağlantısı yok."));
     SetReportHeading(report, statement);
     struct Reset {
         ~Reset() { reportSession().FilterCondition.clear(); }
     } reset;
     if (!isWorkbenchQuery(statement.sql)) {
-        FSDM->DB.execute(statement.sql);
+        context.db->execute(statement.sql);
         return;
     }
     // The report runs on a query of its own, closed when the run ends: the rights checks and row
     // tests the outputs make on the data module's shared queries cannot replace its rows.
     TDDSet rows;
+    rows.connection = context.db;
     rows.commandText = statement.sql;
-    rows.commandTimeout = ReportTimeoutSeconds();
+    rows.commandTimeout = ReportTimeoutSeconds(context);
     rows.open();
     deliver(rows);
 }

@@ -15,6 +15,7 @@ namespace tavio {
 class SqlDialect;
 class TDDSet;
 class TKestromDB;
+struct ReportContext;
 
 // The filter screen's output kinds (line 2 of a report file, the screen's choice): 0 to 3 and 5
 // are the list outputs of the same numbers (OutputKind); these are the screen's own.
@@ -86,15 +87,15 @@ void CheckReportStatement(TKestromDB& db, const ReportStatement& statement);
 
 // The time limit of a report's statement: setting "Zaman Asimi Suresi" of "Raporlar" (300
 // seconds; a value that is no number counts as 300).
-int ReportTimeoutSeconds();
+int ReportTimeoutSeconds(const ReportContext& context);
 // The report's heading in the report session: its title, the conditions' description and the
 // condition the engine adds to SQL lines.
 void SetReportHeading(const ReportFile& report, const ReportStatement& statement);
-// Runs a built statement with its heading (the filter condition cleared again afterwards): one
-// that returns no rows is executed; the rows of a query are read on a dataset of their own, with
-// the report time limit, and handed to deliver. Throws Error.
-void RunReportStatement(const ReportFile& report, const ReportStatement& statement,
-                        const std::function<void(TDDSet& rows)>& deliver);
+// Runs a built statement on the context's connection with its heading (the filter condition
+// cleared again afterwards): one that returns no rows is executed; the rows of a query are read
+// on a dataset of their own, with the report time limit, and handed to deliver. Throws Error.
+void RunReportStatement(const ReportContext& context, const ReportFile& report,
+                        const ReportStatement& statement, const std::function<void(TDDSet& rows)>& deliver);
 
 // Inserts condition + " AND " after every "WHERE" of the statement (after the word and the
 // character that follows it); the text report engine does the same with SQL lines.

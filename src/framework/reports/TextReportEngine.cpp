@@ -1,9 +1,10 @@
 #include "framework/reports/TextReportEngine.h"
 
+#include "framework/data/AmountWords.h"
+#include "framework/data/SqlDialect.h"
+#include "framework/data/TKestromDB.h"
 #include "framework/reports/FilterReport.h"
 #include "framework/reports/TextReportParts.h"
-#include "framework/session/AmountWords.h"
-#include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
 
@@ -85,7 +86,7 @@ QString fitToken(const QString& value, int width, bool right, bool centred) {
     return v;
 }
 
-TextReportEngine::TextReportEngine(TFSDM& session) : m_session(session) {}
+TextReportEngine::TextReportEngine(ReportContext context) : m_context(std::move(context)) {}
 TextReportEngine::~TextReportEngine() = default;
 
 QDateTime TextReportEngine::now() const { return clock ? clock() : QDateTime::currentDateTime(); }
@@ -108,22 +109,21 @@ QString TextReportEngine::convertPrinterCodes(QString line) {
             control += QChar(char16_t(group.toInt()));
         }
         if (bad)
-            m_session.ShowInfo(QStringLiteral("Yazıcı Komutları Hatalı; Formatı <027015> Şeklinde Olmalı"));
+            m_context.inform(QStringLiteral("Yazıcı Komutları Hatalı; Formatı <027015> Şeklinde Olmalı"));
         line = line.left(lt) + control + QString(gt - lt + 1, u' ') + line.mid(gt + 1);
     }
 }
 
 QString TextReportEngine::kestromTitle() {
-    QString name = TFSDM::ConnectionDatabaseName(m_session.DB);
-    if (name.isEmpty()) {
-        const QString cs = m_session.DB.connectionString();
-        const int p = cs.indexOf(QLatin1String("Data Source="), 0, Qt::CaseInsensitive);
-        if (p >= 0) {
-            name = cs.mid(p + 12);
-            name = name.left(name.indexOf(u';') < 0 ? name.size() : name.indexOf(u';'));
-        }
+    // The title of the database in use, under its name ("Data Source" when it has no other).
+    const TKestromDB* db = m_context.db;
+    QString name;
+    if (db && !db->connectionString().isEmpty()) {
+        name = db->defaultDatabase();
+        if (name.isEmpty())
+            name = TKestromDB::connectionValue(db->connectionString(), QStringLiteral("Data Source"));
     }
-    return m_session.ReadConfig(QStringLiteral("Rapor Baslik"), name, name);
+    return m_context.setting(QStringLiteral("Rapor Baslik"), name, name);
 }
 
 QString TextReportEngine::headerValue(const QString& token) {
@@ -154,19 +154,19 @@ QString TextReportEngine::headerValue(const QString& token) {
     const QString name = nameOf(work);
     const auto fit = [&](const QString& v) { return fitToken(v, width, right, centred); };
 
-    if (name == QLatin1String("PYETKILI")) return fit(m_session.UserCode);
-    if (name == QLatin1String("GTARIH")) return fit(TFSDM::shortDate(now().date()));
-    if (name == QLatin1String("BUGUN")) return fit(TFSDM::shortDate(m_session.ProgramDate()));
+    if (name == QLatin1String("PYETKILI")) return fit(m_context.userCode);
+    if (name == QLatin1String("GTARIH")) return fit(ShortDateText(now().date()));
+    if (name == QLatin1String("BUGUN")) return fit(ShortDateText(m_context.workingDate()));
     if (name.startsWith(QLatin1String("BUGUN+"))) {
         bool ok = false;
         const int days = name.mid(6).toInt(&ok);
         if (!ok) throw Error(u'\'' + name.mid(6) + QStringLiteral("' geçerli bir tam sayı değil"));
-        return fit(TFSDM::shortDate(m_session.ProgramDate().addDays(days)));
+        return fit(ShortDateText(m_context.workingDate().addDays(days)));
     }
     if (name == QLatin1String("FILITRE")) return fit(QString());
-    if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0) return fit(m_session.HotelName);
-    if (name == QLatin1String("UNVAN2")) return fit(m_session.StandardTitle2);
-    if (name == QLatin1String("BUSAAT")) return fit(TFSDM::longTime(now().time()));
+    if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0) return fit(m_context.hotelName);
+    if (name == QLatin1String("UNVAN2")) return fit(m_context.title2);
+    if (name == QLatin1String("BUSAAT")) return fit(LongTimeText(now().time()));
     if (name.compare(QLatin1String("KESTROM"), Qt::CaseInsensitive) == 0) return fit(kestromTitle());
 
     int field = -1;
@@ -178,7 +178,7 @@ QString TextReportEngine::headerValue(const QString& token) {
     if (field < 0 || m_header->eof()) return fit(field < 0 ? QStringLiteral("UNDEFINED") : QString());
     const ReportCursor& c = *m_header;
     const ReportFieldKind kind = c.fieldKind(field);
-    if (words) return fit(AmountInWords(c.number(field)));
+    if (words) return fit(AmountInWords(c.number(field), m_context.translate));
     if (isTimeName(c.fieldName(field))) {
         const QString text = isDateTimeKind(kind) && c.dateTime(field).isValid()
                                  ? c.dateTime(field).toString(QStringLiteral("HH:mm"))
@@ -210,7 +210,7 @@ QString TextReportEngine::fillFixed(QString line) {
 }
 
 QString TextReportEngine::statementOf(QString sql) {
-    sql.replace(QLatin1String("BUGUN"), m_session.SQLProgramDate());
+    sql.replace(QLatin1String("BUGUN"), SQLDate(m_context.workingDate()));
     return InsertAfterWhere(sql, filterCondition);
 }
 

@@ -2,6 +2,8 @@
 // The text report engine's core: fills the lines of a template from a header record and a list
 // of records (group and subgroup headers and totals, computed columns, grand totals) without any
 // window. RunTextReport (TextReport.h) loads the template and delivers the result.
+#include "framework/reports/ReportContext.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
@@ -9,11 +11,10 @@
 namespace tavio {
 
 class ReportCursor;
-class TFSDM;
 
 class TextReportEngine {
 public:
-    explicit TextReportEngine(TFSDM& session);
+    explicit TextReportEngine(ReportContext context);
     ~TextReportEngine();
 
     // The computer's clock ("GTARIH", "BUSAAT"); the current time unless set.
@@ -55,7 +56,7 @@ private:
     QDateTime now() const;
     QString kestromTitle();
 
-    TFSDM& m_session;
+    const ReportContext m_context;
     ReportCursor* m_header = nullptr;
     ReportCursor* m_lines = nullptr;
     QString m_upperName;

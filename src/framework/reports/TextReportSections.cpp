@@ -2,9 +2,8 @@
 // written with group, subgroup and grand totals.
 #include "framework/reports/TextReportEngine.h"
 
+#include "framework/data/AmountWords.h"
 #include "framework/reports/TextReportParts.h"
-#include "framework/session/AmountWords.h"
-#include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
 
@@ -322,17 +321,17 @@ private:
 
     // Rows whose "Font" field is 1 are printed bold when the setting asks for it.
     void readBoldCodes() {
-        TFSDM& session = m_engine.m_session;
+        const ReportContext& context = m_engine.m_context;
         const bool boldRows =
-            session.ReadStationConfig(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
-                                      QStringLiteral("0")) == QLatin1String("1");
+            context.stationSetting(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
+                                   QStringLiteral("0")) == QLatin1String("1");
         fontField = boldRows ? data.fieldIndex(u"Font") : -1;
         if (fontField < 0) return;
         const auto code = [&](const char* key, const char* def) {
             return QChar(27) +
-                   QChar(char16_t(session
-                                      .ReadStationConfig(QStringLiteral("Printer"), QString::fromUtf8(key),
-                                                         QString::fromLatin1(def))
+                   QChar(char16_t(context
+                                      .stationSetting(QStringLiteral("Printer"), QString::fromUtf8(key),
+                                                      QString::fromLatin1(def))
                                       .toInt()));
         };
         boldOn = code("Dos Çıktısında Koyu Yazı Modu", "71");
@@ -341,11 +340,11 @@ private:
 
     // Fields the data lacks: asked about once, before the first record.
     void askMissingFields() {
-        TFSDM& session = m_engine.m_session;
+        const ReportContext& context = m_engine.m_context;
         for (const Token& t : s.tokens) {
             if (t.computed || t.rowNumber || t.field >= 0 || t.name.startsWith(u'3')) continue;
-            if (!session.AskYesNoCancel(
-                    t.name + session.Translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?"))))
+            if (!context.askYesNoCancel(
+                    t.name + context.translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?"))))
                 throw Error(t.name + QStringLiteral(" alanı bulunamadı"));
         }
     }
@@ -526,13 +525,12 @@ private:
         appendSplit(out, totalsLine(Level::Grand));
         for (int k = sectionCount; k < s.minRecords; ++k)
             out << QString();
-        TFSDM& session = m_engine.m_session;
+        const ReportContext& context = m_engine.m_context;
         if (!m_engine.m_upperName.contains(QLatin1String(".RPF")) &&
-            session.ReadStationConfig(QStringLiteral("Rapor Ciktisi"),
-                                      QStringLiteral("Listelenen Kismi Yazsin"),
-                                      QStringLiteral("1")) == QLatin1String("1")) {
+            context.stationSetting(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"),
+                                   QStringLiteral("1")) == QLatin1String("1")) {
             out << QStringLiteral(" ") << QStringLiteral(" _______________")
-                << session.Translate(QStringLiteral(" Listelenen")) +
+                << context.translate(QStringLiteral(" Listelenen")) +
                        QString::number(sectionCount).rightJustified(5);
         }
     }

@@ -9,6 +9,7 @@
 #include "framework/forms/RightsDialogs.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reports/Cp1254Lines.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/Workbench.h"
 #include "framework/reportscreens/DesignedReports.h"
 #include "framework/reportscreens/ReportOutputs.h"
@@ -385,7 +386,7 @@ void TFFilitre::RaporlaClick() {
 
 void TFFilitre::RunReport(const ReportStatement& st) {
     Busy busy;
-    RunReportStatement(m_report, st, [this](TDDSet& rows) { deliver(rows); });
+    RunReportStatement(SessionReportContext(*FSDM), m_report, st, [this](TDDSet& rows) { deliver(rows); });
 }
 
 void TFFilitre::deliver(TDDSet& rows) {

@@ -5,6 +5,7 @@
 #include "framework/data/TDDSet.h"
 #include "framework/forms/NamedButton.h"
 #include "framework/reports/FilterReport.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/Workbench.h"
 #include "framework/reportscreens/ExcelExport.h"
 #include "framework/reportscreens/GridExport.h"
@@ -172,7 +173,7 @@ void TFRaporTas::RunSql() {
     }
     BusyScope busy;
     qRapor->close();
-    qRapor->commandTimeout = ReportTimeoutSeconds();
+    qRapor->commandTimeout = ReportTimeoutSeconds(SessionReportContext(*FSDM));
     qRapor->commandText = sql;
     qRapor->open();
     FSDM->WriteLog(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"), sql.left(100));

@@ -6,6 +6,7 @@
 #include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/DataSetCursor.h"
 #include "framework/reports/FilterReport.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/TextReportEngine.h"
 #include "framework/reportscreens/ReportOutputs.h"
 #include "framework/reportscreens/TextOutputs.h"
@@ -37,6 +38,26 @@ QStringList ReadTemplate(const QString& templateName) {
     }
 }
 
+ReportContext SessionReportContext(TFSDM& session) {
+    TFSDM* const s = &session;
+    ReportContext c;
+    c.db = &session.DB;
+    c.userCode = session.UserCode;
+    c.hotelName = session.HotelName;
+    c.title2 = session.StandardTitle2;
+    c.workingDate = [s] { return s->ProgramDate(); };
+    c.setting = [s](const QString& section, const QString& key, const QString& def) {
+        return s->ReadConfig(section, key, def);
+    };
+    c.stationSetting = [s](const QString& section, const QString& key, const QString& def) {
+        return s->ReadStationConfig(section, key, def);
+    };
+    c.translate = [s](const QString& text) { return s->Translate(text); };
+    c.askYesNoCancel = [s](const QString& question) { return s->AskYesNoCancel(question); };
+    c.inform = [s](const QString& text) { s->ShowInfo(text); };
+    return c;
+}
+
 bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* lineDataset,
                    const QString& printerName, const TextReportOptions& options) {
     TFSDM& s = *FSDM;
@@ -57,7 +78,7 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
     }
 
     QStringList lines = ReadTemplate(templateName);
-    TextReportEngine engine(s);
+    TextReportEngine engine(SessionReportContext(s));
     engine.clock = options.clock;
     engine.filterCondition = reportSession().FilterCondition;
     engine.reportConditions = reportSession().ReportConditions;

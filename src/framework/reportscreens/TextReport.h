@@ -9,6 +9,7 @@
 
 namespace tavio {
 
+struct ReportContext;
 struct ReportFile;
 
 class TDBGrid;
@@ -22,6 +23,10 @@ struct TextReportOptions {
     // The computer's clock; the current time unless set.
     std::function<QDateTime()> clock;
 };
+
+// The context a report runs on in this session: its user, hotel, working date, connection,
+// settings, translation and dialogs.
+ReportContext SessionReportContext(TFSDM& session);
 
 // Fills Tsr/templateName and delivers it by DefaultOutputKind. False when nothing was delivered
 // (cancelled, an output that is not available). A missing template, a failing SQL line or an

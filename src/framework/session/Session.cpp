@@ -1,5 +1,6 @@
 // Start-up of the shared data module, the working date, the session line, and the database
 // settings and connection.
+#include "framework/data/AmountWords.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/session/Schema.h"
 #include "framework/session/SettingsHelpers.h"
@@ -83,8 +84,8 @@ TFSDM::~TFSDM() {
     }
 }
 
-QString TFSDM::shortDate(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
-QString TFSDM::longTime(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString TFSDM::shortDate(const QDate& d) { return ShortDateText(d); }
+QString TFSDM::longTime(const QTime& t) { return LongTimeText(t); }
 
 void TFSDM::start(const QStringList& databaseArgs) {
     DatabaseArgs = databaseArgs;

@@ -11,6 +11,7 @@
 #include "framework/reports/ChartData.h"
 #include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/FilterReport.h"
+#include "framework/reports/ReportContext.h"
 #include "framework/reports/ReportDesign.h"
 #include "framework/reports/ReportFiles.h"
 #include "framework/reportscreens/DesignedReports.h"
@@ -106,7 +107,8 @@ TEST_F(FilterScreen, AReportRunsWithoutTheScreen) {
     const ReportStatement st = BuildReportStatement(file, r, SqlDialect::sqlite(), QDate(2026, 1, 12));
     QStringList delivered;
     QString title, conditions, condition;
-    RunReportStatement(file, st, [&](TDDSet& rows) {
+    const ReportContext context = SessionReportContext(*sdm);
+    RunReportStatement(context, file, st, [&](TDDSet& rows) {
         for (rows.first(); !rows.eof(); rows.next())
             delivered << rows.fieldByName(u"KODU").asString();
         title = reportSession().ReportTitle;
@@ -124,18 +126,18 @@ TEST_F(FilterScreen, AReportRunsWithoutTheScreen) {
     ReportStatement change;
     change.sql = QStringLiteral("UPDATE SATIS SET TUTAR=1 WHERE KODU='A1'");
     bool called = false;
-    RunReportStatement(file, change, [&](TDDSet&) { called = true; });
+    RunReportStatement(context, file, change, [&](TDDSet&) { called = true; });
     EXPECT_FALSE(called);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TUTAR FROM SATIS WHERE KODU='A1'")).toInt(), 1);
 
     // The time limit setting, 300 seconds unless it is a number.
-    EXPECT_EQ(ReportTimeoutSeconds(), 300);
+    EXPECT_EQ(ReportTimeoutSeconds(context), 300);
     sdm->WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
                      QStringLiteral(" 45 "));
-    EXPECT_EQ(ReportTimeoutSeconds(), 45);
+    EXPECT_EQ(ReportTimeoutSeconds(context), 45);
     sdm->WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
                      QStringLiteral("uzun"));
-    EXPECT_EQ(ReportTimeoutSeconds(), 300);
+    EXPECT_EQ(ReportTimeoutSeconds(context), 300);
 }
 
 TEST_F(FilterScreen, ReportFileWithAndWithoutTheOutputKindLine) {

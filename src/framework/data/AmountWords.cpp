@@ -1,7 +1,9 @@
-#include "framework/session/AmountWords.h"
+#include "framework/data/AmountWords.h"
 
 #include "framework/data/TDDSet.h"
-#include "framework/session/TFSDM.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <cmath>
 #include <cstdint>
@@ -54,6 +56,9 @@ void appendNumber(QString& out, double value, int decimals) {
     }
 }
 
+QString ShortDateText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+QString LongTimeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+
 QString formatNumber(double value, int decimals) {
     QString out;
     appendNumber(out, value, decimals);
@@ -77,8 +82,6 @@ QString groupWords(int n) {
     return s;
 }
 
-QString translated(const QString& text) { return FSDM ? FSDM->Translate(text) : text; }
-
 } // namespace
 
 QString NumberToWords(double value) {
@@ -98,7 +101,8 @@ QString NumberToWords(double value) {
     return out;
 }
 
-QString AmountInWords(double amount) {
+QString AmountInWords(double amount, const std::function<QString(const QString&)>& translate) {
+    const auto translated = [&](const QString& text) { return translate ? translate(text) : text; };
     double lira = std::trunc(amount);
     double kurus = std::nearbyint((amount - lira) * 100); // halves to even
     if (kurus >= 100) {
