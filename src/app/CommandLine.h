@@ -25,12 +25,14 @@ struct CommandLine {
     QString backupFile;         // the copy's file (empty: Yedek/ with the moment in its name)
     QString restoreFile;        // --restore FILE
     bool mrz = false;           // --mrz [LINE...]: the lines are in databaseArgs, else on stdin
+    bool anonymise = false;     // --anonymise: the end of old guests' identity data
+    bool dryRun = false;        // --anonymise --dry-run: only say what would go
     bool help = false;
     QString error; // set when the arguments are not understood
 
     bool batch() const {
         return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers ||
-               mrz || backup || !restoreFile.isEmpty();
+               mrz || backup || !restoreFile.isEmpty() || anonymise;
     }
 };
 
