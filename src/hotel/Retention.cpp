@@ -21,13 +21,13 @@ constexpr int kSlots = 5;
 // The columns that carry who the guest is. The number, nationality, gender, group, language,
 // counts, revenue and the last stay stay for the statistics.
 const char* const kClearedColumns[] = {
-    "KODU",       "UNVANI",     "ADRES1",   "ADRES2",    "SEHIR",     "ALANKODU",  "ISYERI", "VD",
-    "VDNO",       "TEL1",       "TEL2",     "FAX",       "EMAIL",     "KIMLIKNO",  "VERILDIGIYER",
-    "BABAADI",    "DOGUMYERI",  "DOGUMTARIHI", "ESIADI", "COCUGUNADI", "LISTESEBEB", "NOTLAR",
-    "NOTLAR2",    "EK1",        "EK2",      "KOLDYER",   "KOLDNO",    "VERNO",     "VATNO",  "ANNEADI",
-    "EVLILIKT",   "NKOIL",      "NKOILCE",  "NKOMAHALLE", "NCILT",    "NAILESIRA", "NSIRANO", "ISI",
-    "PLAKANO",    "FUNVAN",     "FADRES1",  "FADRES2",   "COCUK2",    "CCK1YAS",   "CCK2YAS", "KARTNO",
-    "TEL3",       "TEL4",       "REFERANS"};
+    "KODU",         "UNVANI",  "ADRES1",    "ADRES2",      "SEHIR",   "ALANKODU",   "ISYERI",
+    "VD",           "VDNO",    "TEL1",      "TEL2",        "FAX",     "EMAIL",      "KIMLIKNO",
+    "VERILDIGIYER", "BABAADI", "DOGUMYERI", "DOGUMTARIHI", "ESIADI",  "COCUGUNADI", "LISTESEBEB",
+    "NOTLAR",       "NOTLAR2", "EK1",       "EK2",         "KOLDYER", "KOLDNO",     "VERNO",
+    "VATNO",        "ANNEADI", "EVLILIKT",  "NKOIL",       "NKOILCE", "NKOMAHALLE", "NCILT",
+    "NAILESIRA",    "NSIRANO", "ISI",       "PLAKANO",     "FUNVAN",  "FADRES1",    "FADRES2",
+    "COCUK2",       "CCK1YAS", "CCK2YAS",   "KARTNO",      "TEL3",    "TEL4",       "REFERANS"};
 
 QString slotColumn(int n) { return QStringLiteral("MID") + QString::number(n); }
 
@@ -80,17 +80,21 @@ Retention::Plan Retention::plan(int years, const QDate& today) {
                            "WHERE K.MID IS NOT NULL AND (R.KNO IS NULL OR ") +
                 recentStay(QStringLiteral("R.")) + u')';
     const QString notified = recent(QStringLiteral("B.TARIH"));
-    kept << QStringLiteral("SELECT P.MID FROM BILDIRIMKISI P INNER JOIN BILDIRIM B ON B.BILDIRIMID=P.BILDIRIMID "
-                           "WHERE P.MID IS NOT NULL AND ") +
+    kept << QStringLiteral(
+                "SELECT P.MID FROM BILDIRIMKISI P INNER JOIN BILDIRIM B ON B.BILDIRIMID=P.BILDIRIMID "
+                "WHERE P.MID IS NOT NULL AND ") +
                 notified;
     // A guest entered or changed in the register within the period is kept too.
-    const QString written = QStringLiteral("SELECT KAYITNO FROM [LOG] WHERE [TABLE]='MISAFIR' AND KAYITNO IS NOT "
-                                           "NULL AND ") +
-                            d.datePart(QStringLiteral("TARIH")) + QStringLiteral(" >= ") + from;
+    const QString written =
+        QStringLiteral("SELECT KAYITNO FROM [LOG] WHERE [TABLE]='MISAFIR' AND KAYITNO IS NOT "
+                       "NULL AND ") +
+        d.datePart(QStringLiteral("TARIH")) + QStringLiteral(" >= ") + from;
     const QString sql =
-        QStringLiteral("SELECT M.MID FROM MISAFIR M WHERE (M.ADI IS NULL OR M.ADI<>?) AND (M.SONGELIS IS NULL OR ") +
-        d.datePart(QStringLiteral("M.SONGELIS")) + QStringLiteral(" < ") + from + QStringLiteral(") AND M.MID NOT IN (") +
-        kept.join(QStringLiteral(" UNION ")) + QStringLiteral(") AND CAST(M.MID AS VARCHAR(20)) NOT IN (") + written +
+        QStringLiteral(
+            "SELECT M.MID FROM MISAFIR M WHERE (M.ADI IS NULL OR M.ADI<>?) AND (M.SONGELIS IS NULL OR ") +
+        d.datePart(QStringLiteral("M.SONGELIS")) + QStringLiteral(" < ") + from +
+        QStringLiteral(") AND M.MID NOT IN (") + kept.join(QStringLiteral(" UNION ")) +
+        QStringLiteral(") AND CAST(M.MID AS VARCHAR(20)) NOT IN (") + written +
         QStringLiteral(") ORDER BY M.MID");
     db.open();
     db.notify(sql);
@@ -115,8 +119,8 @@ Retention::Outcome Retention::run(const Plan& plan, const QString& recordNo) {
     QString clear;
     for (const char* column : kClearedColumns)
         clear += u',' + QString::fromLatin1(column) + QStringLiteral("=NULL");
-    const QString anonymise = QStringLiteral("UPDATE MISAFIR SET AD=?,SOYAD=?,ADI=?") + clear +
-                              QStringLiteral(" WHERE MID IN (");
+    const QString anonymise =
+        QStringLiteral("UPDATE MISAFIR SET AD=?,SOYAD=?,ADI=?") + clear + QStringLiteral(" WHERE MID IN (");
     const std::vector<qint64>& mids = plan.guests;
     std::vector<qint64> fileIds;
     for (const ArchivedFile& f : plan.files)
@@ -130,14 +134,16 @@ Retention::Outcome Retention::run(const Plan& plan, const QString& recordNo) {
             db.execute(anonymise + list + u')', {marker(), marker(), marker()});
             db.execute(QStringLiteral("UPDATE RES SET MADI1=? WHERE MID1 IN (") + list + u')', {marker()});
             // The change log's images of the guest's record carry the old values.
-            db.execute(QStringLiteral("UPDATE [LOG] SET DEGISIKLIK=?,ICERIK1=NULL WHERE [TABLE]='MISAFIR' AND "
-                                      "KAYITNO IN (") +
-                           numberList(mids, from, to, true) + u')',
-                       {marker()});
+            db.execute(
+                QStringLiteral("UPDATE [LOG] SET DEGISIKLIK=?,ICERIK1=NULL WHERE [TABLE]='MISAFIR' AND "
+                               "KAYITNO IN (") +
+                    numberList(mids, from, to, true) + u')',
+                {marker()});
         }
         guestwords::refold(db.database(), mids);
         for (size_t from = 0; from < fileIds.size(); from += kNumbersPerStatement) {
-            const QString list = numberList(fileIds, from, std::min(fileIds.size(), from + kNumbersPerStatement), false);
+            const QString list =
+                numberList(fileIds, from, std::min(fileIds.size(), from + kNumbersPerStatement), false);
             db.execute(QStringLiteral("DELETE FROM BILDIRIMKISI WHERE BILDIRIMID IN (") + list + u')');
             db.execute(QStringLiteral("DELETE FROM BILDIRIM WHERE BILDIRIMID IN (") + list + u')');
         }

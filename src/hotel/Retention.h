@@ -24,9 +24,9 @@ public:
     static QString marker();
 
     struct Plan {
-        QDate cutoff;                // nothing on or after this day counts as old
-        std::vector<qint64> guests;  // guests to anonymise, by number
-        QList<ArchivedFile> files;   // saved police files to remove
+        QDate cutoff;               // nothing on or after this day counts as old
+        std::vector<qint64> guests; // guests to anonymise, by number
+        QList<ArchivedFile> files;  // saved police files to remove
     };
     // What a period of years ending today would remove; reads only. Throws Error.
     Plan plan(int years, const QDate& today);

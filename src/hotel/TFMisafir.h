@@ -58,7 +58,7 @@ public:
     TDBCheckBox *CBKaraListe = nullptr, *CBPklc = nullptr;
     QLabel *LPlaka = nullptr, *LEk2 = nullptr, *LZorunlu = nullptr;
     QPushButton *BtnInternet = nullptr, *BtnFaturaKopya = nullptr, *BtnIstekler = nullptr,
-                *BtnBelgeOku = nullptr;
+                *BtnBelgeOku = nullptr, *BtnAnonim = nullptr;
 
     // The merge controls of the list page.
     QCheckBox* CBBirlestir = nullptr;
@@ -82,7 +82,11 @@ public:
     void fillFromDocument(const mrz::Document& document);
     // A document read at check-in: the register opened for a new guest starts from it.
     static inline std::optional<mrz::Document> documentOfNextGuest;
-    void IsteklerClick();  // "İstekler"
+    void IsteklerClick(); // "İstekler"
+    // "Misafiri Anonimleştir": the guest's identity data ended, behind its own right and two
+    // questions; never for a guest staying now.
+    void AnonimClick();
+    static constexpr const char* AnonymiseRight = "Misafiri Anonimleştir";
     void AnaSecClick();    // "Ana Kaydı Seç"
     void HataliSecClick(); // "Hatalı Kaydı Seç"
     void BirlestirClick(); // "Birleştir"

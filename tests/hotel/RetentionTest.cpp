@@ -31,18 +31,20 @@ protected:
             "BABAADI='HASAN', ANNEADI='FATMA', ADRES1='ATATÜRK CAD. 5', TEL1='05321234567', "
             "EMAIL='x@y.tr', PLAKANO='06 ABC 12', GELISSAYISI=3, GECELEMESAYISI=9, UYRUK='DE'");
         guest(1, "ALİ", "YILMAZ", identity + QStringLiteral(", SONGELIS='2019-04-28'"));
-        guest(2, "AYŞE", "KAYA", identity);               // never stayed, nothing recent
-        guest(3, "VELİ", "ŞEN", identity);                // staying now
-        guest(4, "ZEYNEP", "AK", identity);               // left two years ago
-        guest(5, "MEHMET", "ÖZ", identity);               // in a recent notification
-        guest(6, "EMRE", "TAŞ", identity);                // reservation next year
-        guest(7, "CAN", "ER", identity);                  // written in the register this year
-        guest(8, "DENİZ", "SU", identity);                // person of a recent reservation
+        guest(2, "AYŞE", "KAYA", identity); // never stayed, nothing recent
+        guest(3, "VELİ", "ŞEN", identity);  // staying now
+        guest(4, "ZEYNEP", "AK", identity); // left two years ago
+        guest(5, "MEHMET", "ÖZ", identity); // in a recent notification
+        guest(6, "EMRE", "TAŞ", identity);  // reservation next year
+        guest(7, "CAN", "ER", identity);    // written in the register this year
+        guest(8, "DENİZ", "SU", identity);  // person of a recent reservation
         exec("INSERT INTO COUT (KNO,CITARIHI,COUTTARIHI,ODANO,MID1,MID2) VALUES "
              "(1,'2019-04-28','2019-05-01','101',1,5), (2,'2024-06-01','2024-06-05','102',4,0)");
-        exec("INSERT INTO CIN (KNO,CITARIHI,COUTTARIHI,ODANO,MID1,MID3) VALUES (3,'2018-01-01','2018-01-02','103',0,3)");
+        exec("INSERT INTO CIN (KNO,CITARIHI,COUTTARIHI,ODANO,MID1,MID3) VALUES "
+             "(3,'2018-01-01','2018-01-02','103',0,3)");
         exec("INSERT INTO RES (KNO,DURUM,MID1,MADI1,CITARIHI,COUTTARIHI) VALUES "
-             "(1,'O',1,'YILMAZ ALİ','2019-04-28','2019-05-01'), (2,'A',6,'TAŞ EMRE','2027-03-01','2027-03-04'), "
+             "(1,'O',1,'YILMAZ ALİ','2019-04-28','2019-05-01'), (2,'A',6,'TAŞ "
+             "EMRE','2027-03-01','2027-03-04'), "
              "(3,'A',4,'AK ZEYNEP','2026-12-20','2026-12-22')");
         exec("INSERT INTO REZKISI (KNO,MID) VALUES (3,8)");
         exec("INSERT INTO [LOG] (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) VALUES "
@@ -54,10 +56,12 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("<Konaklama/>");
         }
-        exec(QStringLiteral("INSERT INTO BILDIRIM (BILDIRIMID,TARIH,DOSYA,KISISAYI) VALUES (1,'2020-03-01',%1,2), "
-                            "(2,'2023-05-01',%2,1)")
+        exec(QStringLiteral(
+                 "INSERT INTO BILDIRIM (BILDIRIMID,TARIH,DOSYA,KISISAYI) VALUES (1,'2020-03-01',%1,2), "
+                 "(2,'2023-05-01',%2,1)")
                  .arg(QuoteSQL(path("XMLPolis/eski.xml")), QuoteSQL(path("XMLPolis/yeni.xml"))));
-        exec("INSERT INTO BILDIRIMKISI (BILDIRIMKISIID,BILDIRIMID,MID,ODANO) VALUES (1,1,1,'101'), (2,1,5,'101'), "
+        exec("INSERT INTO BILDIRIMKISI (BILDIRIMKISIID,BILDIRIMID,MID,ODANO) VALUES (1,1,1,'101'), "
+             "(2,1,5,'101'), "
              "(3,2,5,'104')");
         guestwords::catchUp(sdm->DB);
     }
@@ -67,11 +71,11 @@ protected:
     // Every guest's columns, the stays, reservations and words, for "nothing changed".
     QString snapshot() {
         QString all;
-        for (const char* sql : {"SELECT * FROM MISAFIR ORDER BY MID", "SELECT * FROM COUT ORDER BY KNO",
-                                "SELECT * FROM RES ORDER BY KNO", "SELECT * FROM [LOG] ORDER BY LOGID",
-                                "SELECT * FROM MISAFIRKELIME ORDER BY MID,KELIME",
-                                "SELECT * FROM BILDIRIM ORDER BY BILDIRIMID",
-                                "SELECT * FROM BILDIRIMKISI ORDER BY BILDIRIMKISIID"}) {
+        for (const char* sql :
+             {"SELECT * FROM MISAFIR ORDER BY MID", "SELECT * FROM COUT ORDER BY KNO",
+              "SELECT * FROM RES ORDER BY KNO", "SELECT * FROM [LOG] ORDER BY LOGID",
+              "SELECT * FROM MISAFIRKELIME ORDER BY MID,KELIME", "SELECT * FROM BILDIRIM ORDER BY BILDIRIMID",
+              "SELECT * FROM BILDIRIMKISI ORDER BY BILDIRIMKISIID"}) {
             QSqlQuery q(sdm->DB.database());
             EXPECT_TRUE(q.exec(QString::fromLatin1(sql)));
             while (q.next())
@@ -126,9 +130,10 @@ TEST_F(RetentionTest, AnonymisingClearsTheOldGuestsIdentityAndKeepsTheirStatisti
     for (int mid : {1, 2}) {
         SCOPED_TRACE(mid);
         const QString where = QStringLiteral(" FROM MISAFIR WHERE MID=") + QString::number(mid);
-        EXPECT_EQ(scalar("SELECT AD || '/' || SOYAD || '/' || ADI" + where).toString(), "ANONİM/ANONİM/ANONİM");
-        for (const char* column : {"KIMLIKNO", "VATNO", "DOGUMTARIHI", "DOGUMYERI", "BABAADI", "ANNEADI", "ADRES1",
-                                   "TEL1", "EMAIL", "PLAKANO"})
+        EXPECT_EQ(scalar("SELECT AD || '/' || SOYAD || '/' || ADI" + where).toString(),
+                  "ANONİM/ANONİM/ANONİM");
+        for (const char* column : {"KIMLIKNO", "VATNO", "DOGUMTARIHI", "DOGUMYERI", "BABAADI", "ANNEADI",
+                                   "ADRES1", "TEL1", "EMAIL", "PLAKANO"})
             EXPECT_TRUE(scalar(QStringLiteral("SELECT ") + QLatin1String(column) + where).isNull()) << column;
         EXPECT_EQ(scalar("SELECT UYRUK" + where).toString(), "DE");
         EXPECT_EQ(scalar("SELECT GELISSAYISI" + where).toInt(), 3);
@@ -167,7 +172,8 @@ TEST_F(RetentionTest, AFailureHalfWayLeavesEverythingAsItWas) {
         retention.apply(plan);
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.message().startsWith("Misafirlerin kimlik bilgileri silinemedi; hiçbir şey değiştirilmedi."));
+        EXPECT_TRUE(
+            e.message().startsWith("Misafirlerin kimlik bilgileri silinemedi; hiçbir şey değiştirilmedi."));
         EXPECT_FALSE(e.message().contains("korunuyor")) << "the database's text goes to the error log";
     }
     EXPECT_EQ(snapshot(), before);
@@ -181,10 +187,11 @@ TEST_F(RetentionTest, TheBatchCommandIsOffAtZeroListsInADryRunAndAnonymises) {
     sdm.reset();
     const auto run = [this](const QStringList& args) {
         QProcess p;
-        p.start(QStringLiteral(TAVIO_PDKB_BINARY), QStringList{"--home", home.path(), "--anonymise",
-                                                                 "--now", "2026-12-10 09:00:00"} + args);
+        p.start(QStringLiteral(TAVIO_PDKB_BINARY),
+                QStringList{"--home", home.path(), "--anonymise", "--now", "2026-12-10 09:00:00"} + args);
         EXPECT_TRUE(p.waitForFinished(60000));
-        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };
     // The data as a session reads it, the session closed again.
     const auto data = [this] {
