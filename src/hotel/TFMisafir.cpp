@@ -10,6 +10,7 @@
 #include "framework/forms/StdFormServices.h"
 #include "framework/reportscreens/DesignedReports.h"
 #include "framework/rights/Rights.h"
+#include "framework/session/IdentityAccess.h"
 #include "framework/session/TFSDM.h"
 #include "framework/widgets/TDBGrid.h"
 #include "hotel/DocumentReading.h"
@@ -339,6 +340,7 @@ void TFMisafir::onPageChanged(int index) {
 void TFMisafir::PCChange() {
     TFStdAdo::PCChange();
     const qint64 mid = tDBG->active() && !tDBG->isEmpty() ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
+    noteIdentityPage();
     if (PC->currentWidget() == TSCRM) {
         tCRMCevap->close();
         tCRMCevap->eFilter = QStringLiteral("MID=0") + QString::number(mid);
@@ -354,6 +356,15 @@ void TFMisafir::PCChange() {
     } else {
         tREZISIM->close();
     }
+}
+
+void TFMisafir::noteIdentityPage() {
+    const bool shown = PC->currentWidget() == TSR && tDBG->active() && !tDBG->isEmpty() &&
+                       tDBG->state() != TDDSet::State::Insert;
+    const qint64 mid = shown ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
+    if (mid != 0 && mid != m_shownGuest && FSDM)
+        identityaccess::record(*FSDM, identityaccess::Kind::Record, mid, caption());
+    m_shownGuest = mid;
 }
 
 FormSettings TFMisafir::readFormSettings() {
@@ -519,6 +530,7 @@ void TFMisafir::FaturaKopyaClick() {
 void TFMisafir::InternettenAlClick() {
     std::unique_ptr<TFTcKimlikNo> dialog =
         createLookup ? createLookup() : std::make_unique<TFTcKimlikNo>(this);
+    dialog->guestNumber = tDBG->state() == TDDSet::State::Insert ? 0 : tDBG->fieldByName(u"MID").asLargeInt();
     dialog->setText(QStringLiteral("ADI"), EAd->text());
     dialog->setText(QStringLiteral("SOYADI"), ESoyad->text());
     dialog->setText(QStringLiteral("BABAADI"), EBabaAdi->text());

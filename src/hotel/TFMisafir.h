@@ -115,6 +115,8 @@ private:
     // Says once that an input took no more than its column holds.
     void watchLength(QLineEdit* edit);
     void refoldWords(qint64 mid);
+    // Writes the identity access row when the record page comes to show another guest.
+    void noteIdentityPage();
     void choose(TDDSet& ds);
     void onPageChanged(int index);
     qint64 m_pendingJump = 0;
@@ -126,6 +128,7 @@ private:
     const TField* m_groupField = nullptr;
     quint64 m_lookGeneration = ~0ull;
     int m_lastPage = 0;
+    qint64 m_shownGuest = 0; // the guest the record page shows, as last logged
 };
 
 } // namespace tavio

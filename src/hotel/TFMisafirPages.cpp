@@ -361,6 +361,8 @@ void TFMisafir::buildOwnPages() {
     // The form's own tabs only; the record page's inner tabs keep their natural size.
     PC->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; width: 100px; }"));
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) { onPageChanged(index); });
+    // Moving to another guest on the record page shows that guest's identity.
+    connect(tDBG, &TDDSet::currentChanged, this, [this] { noteIdentityPage(); });
 }
 
 void TFMisafir::buildMergeControls() {
