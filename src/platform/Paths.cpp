@@ -153,7 +153,8 @@ void tighten(const QString& path, QStringList& changed) {
 
 QStringList tightenHomeFolder() {
     QStringList changed;
-    for (const char* name : {"Database.Ini", "DB", "XMLPolis", "Yedek", "Errors", "Excel", "Text", "Temp", "Actions"})
+    for (const char* name :
+         {"Database.Ini", "DB", "XMLPolis", "Yedek", "Errors", "Excel", "Text", "Temp", "Actions"})
         tighten(homePath(QString::fromLatin1(name)), changed);
     return changed;
 }

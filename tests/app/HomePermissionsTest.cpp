@@ -27,9 +27,16 @@ TEST(HomePermissions, IdentityDataIsMadeOwnerOnlyAtStartAndTheRestIsLeftAlone) {
         ::chmod(QFile::encodeName(path).constData(), mode);
     };
     const QString h = home.path() + u'/';
-    const QStringList tightened = {"Database.Ini", "DB/KESTROM.db", "DB/KESTROM.db-wal", "DB/KESTROM.db-shm",
-                                   "XMLPolis/46000.xml", "XMLPolis/eski/45000.xml", "Yedek/KESTROM_2026.db",
-                                   "Errors/ErrorLog.Txt", "Excel/Misafir Listesi.xlsx", "Actions/SQL"};
+    const QStringList tightened = {"Database.Ini",
+                                   "DB/KESTROM.db",
+                                   "DB/KESTROM.db-wal",
+                                   "DB/KESTROM.db-shm",
+                                   "XMLPolis/46000.xml",
+                                   "XMLPolis/eski/45000.xml",
+                                   "Yedek/KESTROM_2026.db",
+                                   "Errors/ErrorLog.Txt",
+                                   "Excel/Misafir Listesi.xlsx",
+                                   "Actions/SQL"};
     for (const QString& f : tightened)
         put(h + f, 0644);
     put(h + "Tsr/MISAFIR.Tsr", 0644);
@@ -37,7 +44,8 @@ TEST(HomePermissions, IdentityDataIsMadeOwnerOnlyAtStartAndTheRestIsLeftAlone) {
     ASSERT_EQ(::symlink(QFile::encodeName(outside.path() + "/hedef.txt").constData(),
                         QFile::encodeName(h + "XMLPolis/bag.xml").constData()),
               0);
-    for (const char* folder : {"DB", "XMLPolis", "XMLPolis/eski", "Yedek", "Errors", "Excel", "Actions", "Tsr"})
+    for (const char* folder :
+         {"DB", "XMLPolis", "XMLPolis/eski", "Yedek", "Errors", "Excel", "Actions", "Tsr"})
         ::chmod(QFile::encodeName(h + folder).constData(), 0755);
 
     const auto run = [&] {

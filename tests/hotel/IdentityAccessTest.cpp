@@ -116,7 +116,8 @@ TEST_F(IdentityAccess, ASupervisorListsTheRowsByGuestAndByUserAndNothingChangesT
     // Statements users write may neither change nor read the rows.
     for (const char* sql : {"DELETE FROM KIMLIKERISIM", "UPDATE KIMLIKERISIM SET KULLANICI='X'",
                             "SELECT * FROM KIMLIKERISIM"}) {
-        const StatementCheck check = sdm->DB.checkStatement(QString::fromLatin1(sql), StatementPolicy::writesAllowed());
+        const StatementCheck check =
+            sdm->DB.checkStatement(QString::fromLatin1(sql), StatementPolicy::writesAllowed());
         EXPECT_FALSE(check.allowed) << sql;
         EXPECT_TRUE(check.forbiddenTable) << sql;
     }

@@ -1,9 +1,9 @@
 #include "framework/admin/TFKimlikErisim.h"
 
+#include "framework/forms/TForm.h"
 #include "framework/session/IdentityAccess.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
-#include "framework/forms/TForm.h"
 #include "platform/Interaction.h"
 
 #include <QDialogButtonBox>
@@ -34,8 +34,9 @@ TFKimlikErisim::TFKimlikErisim(QWidget* parent) : QDialog(parent) {
     layout->addWidget(list);
     DBG = new QTableWidget(0, 6, this);
     DBG->setObjectName(QStringLiteral("DBG"));
-    DBG->setHorizontalHeaderLabels({QStringLiteral("Zaman"), QStringLiteral("Kullanıcı"), QStringLiteral("Bilgisayar"),
-                                    QStringLiteral("İşlem"), QStringLiteral("Misafir No"), QStringLiteral("Rapor")});
+    DBG->setHorizontalHeaderLabels({QStringLiteral("Zaman"), QStringLiteral("Kullanıcı"),
+                                    QStringLiteral("Bilgisayar"), QStringLiteral("İşlem"),
+                                    QStringLiteral("Misafir No"), QStringLiteral("Rapor")});
     DBG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBG->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBG->horizontalHeader()->setStretchLastSection(true);
@@ -60,8 +61,9 @@ void TFKimlikErisim::Listele() {
     DBG->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const identityaccess::Entry& e = rows[r];
-        const QStringList cells = {e.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e.user, e.computer, e.kind,
-                                   e.mid ? QString::number(e.mid) : QString(), e.what};
+        const QStringList cells = {
+            e.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), e.user, e.computer, e.kind,
+            e.mid ? QString::number(e.mid) : QString(),           e.what};
         for (int c = 0; c < cells.size(); ++c)
             DBG->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

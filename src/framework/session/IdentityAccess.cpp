@@ -52,8 +52,9 @@ QString kindText(Kind kind) {
 }
 
 bool holdsIdentityData(const QString& table) {
-    static const QStringList tables = {QStringLiteral("MISAFIR"), QStringLiteral("CIN"), QStringLiteral("COUT"),
-                                       QStringLiteral("RES"), QStringLiteral("REZKISI")};
+    static const QStringList tables = {QStringLiteral("MISAFIR"), QStringLiteral("CIN"),
+                                       QStringLiteral("COUT"), QStringLiteral("RES"),
+                                       QStringLiteral("REZKISI")};
     return tables.contains(SqlDialect::unbracketed(table), Qt::CaseInsensitive);
 }
 
@@ -64,12 +65,12 @@ void record(TFSDM& session, Kind kind, qint64 mid, const QString& what) {
         ensureTable(session);
         // The number is taken in the same statement; SQL Server holds the range until it is written.
         const QString lockHint = db.isSqlite() ? QString() : QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
-        db.execute(QStringLiteral("INSERT INTO KIMLIKERISIM (KIMLIKERISIMID,ZAMAN,KULLANICI,BILGISAYAR,ISLEM,MID,"
-                                  "RAPOR) SELECT COALESCE(MAX(KIMLIKERISIMID),0)+1,?,?,?,?,?,? FROM KIMLIKERISIM") +
-                       lockHint,
-                   {RowWriter::storedForm(db, QDateTime::currentDateTime()),
-                    session.UserCode.left(15), session.ComputerName.left(50), kindText(kind), mid,
-                    what.left(100)});
+        db.execute(
+            QStringLiteral("INSERT INTO KIMLIKERISIM (KIMLIKERISIMID,ZAMAN,KULLANICI,BILGISAYAR,ISLEM,MID,"
+                           "RAPOR) SELECT COALESCE(MAX(KIMLIKERISIMID),0)+1,?,?,?,?,?,? FROM KIMLIKERISIM") +
+                lockHint,
+            {RowWriter::storedForm(db, QDateTime::currentDateTime()), session.UserCode.left(15),
+             session.ComputerName.left(50), kindText(kind), mid, what.left(100)});
     } catch (const Error& e) {
         session.AppendErrorLog(QStringLiteral("Kimlik erişim kaydı yazılamadı: ") + e.message());
         session.ShowStatus(QStringLiteral("Kimlik erişim kaydı yazılamadı; ayrıntı hata kaydında."));
@@ -82,7 +83,8 @@ QList<Entry> entries(TFSDM& session, qint64 mid, const QString& user) {
     try {
         db.open();
         ensureTable(session);
-        QString sql = QStringLiteral("SELECT ZAMAN,KULLANICI,BILGISAYAR,ISLEM,MID,RAPOR FROM KIMLIKERISIM WHERE 1=1");
+        QString sql =
+            QStringLiteral("SELECT ZAMAN,KULLANICI,BILGISAYAR,ISLEM,MID,RAPOR FROM KIMLIKERISIM WHERE 1=1");
         QVariantList binds;
         if (mid > 0) {
             sql += QStringLiteral(" AND MID=?");
