@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
             QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("prepare"));
             c.setDatabaseName(db);
             c.open();
-            QSqlQuery(c).exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
-                                             "('TavioPDKB','Misafir','Kimlik Bilgisi Saklama Süresi (Yıl)','5')"));
+            QSqlQuery(c).exec(
+                QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                               "('TavioPDKB','Misafir','Kimlik Bilgisi Saklama Süresi (Yıl)','5')"));
             c.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("prepare"));
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
         prepare();
         int code = -1;
         times.push_back(bench::elapsedMs([&] {
-            peak = std::max(peak, bench::runMeasuringPeakMiB(QStringLiteral(TAVIO_PDKB_BINARY), arguments, &code));
+            peak = std::max(peak,
+                            bench::runMeasuringPeakMiB(QStringLiteral(TAVIO_PDKB_BINARY), arguments, &code));
         }));
         if (code != 0) exitCode = code;
     }
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("count"));
     const double ms = bench::median(times);
-    std::printf("--anonymise of a register of %d guests (median of %d runs, each on a fresh copy)\n", guests, runs);
+    std::printf("--anonymise of a register of %d guests (median of %d runs, each on a fresh copy)\n", guests,
+                runs);
     std::printf("  %lld guests anonymised, whole run %9.1f ms: %.0f guests per second\n",
                 static_cast<long long>(anonymised), ms, double(anonymised) / (ms / 1000.0));
     std::printf("  exit %d, peak resident memory %.1f MiB (goal: under 200)\n", exitCode, peak);

@@ -38,13 +38,14 @@ int main(int argc, char** argv) {
         if (!p.waitForFinished(-1) || p.exitCode() != 0 || !QFile::exists(target)) ++failures;
     };
     const std::vector<double> ms = bench::interleavedMediansMs(
-        runs, {[&] {
-                   run(QStringLiteral(TAVIO_PDKB_BINARY),
-                       {QStringLiteral("--home"), home.path(), QStringLiteral("--backup"), ours}, ours);
-               },
-               [&] {
-                   run(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".backup '") + theirs + u'\''}, theirs);
-               }});
+        runs,
+        {[&] {
+             run(QStringLiteral(TAVIO_PDKB_BINARY),
+                 {QStringLiteral("--home"), home.path(), QStringLiteral("--backup"), ours}, ours);
+         },
+         [&] {
+             run(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".backup '") + theirs + u'\''}, theirs);
+         }});
     std::printf("Backup of a register of %d guests, database %.1f MiB (median of %d runs in turns)\n", guests,
                 double(QFile(dbPath).size()) / 1048576.0, runs);
     std::printf("  tavio-pdkb --backup FILE (copy + integrity check)  %9.1f ms\n", ms[0]);
