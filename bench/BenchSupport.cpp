@@ -5,9 +5,11 @@
 #include "framework/forms/TFStdAdo.h"
 #include "framework/session/Schema.h"
 #include "framework/widgets/TDBGrid.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -49,6 +51,20 @@ QString registerDatabase(int guests) {
     });
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return path;
+}
+
+QString hotelDatabase(int guests, int rooms, bool smoke) {
+    return cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
+        QStringList childArgs{QStringLiteral("--generate"), p};
+        if (smoke) childArgs << QStringLiteral("--smoke");
+        QProcess::execute(QCoreApplication::applicationFilePath(), childArgs);
+    });
+}
+
+bool generatedHotel(const QStringList& args, int guests, int rooms, int* exitCode) {
+    if (args.size() <= 2 || args[1] != QLatin1String("--generate")) return false;
+    *exitCode = makeHotelDatabase(args[2], guests, rooms);
+    return true;
 }
 
 int makeHotelDatabase(const QString& path, int guests, int rooms) {

@@ -32,14 +32,8 @@ int main(int argc, char** argv) {
     const int guests = small ? 20000 : 1000000;
     const int rooms = small ? 200 : 2500;
     const int runs = small ? 2 : 7;
-    if (args.size() > 2 && args[1] == QLatin1String("--generate"))
-        return bench::makeHotelDatabase(args[2], guests, rooms);
-    const QString dbPath =
-        bench::cachedDatabase(QStringLiteral("hotel-%1-%2.db").arg(guests).arg(rooms), [&](const QString& p) {
-            QStringList childArgs{QStringLiteral("--generate"), p};
-            if (small) childArgs << QStringLiteral("--smoke");
-            QProcess::execute(QCoreApplication::applicationFilePath(), childArgs);
-        });
+    if (int code = 0; bench::generatedHotel(args, guests, rooms, &code)) return code;
+    const QString dbPath = bench::hotelDatabase(guests, rooms, small);
 
     QTemporaryDir home;
     setHomeFolder(home.path());

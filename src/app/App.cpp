@@ -199,6 +199,9 @@ int runProgram(int argc, char** argv) {
     wireProgram();
     // What an export killed half-way left behind (guests' data) goes at once.
     RemoveSpreadsheetLeftovers(homePath(QStringLiteral("Excel")));
+    // Identity data left readable by others by an older installation or a copy is closed at once.
+    for (const QString& path : tightenHomeFolder())
+        printErr(QStringLiteral("Yalnız sahibinin erişebileceği hale getirildi: ") + path);
     try {
         if (cl.batch()) {
             // Designed reports lay out text, which needs the GUI application (without a screen).

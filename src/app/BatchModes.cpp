@@ -9,6 +9,7 @@
 #include "demo/DemoHotel.h"
 #include "framework/session/Backup.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/Retention.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "police/Mrz.h"
@@ -16,6 +17,7 @@
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
 #include "police/PoliceReport.h"
+#include "police/RetentionSetting.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -382,6 +384,52 @@ int restoreDatabase(const CommandLine& cl) {
     return 0;
 }
 
+// Anonymises the guests whose retention period has run out and removes the saved police files
+// older than it; with --dry-run the database is opened read-only and only the plan is printed.
+int anonymise(const CommandLine& cl) {
+    QDateTime now = QDateTime::currentDateTime();
+    if (!nowArgument(cl, &now)) return 2;
+    TFSDM sdm;
+    sdm.DB.setReadOnly(cl.dryRun);
+    if (!startSession(sdm, cl)) return 1;
+    const int years = retention::years(sdm);
+    if (years == 0) {
+        printOut(QStringLiteral("Saklama süresi kapalı (0): kimlik bilgileri süresiz saklanıyor; hiçbir şey "
+                                "değiştirilmedi."));
+        return 0;
+    }
+    Retention retention(sdm);
+    try {
+        const Retention::Plan plan = retention.plan(years, now.date());
+        const QString before = TFSDM::shortDate(plan.cutoff);
+        if (cl.dryRun) {
+            printOut(QString::number(plan.guests.size()) + QStringLiteral(" misafirin ") + before +
+                     QStringLiteral(" tarihinden beri konaklaması, rezervasyonu ya da bildirimi yok; kimlik "
+                                    "bilgileri silinecek:"));
+            QStringList numbers;
+            for (qint64 mid : plan.guests)
+                numbers << QString::number(mid);
+            for (qsizetype i = 0; i < numbers.size(); i += 20)
+                printOut(QStringLiteral("  ") + numbers.mid(i, 20).join(u' '));
+            printOut(QString::number(plan.files.size()) +
+                     QStringLiteral(" eski bildirim dosyası silinecek:"));
+            for (const ArchivedFile& f : plan.files)
+                printOut(QStringLiteral("  ") + f.path);
+            printOut(QStringLiteral("Deneme: hiçbir şey değiştirilmedi."));
+            return 0;
+        }
+        const Retention::Outcome done = retention.apply(plan);
+        printOut(QString::number(done.guests) + QStringLiteral(" misafirin kimlik bilgileri silindi, ") +
+                 QString::number(done.files) + QStringLiteral(" eski bildirim dosyası silindi."));
+        for (const QString& left : done.filesLeft)
+            printErr(QStringLiteral("Dosya silinemedi: ") + left);
+        return done.filesLeft.isEmpty() ? 0 : 1;
+    } catch (const Error& e) {
+        printErr(e.message());
+        return 1;
+    }
+}
+
 // The fields of a document's machine-readable zone, from the arguments or standard input.
 int readMrz(const CommandLine& cl) {
     QString text = cl.databaseArgs.join(u'\n');
@@ -413,6 +461,7 @@ int runBatch(const CommandLine& cl) {
     if (!cl.copyTarget.isEmpty()) return copyDatabaseToServer(cl);
     if (cl.backup) return backupDatabase(cl);
     if (!cl.restoreFile.isEmpty()) return restoreDatabase(cl);
+    if (cl.anonymise) return anonymise(cl);
     if (cl.initDb) return initDatabase(cl);
     if (cl.notify) return notify(cl);
     if (cl.installTimers) return installTimers();

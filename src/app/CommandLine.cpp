@@ -47,6 +47,10 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.copyTarget = value(i, QStringLiteral("--copy-db"));
             if (c.copyTarget.isEmpty() && c.error.isEmpty())
                 c.error = QStringLiteral("--copy-db bir hedef bekliyor");
+        } else if (a == QLatin1String("--anonymise")) {
+            c.anonymise = true;
+        } else if (a == QLatin1String("--dry-run")) {
+            c.dryRun = true;
         } else if (a == QLatin1String("--mrz")) {
             c.mrz = true;
         } else if (a == QLatin1String("--install-timers")) {
@@ -82,6 +86,8 @@ CommandLine parseCommandLine(const QStringList& args) {
         c.error = QStringLiteral("--replace yalnız --notify --out DOSYA ile kullanılır");
     if (c.error.isEmpty() && c.check && (c.send || !c.out.isEmpty()))
         c.error = QStringLiteral("--check dosya yazmaz; --send ve --out ile birlikte kullanılmaz");
+    if (c.error.isEmpty() && c.dryRun && !c.anonymise)
+        c.error = QStringLiteral("--dry-run yalnız --anonymise ile kullanılır");
     if (c.error.isEmpty() && !c.report.isEmpty() && c.out.isEmpty())
         c.error = QStringLiteral("--report bir --out DOSYA bekliyor");
     if (c.error.isEmpty() && !c.sql.isEmpty() && c.report.isEmpty())
@@ -115,6 +121,10 @@ QString usageText() {
         "                           tablo tablo denetler; HEDEF: [PostgreSQL] bölümlü bir ini dosyası\n"
         "                           ya da \"host=SUNUCU port=5432 dbname=VT user=KULLANICI\" (şifre\n"
         "                           yalnız ini dosyasında ya da ~/.pgpass'ta)\n"
+        "  --anonymise [--dry-run] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
+        "                           saklama süresi dolan misafirlerin kimlik bilgilerini siler ve\n"
+        "                           süreden eski polis bildirim dosyalarını kaldırır (--dry-run:\n"
+        "                           yalnız kimlerin gideceğini yazar, hiçbir şey değiştirmez)\n"
         "  --mrz [SATIR...]         pasaport ya da kimlik kartının makinece okunabilir bölgesini\n"
         "                           (satırlar verilmezse standart girdiden) okur, alanlarını\n"
         "                           anahtar=değer satırları olarak yazar (bozuksa çıkış kodu 2)\n"

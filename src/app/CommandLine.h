@@ -27,12 +27,14 @@ struct CommandLine {
     bool mrz = false;           // --mrz [LINE...]: the lines are in databaseArgs, else on stdin
     QString copyTarget;         // --copy-db TARGET: an ini file naming a PostgreSQL database, or
                                 // "host=... port=... dbname=... user=..."
+    bool anonymise = false;     // --anonymise: the end of old guests' identity data
+    bool dryRun = false;        // --anonymise --dry-run: only say what would go
     bool help = false;
     QString error; // set when the arguments are not understood
 
     bool batch() const {
         return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers ||
-               mrz || backup || !restoreFile.isEmpty() || !copyTarget.isEmpty();
+               mrz || backup || !restoreFile.isEmpty() || !copyTarget.isEmpty() || anonymise;
     }
 };
 

@@ -9,13 +9,17 @@
 #include "framework/forms/FormOpening.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reportscreens/DesignedReports.h"
+#include "framework/rights/Rights.h"
+#include "framework/session/IdentityAccess.h"
 #include "framework/session/TFSDM.h"
 #include "framework/widgets/TDBGrid.h"
 #include "hotel/DocumentReading.h"
 #include "hotel/GuestMerge.h"
 #include "hotel/GuestRules.h"
 #include "hotel/GuestWords.h"
+#include "hotel/Retention.h"
 #include "hotel/TFMisIstek.h"
+#include "platform/Errors.h"
 #include "platform/Interaction.h"
 #include "platform/dbcontrols/TDBCheckBox.h"
 #include "platform/dbcontrols/TDBComboBox.h"
@@ -336,6 +340,7 @@ void TFMisafir::onPageChanged(int index) {
 void TFMisafir::PCChange() {
     TFStdAdo::PCChange();
     const qint64 mid = tDBG->active() && !tDBG->isEmpty() ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
+    noteIdentityPage();
     if (PC->currentWidget() == TSCRM) {
         tCRMCevap->close();
         tCRMCevap->eFilter = QStringLiteral("MID=0") + QString::number(mid);
@@ -351,6 +356,15 @@ void TFMisafir::PCChange() {
     } else {
         tREZISIM->close();
     }
+}
+
+void TFMisafir::noteIdentityPage() {
+    const bool shown = PC->currentWidget() == TSR && tDBG->active() && !tDBG->isEmpty() &&
+                       tDBG->state() != TDDSet::State::Insert;
+    const qint64 mid = shown ? tDBG->fieldByName(u"MID").asLargeInt() : 0;
+    if (mid != 0 && mid != m_shownGuest && FSDM)
+        identityaccess::record(*FSDM, identityaccess::Kind::Record, mid, caption());
+    m_shownGuest = mid;
 }
 
 FormSettings TFMisafir::readFormSettings() {
@@ -516,6 +530,7 @@ void TFMisafir::FaturaKopyaClick() {
 void TFMisafir::InternettenAlClick() {
     std::unique_ptr<TFTcKimlikNo> dialog =
         createLookup ? createLookup() : std::make_unique<TFTcKimlikNo>(this);
+    dialog->guestNumber = tDBG->state() == TDDSet::State::Insert ? 0 : tDBG->fieldByName(u"MID").asLargeInt();
     dialog->setText(QStringLiteral("ADI"), EAd->text());
     dialog->setText(QStringLiteral("SOYADI"), ESoyad->text());
     dialog->setText(QStringLiteral("BABAADI"), EBabaAdi->text());
@@ -608,6 +623,46 @@ void TFMisafir::IsteklerClick() {
     detail::openForm({TFMisIstek::staticMetaObject.className(),
                       [mid] { return new TFMisIstek(nullptr, mid); }, [](TForm*) {}},
                      omList, true, QString());
+}
+
+void TFMisafir::AnonimClick() {
+    if (!tDBG->active() || tDBG->isEmpty()) return;
+    if (tDBG->state() != TDDSet::State::Browse) {
+        FSDM->ShowInfo(QStringLiteral("Önce misafirin kaydını kaydediniz ya da vazgeçiniz."));
+        return;
+    }
+    const QString right = QString::fromUtf8(AnonymiseRight);
+    if (!CanUseCommand(right)) {
+        FSDM->ShowWarning(QStringLiteral("Misafirin kimlik bilgilerini silme yetkiniz yok (\"") + right +
+                          QStringLiteral("\" yetkisi)."));
+        return;
+    }
+    const qint64 mid = tDBG->fieldByName(u"MID").asLargeInt();
+    Retention retention(*FSDM);
+    if (const QString why = retention.guestRefusal(mid); !why.isEmpty()) {
+        FSDM->ShowWarning(why);
+        return;
+    }
+    if (!FSDM->AskYesNo(
+            tDBG->fieldByName(u"ADI").asString().trimmed() +
+            QStringLiteral(" adlı misafirin kimlik bilgileri (ad, belge ve T.C. numaraları, doğum "
+                           "bilgileri, adres, telefon, e-posta, plaka) silinecek; adı yerine \"") +
+            Retention::marker() + QStringLiteral("\" yazılacak. Devam edilsin mi?")))
+        return;
+    if (!FSDM->AskYesNo(
+            QStringLiteral("Bu işlem geri alınamaz. Misafirin kimlik bilgileri şimdi silinsin mi?")))
+        return;
+    try {
+        retention.anonymiseGuest(mid);
+    } catch (const Error& e) {
+        FSDM->ShowError(e.message());
+        return;
+    }
+    tDBG->close();
+    Filitrele();
+    tDBG->locate(QStringLiteral("MID"), {mid});
+    RecordNoShow();
+    FSDM->ShowInfo(QStringLiteral("Misafirin kimlik bilgileri silindi."));
 }
 
 // --- merge --------------------------------------------------------------------------------------------

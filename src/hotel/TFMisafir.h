@@ -58,7 +58,7 @@ public:
     TDBCheckBox *CBKaraListe = nullptr, *CBPklc = nullptr;
     QLabel *LPlaka = nullptr, *LEk2 = nullptr, *LZorunlu = nullptr;
     QPushButton *BtnInternet = nullptr, *BtnFaturaKopya = nullptr, *BtnIstekler = nullptr,
-                *BtnBelgeOku = nullptr;
+                *BtnBelgeOku = nullptr, *BtnAnonim = nullptr;
 
     // The merge controls of the list page.
     QCheckBox* CBBirlestir = nullptr;
@@ -82,7 +82,11 @@ public:
     void fillFromDocument(const mrz::Document& document);
     // A document read at check-in: the register opened for a new guest starts from it.
     static inline std::optional<mrz::Document> documentOfNextGuest;
-    void IsteklerClick();  // "İstekler"
+    void IsteklerClick(); // "İstekler"
+    // "Misafiri Anonimleştir": the guest's identity data ended, behind its own right and two
+    // questions; never for a guest staying now.
+    void AnonimClick();
+    static constexpr const char* AnonymiseRight = "Misafiri Anonimleştir";
     void AnaSecClick();    // "Ana Kaydı Seç"
     void HataliSecClick(); // "Hatalı Kaydı Seç"
     void BirlestirClick(); // "Birleştir"
@@ -111,6 +115,8 @@ private:
     // Says once that an input took no more than its column holds.
     void watchLength(QLineEdit* edit);
     void refoldWords(qint64 mid);
+    // Writes the identity access row when the record page comes to show another guest.
+    void noteIdentityPage();
     void choose(TDDSet& ds);
     void onPageChanged(int index);
     qint64 m_pendingJump = 0;
@@ -122,6 +128,7 @@ private:
     const TField* m_groupField = nullptr;
     quint64 m_lookGeneration = ~0ull;
     int m_lastPage = 0;
+    qint64 m_shownGuest = 0; // the guest the record page shows, as last logged
 };
 
 } // namespace tavio

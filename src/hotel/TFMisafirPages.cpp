@@ -315,6 +315,11 @@ void TFMisafir::buildRecordPage() {
     if (auto* row = BtnKaydet->parentWidget() ? qobject_cast<QBoxLayout*>(BtnKaydet->parentWidget()->layout())
                                               : nullptr)
         row->insertWidget(1, BtnIstekler);
+    BtnAnonim = new QPushButton(QString::fromUtf8(AnonymiseRight));
+    BtnAnonim->setObjectName(QStringLiteral("BtnAnonim"));
+    if (auto* row = BtnKaydet->parentWidget() ? qobject_cast<QBoxLayout*>(BtnKaydet->parentWidget()->layout())
+                                              : nullptr)
+        row->insertWidget(2, BtnAnonim);
 
     connect(BtnInternet, &QPushButton::clicked, this, [this] { guarded([this] { InternettenAlClick(); }); });
     // F6 reads a document from the list page too: a new guest, or the one who holds it.
@@ -326,6 +331,7 @@ void TFMisafir::buildRecordPage() {
     connect(BtnBelgeOku, &QPushButton::clicked, this, [this] { guarded([this] { BelgedenOkuClick(); }); });
     connect(BtnFaturaKopya, &QPushButton::clicked, this, [this] { guarded([this] { FaturaKopyaClick(); }); });
     connect(BtnIstekler, &QPushButton::clicked, this, [this] { guarded([this] { IsteklerClick(); }); });
+    connect(BtnAnonim, &QPushButton::clicked, this, [this] { guarded([this] { AnonimClick(); }); });
 }
 
 void TFMisafir::buildOwnPages() {
@@ -355,6 +361,8 @@ void TFMisafir::buildOwnPages() {
     // The form's own tabs only; the record page's inner tabs keep their natural size.
     PC->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; width: 100px; }"));
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) { onPageChanged(index); });
+    // Moving to another guest on the record page shows that guest's identity.
+    connect(tDBG, &TDDSet::currentChanged, this, [this] { noteIdentityPage(); });
 }
 
 void TFMisafir::buildMergeControls() {

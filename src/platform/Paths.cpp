@@ -130,6 +130,35 @@ void makePrivateFile(const QString& path) {
         ::chmod(native.constData(), S_IRUSR | S_IWUSR);
 }
 
+namespace {
+
+// Makes path (a file, or a folder with everything under it) owner-only where it is wider.
+void tighten(const QString& path, QStringList& changed) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) return;
+    const bool folder = S_ISDIR(st.st_mode);
+    if (!folder && !S_ISREG(st.st_mode)) return;
+    // Only the group's and others' bits go: 0644 becomes 0600, 0755 0700.
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), st.st_mode & S_IRWXU) == 0)
+        changed << path;
+    if (!folder) return;
+    const QStringList entries =
+        QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& name : entries)
+        tighten(path + u'/' + name, changed);
+}
+
+} // namespace
+
+QStringList tightenHomeFolder() {
+    QStringList changed;
+    for (const char* name :
+         {"Database.Ini", "DB", "XMLPolis", "Yedek", "Errors", "Excel", "Text", "Temp", "Actions"})
+        tighten(homePath(QString::fromLatin1(name)), changed);
+    return changed;
+}
+
 bool openOwnerOnly(QFileDevice& file, QIODeviceBase::OpenMode mode) {
     if (!file.open(mode)) return false;
     if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {

@@ -33,6 +33,12 @@ bool ensureFolder(const QString& path);
 // umask: the folder is created when missing and set to 0700; an existing file is set to 0600.
 bool ensurePrivateFolder(const QString& path);
 void makePrivateFile(const QString& path);
+// Makes what the home folder keeps of identity data and passwords owner-only where it is wider
+// (an older installation, a copy made with another umask): Database.Ini, and DB/ (the database
+// with its -wal and -shm), XMLPolis/, Yedek/, Errors/, Excel/, Text/, Temp/ and Actions/ with
+// everything in them; folders 0700, files 0600. Symbolic links are left alone. Returns the paths
+// it changed.
+QStringList tightenHomeFolder();
 // Opens a file (a QFile, or a QSaveFile whose new content replaces the old file in one rename)
 // that will hold personal data, readable and writable by its owner only (0600) before anything
 // is written. False when it cannot be opened.

@@ -16,6 +16,7 @@
 #include "police/NotificationList.h"
 #include "police/PolicePrint.h"
 #include "police/PoliceReport.h"
+#include "police/RetentionSetting.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -330,6 +331,14 @@ void TFPolis::editSettings() {
     client->setMinimumWidth(360);
     form->addRow(QStringLiteral("Tesis Kodu"), code);
     form->addRow(QStringLiteral("Gönderen Program"), client);
+    auto* years = new QLineEdit(QString::number(retention::years(m_session)), &dialog);
+    years->setObjectName(QStringLiteral("ESaklamaSuresi"));
+    years->setToolTip(retention::helpText());
+    form->addRow(retention::caption(), years);
+    auto* help = new QLabel(retention::helpText(), &dialog);
+    help->setObjectName(QStringLiteral("LSaklamaSuresi"));
+    help->setWordWrap(true);
+    form->addRow(help);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
@@ -343,6 +352,11 @@ void TFPolis::editSettings() {
             "Tesis kodu yalnız rakamlardan oluşmalı ve boş olmamalıdır; ayarlar kaydedilmedi."));
         return;
     }
+    if (const QString why = retention::refusal(years->text()); !why.isEmpty()) {
+        m_session.ShowWarning(why + QStringLiteral(" Ayarlar kaydedilmedi."));
+        return;
+    }
+    retention::setYears(m_session, years->text());
     m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Tesis Kodu"), newCode);
     m_session.WriteConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"),
                           client->text().trimmed());

@@ -1,6 +1,7 @@
 #include "police/TFTcKimlikNo.h"
 
 #include "framework/forms/NamedButton.h"
+#include "framework/session/IdentityAccess.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -244,6 +245,10 @@ bool TFTcKimlikNo::run(const std::function<void()>& action) {
     return !failed;
 }
 
+void TFTcKimlikNo::noteQuery(const QString& what) {
+    if (FSDM) identityaccess::record(*FSDM, identityaccess::Kind::Lookup, guestNumber, what);
+}
+
 bool TFTcKimlikNo::updateLists() {
     return run([this] {
         KpsClient client(KpsSettings::fromConfig());
@@ -274,6 +279,7 @@ bool TFTcKimlikNo::searchByPersonalData() {
         }
         be.Cinsiyet = m_cinsiyet->currentIndex() == 0 ? CinsiyetTipi::Erkek : CinsiyetTipi::Kadin;
 
+        noteQuery(QStringLiteral("Kimlik bilgileriyle T.C. Kimlik No sorgusu"));
         const KimlikBilgisi k = m_client->KisiBilgisindenKimlikBilgisiSorgula(be);
         m_kimlikNo->setText(QString::number(k.TCKimlikNo));
         m_mahalle->setText(k.CiltAd);
@@ -297,6 +303,7 @@ bool TFTcKimlikNo::searchByRegistryData() {
         be.AileSiraNo = number(m_aileSiraNo);
         be.BireySiraNo = number(m_siraNo);
 
+        noteQuery(QStringLiteral("Nüfus kayıt yeriyle T.C. Kimlik No sorgusu"));
         const KimlikBilgisi k =
             m_client->KayitYerindenKimlikBilgisiSorgula(be, serviceName(m_adi), serviceName(m_soyadi));
         m_kimlikNo->setText(QString::number(k.TCKimlikNo));

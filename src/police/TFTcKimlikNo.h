@@ -40,6 +40,10 @@ public:
 
     const KpsLists& lists() const { return *m_lists; }
 
+    // The guest the lookup is made for (0: a guest not saved yet); each query to the service is
+    // written into the identity access log with it.
+    qint64 guestNumber = 0;
+
     // The buttons' actions. Each shows its own error and returns false on failure; the dialog
     // stays open. While a call waits for the service the buttons do nothing.
     bool updateLists();          // "İl/İlçe &Güncelle"
@@ -60,6 +64,7 @@ private:
     void fillProvinces();
     void fillDistricts();
     bool run(const std::function<void()>& action);
+    void noteQuery(const QString& what);
     void showError(const QString& text);
 
     std::unique_ptr<KpsLists> m_lists;

@@ -194,7 +194,7 @@ TEST_F(UserForms, OwnLevelCannotDropBelowFive) {
 TEST_F(UserForms, MenuReachesUserDefinitionsFromLevelFiveAndTheMessageList) {
     QMenuBar bar;
     QMenu* menu = addUserMenu(&bar);
-    ASSERT_EQ(menu->actions().size(), 5); // and a separator, "Şifremi Değiştir"
+    ASSERT_EQ(menu->actions().size(), 6); // and a separator, "Şifremi Değiştir", the access log
     QAction* users = menu->actions()[0];
     QAction* groups = menu->actions()[1];
     QAction* messages = menu->actions()[2];
@@ -203,15 +203,19 @@ TEST_F(UserForms, MenuReachesUserDefinitionsFromLevelFiveAndTheMessageList) {
     EXPECT_EQ(menu->title(), QStringLiteral("&Kullanıcılar"));
     EXPECT_EQ(users->text(), QStringLiteral("Kullanıcı &Tanımları"));
     EXPECT_EQ(messages->text(), QStringLiteral("&Mesaj Listesi"));
+    QAction* access = menu->actions()[5];
+    EXPECT_EQ(access->text(), QStringLiteral("Kimlik &Erişim Kayıtları"));
 
     struct Case {
         int level;
         bool usersEnabled;
-    } cases[] = {{4, false}, {5, true}, {7, true}};
+        bool accessEnabled;
+    } cases[] = {{4, false, false}, {5, true, false}, {7, true, true}};
     for (const Case& c : cases) {
         sdm->UserLevel = c.level;
         Q_EMIT menu->aboutToShow();
         EXPECT_EQ(users->isEnabled(), c.usersEnabled) << c.level;
+        EXPECT_EQ(access->isEnabled(), c.accessEnabled) << c.level;
         EXPECT_EQ(groups->isEnabled(), c.usersEnabled) << c.level;
         EXPECT_TRUE(messages->isEnabled());
     }

@@ -208,7 +208,8 @@ QStringList unlistedGuestColumns(QSqlDatabase& db) {
     QSqlQuery columns(db);
     EXPECT_TRUE(columns.exec(QStringLiteral(
         "SELECT t.name, c.name FROM sqlite_master t, pragma_table_info(t.name) c WHERE t.type='table' AND "
-        "t.name NOT IN ('MISAFIR', 'MISAFIRKELIME', 'MISAFIRKELIMEKUYRUK') ORDER BY t.name, c.cid")));
+        "t.name NOT IN ('MISAFIR', 'MISAFIRKELIME', 'MISAFIRKELIMEKUYRUK', 'KIMLIKERISIM') ORDER BY t.name, "
+        "c.cid")));
     while (columns.next()) {
         const QString column = columns.value(0).toString() + u'.' + columns.value(1).toString();
         if (guestNumber.match(columns.value(1).toString()).hasMatch() && !listed.contains(column))

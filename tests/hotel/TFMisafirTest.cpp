@@ -367,4 +367,62 @@ TEST_F(Register, ListAndPagesHaveTurkishTitlesAndTheHistoryShowsPastStays) {
         EXPECT_EQ(history.value(QString::fromLatin1(field)), QString::fromUtf8(title)) << field;
 }
 
+TEST_F(Register, AnonymisingOneGuestNeedsItsRightTwoYesesAndAGuestNotStaying) {
+    exec("UPDATE MISAFIR SET KIMLIKNO='U123', VATNO='12345678901', TEL1='0532', GELISSAYISI=4 WHERE MID IN "
+         "(1,3)");
+    exec("INSERT INTO CIN (KNO,CITARIHI,ODANO,MID1) VALUES (1,'2026-12-09','205',3)");
+    sdm->LoggedIn = true;
+    sdm->RightsCode = "ONB";
+    TFMisafir form;
+    open(form);
+    form.PC->setCurrentIndex(1);
+    const auto identityOf = [this](int mid) {
+        return scalar("SELECT ADI || '/' || IFNULL(KIMLIKNO,'') FROM MISAFIR WHERE MID=" +
+                      QString::number(mid))
+            .toString();
+    };
+    // Without the right (a clerk's level, no row for the command): refused before any question.
+    sdm->UserLevel = 3;
+    go(form, 1);
+    QTest::mouseClick(form.BtnAnonim, Qt::LeftButton);
+    ASSERT_EQ(ui.messages(MsgIcon::Warning).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Warning)[0].contains("yetkiniz yok"));
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(identityOf(1), "YILMAZ ALİ/U123");
+    // A row for the command gives it to a clerk's group.
+    exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('ONB','Misafiri Anonimleştir',1)");
+    // A guest staying now is refused.
+    ui.clear();
+    go(form, 3);
+    QTest::mouseClick(form.BtnAnonim, Qt::LeftButton);
+    ASSERT_EQ(ui.messages(MsgIcon::Warning).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Warning)[0].contains("205 numaralı odada konaklıyor"));
+    EXPECT_EQ(identityOf(3), "ŞEN VELİ/U123");
+    // A no to either question changes nothing.
+    for (int yeses : {0, 1}) {
+        ui.clear();
+        for (int i = 0; i < yeses; ++i)
+            ui.answerYes();
+        ui.answerNo();
+        go(form, 1);
+        QTest::mouseClick(form.BtnAnonim, Qt::LeftButton);
+        EXPECT_EQ(ui.questions().size(), yeses + 1);
+        EXPECT_EQ(identityOf(1), "YILMAZ ALİ/U123");
+    }
+    ui.clear();
+    ui.answerYes();
+    ui.answerYes();
+    go(form, 1);
+    QTest::mouseClick(form.BtnAnonim, Qt::LeftButton);
+    ASSERT_EQ(ui.questions().size(), 2);
+    EXPECT_TRUE(ui.questions()[0].startsWith("YILMAZ ALİ adlı misafirin kimlik bilgileri"));
+    EXPECT_EQ(identityOf(1), "ANONİM/");
+    EXPECT_EQ(scalar("SELECT GELISSAYISI FROM MISAFIR WHERE MID=1").toInt(), 4);
+    EXPECT_EQ(scalar("SELECT KAYITNO FROM [LOG] WHERE ISLEM='ANONIM'").toString(), "1");
+    // The form shows the guest as the database now holds it.
+    EXPECT_EQ(form.tDBG->fieldByName(u"MID").asLargeInt(), 1);
+    EXPECT_EQ(form.tDBG->fieldByName(u"ADI").asString(), "ANONİM");
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join('\n').toStdString();
+}
+
 } // namespace

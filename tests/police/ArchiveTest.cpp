@@ -7,6 +7,7 @@
 #include "police/NotificationFile.h"
 #include "police/NotificationList.h"
 #include "police/PoliceFixture.h"
+#include "police/RetentionSetting.h"
 #include "police/TFPolis.h"
 
 #include <QDialog>
@@ -295,6 +296,27 @@ TEST_F(ArchiveForm, FacilityCodeAndSendingClientSettings) {
     });
     form->editSettings();
     EXPECT_EQ(sdm->ReadConfig("Polis Raporu", "Tesis Kodu", "9999"), "4455");
+    // The retention period: under the register's five years it is refused and nothing is saved.
+    ui.clear();
+    ui.answerDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>("ETesisKodu")->setText("5566");
+        d.findChild<QLineEdit*>("ESaklamaSuresi")->setText("3");
+        return int(QDialog::Accepted);
+    });
+    form->editSettings();
+    ASSERT_EQ(ui.messages(MsgIcon::Warning).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Warning)[0].contains("beş yıl"));
+    EXPECT_EQ(sdm->ReadConfig("Polis Raporu", "Tesis Kodu", "9999"), "4455");
+    EXPECT_EQ(retention::years(*sdm), 0);
+    ui.answerDialog([](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QLabel*>("LSaklamaSuresi")->text().contains("polis bildirim dosyaları da"));
+        if (const QString dir = qEnvironmentVariable("TAVIO_SHOT_DIR"); !dir.isEmpty())
+            d.grab().save(dir + QStringLiteral("/police-settings.png"));
+        d.findChild<QLineEdit*>("ESaklamaSuresi")->setText("6");
+        return int(QDialog::Accepted);
+    });
+    form->editSettings();
+    EXPECT_EQ(retention::years(*sdm), 6);
     // A client that is not there: the message names the setting.
     ui.clear();
     form->send();

@@ -2,6 +2,7 @@
 #include "police/FakeKpsService.h"
 
 #include "common/SessionFixture.h"
+#include "framework/data/SqlDialect.h"
 #include "police/KpsLists.h"
 #include "police/TFTcKimlikNo.h"
 
@@ -479,6 +480,33 @@ TEST_F(TFTcKimlikNoTest, UnreadableListLinesAreReportedOnCreation) {
     EXPECT_EQ(ui.messages(MsgIcon::Warning),
               QStringList(QStringLiteral("Il.txt dosyasında okunamayan 1 satır atlandı.")));
     EXPECT_EQ(combo(d, "IL")->count(), 2);
+}
+
+TEST_F(TFTcKimlikNoTest, EveryQueryToTheServiceIsWrittenToTheIdentityAccessLog) {
+    writeLists();
+    sdm->UserCode = QStringLiteral("ONB");
+    TFTcKimlikNo d;
+    d.guestNumber = 42;
+    ASSERT_TRUE(d.selectDistrict(1231));
+    service.answer(kKisi, SampleKimlik().xml());
+    service.answer(kKayit, SampleKimlik().xml());
+    ASSERT_TRUE(d.searchByPersonalData());
+    d.setText(QStringLiteral("CILTNO"), QStringLiteral("12"));
+    d.setText(QStringLiteral("AILESIRANO"), QStringLiteral("34"));
+    d.setText(QStringLiteral("SIRANO"), QStringLiteral("56"));
+    ASSERT_TRUE(d.searchByRegistryData());
+    // A query refused before it is sent reaches nobody's data: no row.
+    d.setText(QStringLiteral("SIRANO"), QStringLiteral("x"));
+    EXPECT_FALSE(d.searchByRegistryData());
+    ui.clear();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIKERISIM").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIKERISIM WHERE ISLEM='Kimlik Sorgusu' AND MID=42 AND "
+                     "KULLANICI='ONB' AND BILGISAYAR=" +
+                     QuoteSQL(sdm->ComputerName) + " AND ZAMAN IS NOT NULL")
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar("SELECT RAPOR FROM KIMLIKERISIM ORDER BY KIMLIKERISIMID").toString(),
+              "Kimlik bilgileriyle T.C. Kimlik No sorgusu");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/admin/UserAdministration.h"
 
+#include "framework/admin/TFKimlikErisim.h"
 #include "framework/admin/TFMesaj.h"
 #include "framework/admin/TFUser.h"
 #include "framework/admin/TFUserGrup.h"
@@ -136,6 +137,14 @@ void backupDatabaseNow() {
     FSDM->ShowInfo(QStringLiteral("Veri tabanının yedeği alındı: ") + target);
 }
 
+void openIdentityAccessList() {
+    if (!FSDM || FSDM->UserLevel < SupervisorLevel)
+        throw Error(
+            QStringLiteral("Kimlik erişim kayıtlarını yalnızca 7. seviyedeki bir yönetici görebilir."));
+    TFKimlikErisim list;
+    interaction().execDialog(list);
+}
+
 bool AskFirstPassword() {
     for (;;) {
         QString typed, repeated;
@@ -169,6 +178,9 @@ QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser) {
     QObject::connect(groups, &QAction::triggered, menu, [] { guarded([] { openGroupDefinitions(); }); });
     QObject::connect(messages, &QAction::triggered, menu, [] { guarded([] { openMessageList(); }); });
     QObject::connect(password, &QAction::triggered, menu, [] { guarded([] { openOwnPassword(); }); });
+    QAction* access = menu->addAction(QStringLiteral("Kimlik &Erişim Kayıtları"));
+    access->setObjectName(QStringLiteral("MnKimlikErisim"));
+    QObject::connect(access, &QAction::triggered, menu, [] { guarded([] { openIdentityAccessList(); }); });
     QAction* change = nullptr;
     if (changeUser) {
         change = menu->addAction(QStringLiteral("Kullanıcı De&ğiştir"));
@@ -176,8 +188,9 @@ QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser) {
         QObject::connect(change, &QAction::triggered, menu, [changeUser] { guarded([&] { changeUser(); }); });
     }
     // The user definitions need level 5; the rest is checked when a form opens.
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [users, groups, messages, password] {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [users, groups, messages, password, access] {
         users->setEnabled(FSDM && FSDM->UserLevel >= AdministrationLevel);
+        access->setEnabled(FSDM && FSDM->UserLevel >= SupervisorLevel);
         groups->setEnabled(FSDM && FSDM->UserLevel >= AdministrationLevel);
         messages->setEnabled(FSDM && FSDM->LoggedIn);
         password->setEnabled(FSDM && FSDM->LoggedIn);

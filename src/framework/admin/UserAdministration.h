@@ -15,8 +15,8 @@ void openRightsForm(const QString& filter);
 void openMessages(const QString& where);
 
 // Adds the menu "&Kullanıcılar" to a main window's menu bar: "Kullanıcı &Tanımları" and "&Grup
-// Tanımları" (level 5 and above), "&Mesaj Listesi" (the logged-in user's messages), "Şifremi &Değiştir" and,
-// when the window gives one, "Kullanıcı De&ğiştir".
+// Tanımları" (level 5 and above), "&Mesaj Listesi" (the logged-in user's messages), "Şifremi &Değiştir",
+// "Kimlik &Erişim Kayıtları" (level 7) and, when the window gives one, "Kullanıcı De&ğiştir".
 QMenu* addUserMenu(QMenuBar* bar, std::function<void()> changeUser = {});
 
 // The commands of that menu.
@@ -32,5 +32,7 @@ bool AskFirstPassword();
 // "Veri Tabanını Yedekle": a supervisor's checked copy of the embedded database into Yedek/,
 // with a progress bar, the oldest copies beyond the setting removed.
 void backupDatabaseNow();
+// "Kimlik Erişim Kayıtları": a supervisor's read-only list of who looked at identity data.
+void openIdentityAccessList();
 
 } // namespace tavio

@@ -13,11 +13,12 @@ namespace tavio {
 
 struct StatementPolicy {
     // Tables nothing may read or change: the users with their password hashes, the settings with
-    // the system password hashes, and SQL Server's own tables of logins and credentials.
-    QStringList forbiddenTables = {QStringLiteral("USER"),       QStringLiteral("CONFIG"),
-                                   QStringLiteral("SQL_LOGINS"), QStringLiteral("SYSLOGINS"),
-                                   QStringLiteral("SYSXLOGINS"), QStringLiteral("LINKED_LOGINS"),
-                                   QStringLiteral("CREDENTIALS")};
+    // the system password hashes, the log of who looked at identity data, and SQL Server's own
+    // tables of logins and credentials.
+    QStringList forbiddenTables = {QStringLiteral("USER"),          QStringLiteral("CONFIG"),
+                                   QStringLiteral("KIMLIKERISIM"),  QStringLiteral("SQL_LOGINS"),
+                                   QStringLiteral("SYSLOGINS"),     QStringLiteral("SYSXLOGINS"),
+                                   QStringLiteral("LINKED_LOGINS"), QStringLiteral("CREDENTIALS")};
     // Columns nothing may read or change, also where their table is allowed ("TABLE.COLUMN").
     QStringList forbiddenColumns = {QStringLiteral("USER.SIFRESI"), QStringLiteral("CONFIG.VALUESTR")};
     // Statements that change data (or the schema) are accepted; otherwise only queries.

@@ -1,5 +1,6 @@
 #include "framework/formprint/StdFormPrinting.h"
 
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormDefinition.h"
@@ -13,6 +14,7 @@
 #include "framework/reportscreens/TFLCTuru.h"
 #include "framework/reportscreens/TFRPFSec.h"
 #include "framework/reportscreens/TextReport.h"
+#include "framework/session/IdentityAccess.h"
 #include "framework/session/TFSDM.h"
 #include "framework/widgets/TDBGrid.h"
 #include "platform/Errors.h"
@@ -28,6 +30,19 @@ namespace tavio {
 namespace {
 
 QString listLayout(const TFStdAdo& form) { return form.objectName().left(8) + QStringLiteral(".Lst"); }
+
+// A print or export of a form that shows guests goes into the identity access log, with the
+// guest's number for the record of the register.
+void noteOutput(TFStdAdo& form, const QString& what, bool oneRecord) {
+    const QString table = form.tDBG->eTableName;
+    if (!identityaccess::holdsIdentityData(table)) return;
+    const TField* mid = oneRecord && SqlDialect::unbracketed(table).compare(QLatin1String("MISAFIR"),
+                                                                            Qt::CaseInsensitive) == 0
+                            ? form.tDBG->findField(QStringLiteral("MID"))
+                            : nullptr;
+    identityaccess::record(*FSDM, identityaccess::Kind::ListOutput, mid ? mid->asLargeInt() : 0,
+                           form.caption().trimmed() + QStringLiteral(" - ") + what);
+}
 
 } // namespace
 
@@ -73,6 +88,7 @@ bool PrintStdFormList(TFStdAdo& form) {
             list.enableControls();
         }
     } restore{list};
+    noteOutput(form, QStringLiteral("Liste"), false);
     return RunTextReport(templateName, &list, &list);
 }
 
@@ -120,6 +136,7 @@ bool PrintStdFormRecord(TFStdAdo& form) {
     } restore{master};
     const PrintDetail detail1(form.dsRDBD);
     const PrintDetail detail2(form.dsDBD);
+    noteOutput(form, QStringLiteral("Kayıt ") + choice.stem, true);
     if (choice.useDesign == QLatin1String("1")) {
         if (QFileInfo::exists(homePath(QStringLiteral("FRF/") + choice.stem + QStringLiteral(".FRF"))))
             RunOldDesignedRecordReport(choice.stem + QStringLiteral(".FRF"),
@@ -152,6 +169,7 @@ void ExportStdFormDetail(TFStdAdo& form) {
     const QString caption = form.Panel1Caption->text();
     if (FSDM->ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"),
                          QStringLiteral("1")) != QLatin1String("0")) {
+        noteOutput(form, QStringLiteral("Detay Excel"), true);
         ExportGridToExcel(detail, caption);
         return;
     }
@@ -162,6 +180,7 @@ void ExportStdFormDetail(TFStdAdo& form) {
                               FSDM->Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
     reportSession().ReportTitle = title;
+    noteOutput(form, QStringLiteral("Detay Listesi"), true);
     RunTextReport(layout, detail, detail);
 }
 
@@ -179,6 +198,7 @@ void PrintStdFormDetail(TFStdAdo& form) {
         if (!WriteCp1254Lines(path, lines)) throw Error(QStringLiteral("Rapor şablonu yazılamadı: ") + path);
     }
     if (!FSDM->AskYesNo(FSDM->Translate(QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
+    noteOutput(form, QStringLiteral("Detay Kaydı"), true);
     RunTextReport(layout, detail, detail);
 }
 
@@ -189,6 +209,7 @@ void ExportStdFormList(TFStdAdo& form, const QString& kind) {
     QString title = form.caption().trimmed();
     title.replace(u'/', u'_');
     title.replace(u'\\', u'_');
+    noteOutput(form, kind, false);
     if (kind == QLatin1String("AExceleGonder")) {
         ExportGridToExcel(&list, form.caption());
     } else if (kind == QLatin1String("AHTMLGonder")) {

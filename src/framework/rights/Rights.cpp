@@ -37,10 +37,12 @@ bool flag(const char* column) { return FSDM->qRapor.fieldByName(QString::fromLat
 
 } // namespace
 
-bool CanRunStatements() {
+bool CanUseCommand(const QString& caption) {
     if (!FSDM->LoggedIn) return false;
-    return formRight(FSDM->RightsCode, QStringLiteral("Rapor Tasarımı"), QStringLiteral("LISTE"), 6, true);
+    return formRight(FSDM->RightsCode, caption, QStringLiteral("LISTE"), 6, true);
 }
+
+bool CanRunStatements() { return CanUseCommand(QStringLiteral("Rapor Tasarımı")); }
 
 bool CanList(const QString& rightsCode, const QString& caption) {
     const bool r = formRight(rightsCode, caption, QStringLiteral("LISTE"), 0, true);

@@ -12,9 +12,12 @@ bool CanSelect(const QString& rightsCode, const QString& caption);
 // Delete right of the logged-in subject; always true while the rights system is off.
 bool CanDelete(const QString& caption);
 
-// Whether the logged-in user may write statements of their own (the report workbench, "Rapor
-// Tasarımı"): the list right of the subject's row for that caption, without a row only a
-// supervisor (level 7). It holds whether the rights system is on or off.
+// Whether the logged-in user may use a command that is a right of its own (caption): the list
+// right of the subject's row for that caption, without a row only a supervisor (level 7). It
+// holds whether the rights system is on or off.
+bool CanUseCommand(const QString& caption);
+// Whether the logged-in user may write statements of their own (the report workbench):
+// CanUseCommand("Rapor Tasarımı").
 bool CanRunStatements();
 
 // What a standard form enables: its buttons and its menu items.
