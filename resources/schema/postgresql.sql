@@ -85,6 +85,20 @@ CREATE TABLE IF NOT EXISTS ERISIM (
 );
 CREATE INDEX IF NOT EXISTS IX_ERISIM_USERID ON ERISIM (USERID);
 
+-- Who looked at guests' identity data: identity pages opened, guest lists printed or exported,
+-- identity lookups. The program only adds rows (the number is MAX + 1, as on SQL Server).
+CREATE TABLE IF NOT EXISTS KIMLIKERISIM (
+    KIMLIKERISIMID INTEGER PRIMARY KEY,
+    ZAMAN TIMESTAMP(0),
+    KULLANICI VARCHAR(15),
+    BILGISAYAR VARCHAR(50),
+    ISLEM VARCHAR(20),
+    MID INTEGER,
+    RAPOR VARCHAR(100)
+);
+CREATE INDEX IF NOT EXISTS IX_KIMLIKERISIM_MID ON KIMLIKERISIM (MID);
+CREATE INDEX IF NOT EXISTS IX_KIMLIKERISIM_KULLANICI ON KIMLIKERISIM (KULLANICI);
+
 -- ---------------------------------------------------------------- users, rights, messages
 
 -- Persons and rights groups. SIFRESI is wider than the 15 characters typed on the form so that

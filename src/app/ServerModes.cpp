@@ -39,17 +39,20 @@ QString serverTarget(const QString& target) {
             else if (key == u"user")
                 user = m.captured(2);
             else if (key == u"password")
-                throw Error(QStringLiteral("Şifre komut satırında verilmez (başka kullanıcılar görebilir); bir ini "
-                                           "dosyasına ya da ~/.pgpass dosyasına yazınız."));
+                throw Error(
+                    QStringLiteral("Şifre komut satırında verilmez (başka kullanıcılar görebilir); bir ini "
+                                   "dosyasına ya da ~/.pgpass dosyasına yazınız."));
             else
                 throw Error(QStringLiteral("--copy-db hedefinde bilinmeyen anahtar: ") + m.captured(1));
         }
         if (!target.contains(u'='))
-            throw Error(QStringLiteral("--copy-db hedefi bulunamadı: ") + target +
-                        QStringLiteral(" (bir ini dosyası ya da \"host=... dbname=... user=...\" bekleniyor)"));
+            throw Error(
+                QStringLiteral("--copy-db hedefi bulunamadı: ") + target +
+                QStringLiteral(" (bir ini dosyası ya da \"host=... dbname=... user=...\" bekleniyor)"));
     }
     if (database.isEmpty())
-        throw Error(QStringLiteral("--copy-db hedefinde veri tabanı adı yok ([PostgreSQL] Veri Tabanı ya da dbname=)."));
+        throw Error(QStringLiteral(
+            "--copy-db hedefinde veri tabanı adı yok ([PostgreSQL] Veri Tabanı ya da dbname=)."));
     return TFSDM::postgresConnectionString(host, port, database, user, password);
 }
 
@@ -62,9 +65,9 @@ void report(const QList<servercopy::TableCopy>& tables, qint64 ms, bool* allMatc
         rows += t.targetRows;
         if (t.matches()) continue;
         *allMatch = false;
-        printErr(t.table + QStringLiteral(": dosyada ") + QString::number(t.sourceRows) + QStringLiteral(" kayıt (") +
-                 t.sourceChecksum + QStringLiteral("), sunucuda ") + QString::number(t.targetRows) +
-                 QStringLiteral(" kayıt (") + t.targetChecksum + u')');
+        printErr(t.table + QStringLiteral(": dosyada ") + QString::number(t.sourceRows) +
+                 QStringLiteral(" kayıt (") + t.sourceChecksum + QStringLiteral("), sunucuda ") +
+                 QString::number(t.targetRows) + QStringLiteral(" kayıt (") + t.targetChecksum + u')');
     }
     for (const servercopy::TableCopy& t : tables)
         if (t.sourceRows > 0 && t.matches())
@@ -72,19 +75,21 @@ void report(const QList<servercopy::TableCopy>& tables, qint64 ms, bool* allMatc
                      QStringLiteral(" kayıt, denetim toplamı ") + t.targetChecksum);
     const double seconds = qMax<qint64>(ms, 1) / 1000.0;
     printOut(QString::number(tables.size()) + QStringLiteral(" tablo, ") + QString::number(rows) +
-             QStringLiteral(" kayıt aktarıldı (") + QString::number(seconds, 'f', 1) + QStringLiteral(" sn, saniyede ") +
-             QString::number(qint64(rows / seconds)) + QStringLiteral(" kayıt)."));
+             QStringLiteral(" kayıt aktarıldı (") + QString::number(seconds, 'f', 1) +
+             QStringLiteral(" sn, saniyede ") + QString::number(qint64(rows / seconds)) +
+             QStringLiteral(" kayıt)."));
 }
 
 } // namespace
 
 int copyDatabaseToServer(const CommandLine& cl) {
     TFSDM sdm;
-    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0")) ==
-            QLatin1String("1") ||
+    if (sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                            QStringLiteral("0")) == QLatin1String("1") ||
         sdm.ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("PostgreSQL"), QStringLiteral("0")) ==
             QLatin1String("1")) {
-        printErr(QStringLiteral("Bu ev klasörü gömülü veri tabanını kullanmıyor; aktarılacak bir dosya yok."));
+        printErr(
+            QStringLiteral("Bu ev klasörü gömülü veri tabanını kullanmıyor; aktarılacak bir dosya yok."));
         return 2;
     }
     const QString file = sdm.embeddedDatabasePath(

@@ -35,13 +35,15 @@ TEST(ServerText, BracketedNamesBecomeQuotedOnes) {
         const char* out;
     } cases[] = {
         {"SELECT * FROM [USER] WHERE KODU='S'", "SELECT * FROM \"user\" WHERE KODU='S'"},
-        {"SELECT ODANO AS [Oda No], [TABLE] FROM [LOG]", "SELECT ODANO AS \"Oda No\", \"table\" FROM \"log\""},
+        {"SELECT ODANO AS [Oda No], [TABLE] FROM [LOG]",
+         "SELECT ODANO AS \"Oda No\", \"table\" FROM \"log\""},
         // Brackets inside literals and quoted names stay as they are.
         {"SELECT '[USER]' AS \"[X]\" FROM CONFIG", "SELECT '[USER]' AS \"[X]\" FROM CONFIG"},
         {"SELECT 1 -- [yorum]\nFROM [Otel]", "SELECT 1 -- [yorum]\nFROM \"otel\""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SqlDialect::postgres().serverText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(SqlDialect::postgres().serverText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
+            << c.in;
     // The other servers read brackets themselves.
     EXPECT_EQ(SqlDialect::sqlite().serverText("SELECT * FROM [USER]"), "SELECT * FROM [USER]");
 }
@@ -54,6 +56,49 @@ protected:
     }
     std::unique_ptr<PgDatabase> pg;
 };
+
+// The server's schema has every table, column, key and index of the embedded one.
+TEST_F(Postgres, TheServerSchemaMatchesTheEmbeddedOne) {
+    TFSDM::CreatePostgresSchema(pg->connectionString());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("KESTROM.db");
+    TFSDM::CreateEmbeddedDatabase(file);
+    TKestromDB embedded(QStringLiteral("embedded")), server(QStringLiteral("server"));
+    embedded.setConnectionString("Driver=SQLite;Data Source=" + file);
+    server.setConnectionString(pg->connectionString());
+    const auto names = [](TKestromDB& db, const QString& sql) {
+        db.open();
+        QSqlQuery q(db.database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList list;
+        while (q.next())
+            list << q.value(0).toString().toUpper();
+        list.sort();
+        return list;
+    };
+    const QStringList tables =
+        names(embedded,
+              "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite%'");
+    EXPECT_EQ(
+        tables,
+        names(server, "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"));
+    for (const QString& t : tables) {
+        QStringList a, b;
+        for (const auto& [column, type] : embedded.tableColumns(t))
+            a << column.toUpper();
+        for (const auto& [column, type] : server.tableColumns(t))
+            b << column.toUpper();
+        EXPECT_EQ(a, b) << t.toStdString();
+        EXPECT_EQ(embedded.primaryKey(t), server.primaryKey(t)) << t.toStdString();
+    }
+    // Every index of the embedded schema, by name; the server adds its Turkish name indexes.
+    const QStringList embeddedIndexes =
+        names(embedded, "SELECT name FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite%'");
+    const QStringList serverIndexes =
+        names(server, "SELECT indexname FROM pg_indexes WHERE schemaname = 'public'");
+    for (const QString& index : embeddedIndexes)
+        EXPECT_TRUE(serverIndexes.contains(index)) << index.toStdString();
+}
 
 TEST_F(Postgres, AServerThatCannotBeReachedIsNamedInTurkish) {
     const struct {
@@ -86,10 +131,12 @@ TEST_F(Postgres, TurkishNamePrefixesMatchEveryCaseThroughTheIndex) {
     TFSDM::CreatePostgresSchema(pg->connectionString());
     TKestromDB db(QStringLiteral("names"));
     db.setConnectionString(pg->connectionString());
-    const char* names[] = {"ışık deniz", "IŞIL KAYA", "Işıklı Ömer", "İsmail Şen", "ismet çelik", "Iraz Ünal"};
+    const char* names[] = {"ışık deniz", "IŞIL KAYA",   "Işıklı Ömer",
+                           "İsmail Şen", "ismet çelik", "Iraz Ünal"};
     int mid = 1;
     for (const char* n : names)
-        db.execute(QStringLiteral("INSERT INTO MISAFIR (MID, ADI) VALUES (?, ?)"), {mid++, QString::fromUtf8(n)});
+        db.execute(QStringLiteral("INSERT INTO MISAFIR (MID, ADI) VALUES (?, ?)"),
+                   {mid++, QString::fromUtf8(n)});
     const SqlDialect& d = db.dialect();
     const auto matching = [&](const char* op, const char* value) {
         QSqlQuery q(db.database());
@@ -166,9 +213,11 @@ TEST_F(Postgres, AHotelMovesToTheServerWholeAndOnlyOnce) {
         QSqlQuery q(db);
         // Values that must travel exactly: quotes, tabs, new lines, backslashes, Turkish letters,
         // an empty date, a table the server's schema does not have.
-        ASSERT_TRUE(q.exec("UPDATE MISAFIR SET NOTLAR = 'O''Neil\t\\yol\nğüşiöçİı', DOGUMTARIHI = '' WHERE MID = "
-                           "(SELECT MIN(MID) FROM MISAFIR)"));
-        ASSERT_TRUE(q.exec("CREATE TABLE EKTABLO (NO INTEGER PRIMARY KEY, METIN NVARCHAR(20), ZAMAN DATETIME)"));
+        ASSERT_TRUE(
+            q.exec("UPDATE MISAFIR SET NOTLAR = 'O''Neil\t\\yol\nğüşiöçİı', DOGUMTARIHI = '' WHERE MID = "
+                   "(SELECT MIN(MID) FROM MISAFIR)"));
+        ASSERT_TRUE(
+            q.exec("CREATE TABLE EKTABLO (NO INTEGER PRIMARY KEY, METIN NVARCHAR(20), ZAMAN DATETIME)"));
         ASSERT_TRUE(q.exec("INSERT INTO EKTABLO VALUES (1, 'bir', '2026-12-14 10:11:12'), (2, NULL, NULL)"));
         db.close();
     }
@@ -225,7 +274,8 @@ TEST_F(Postgres, TheCommandLineMakesAndFillsServerDatabases) {
         QProcess p;
         p.start(QStringLiteral(TAVIO_PDKB_BINARY), QStringList{QStringLiteral("--home"), home.path()} + args);
         EXPECT_TRUE(p.waitForFinished(120000));
-        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        return std::pair{p.exitCode(),
+                         QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };
     {
         QFile ini(serverHome.filePath("Database.Ini"));
@@ -247,7 +297,8 @@ TEST_F(Postgres, TheCommandLineMakesAndFillsServerDatabases) {
     const auto [again, againSaid] = run(fileHome, {"--copy-db", spec});
     EXPECT_EQ(again, 2);
     EXPECT_TRUE(againSaid.contains("kayıt var")) << againSaid.toStdString();
-    const auto [bad, badSaid] = run(fileHome, {"--copy-db", "host=" + target.host() + " dbname=yok_vt user=tavio"});
+    const auto [bad, badSaid] =
+        run(fileHome, {"--copy-db", "host=" + target.host() + " dbname=yok_vt user=tavio"});
     EXPECT_EQ(bad, 2);
     EXPECT_TRUE(badSaid.contains("yok_vt veri tabanı yok")) << badSaid.toStdString();
     const auto [secret, secretSaid] = run(fileHome, {"--copy-db", spec + " password=gizli"});

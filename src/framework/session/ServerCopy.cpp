@@ -64,7 +64,8 @@ public:
     void prepare(Statement& s, const QString& sql) const {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s.st, nullptr) != SQLITE_OK)
-            throw Error(QStringLiteral("Veri tabanı dosyası okunamadı: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+            throw Error(QStringLiteral("Veri tabanı dosyası okunamadı: ") +
+                        QString::fromUtf8(sqlite3_errmsg(m_db)));
     }
     // Tables with their columns and declared types, in the order the file made them.
     QList<std::pair<QString, QList<std::pair<QString, QString>>>> tables() const {
@@ -73,14 +74,16 @@ public:
         prepare(names, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
                                       "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
         while (sqlite3_step(names.st) == SQLITE_ROW) {
-            const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.st, 0)));
+            const QString table =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.st, 0)));
             Statement cols;
-            prepare(cols, QStringLiteral("SELECT name, type FROM pragma_table_info(") + SqlDialect::quote(table) +
-                              QStringLiteral(") ORDER BY cid"));
+            prepare(cols, QStringLiteral("SELECT name, type FROM pragma_table_info(") +
+                              SqlDialect::quote(table) + QStringLiteral(") ORDER BY cid"));
             QList<std::pair<QString, QString>> columns;
             while (sqlite3_step(cols.st) == SQLITE_ROW)
-                columns.append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols.st, 0))),
-                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols.st, 1)))});
+                columns.append(
+                    {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols.st, 0))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(cols.st, 1)))});
             result.append({table, columns});
         }
         return result;
@@ -98,7 +101,8 @@ public:
     explicit Target(const QString& connectionString)
         : m_db(QStringLiteral("tavio-copy-") + QUuid::createUuid().toString()) {
         m_db.setConnectionString(connectionString);
-        if (!m_db.isPostgres()) throw Error(QStringLiteral("Aktarımın hedefi bir PostgreSQL veri tabanı olmalıdır."));
+        if (!m_db.isPostgres())
+            throw Error(QStringLiteral("Aktarımın hedefi bir PostgreSQL veri tabanı olmalıdır."));
         m_db.open();
         const QVariant h = m_db.database().driver()->handle();
         if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
@@ -112,7 +116,8 @@ public:
     std::unique_ptr<PGresult, void (*)(PGresult*)> run(const QString& sql) const {
         std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(m_conn, sql.toUtf8().constData()), PQclear);
         const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN) throw failure(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN)
+            throw failure(r.get());
         return r;
     }
     QString value(const QString& sql) const {
@@ -122,19 +127,22 @@ public:
     // Server columns of a table by upper-case name: type, and the longest text a VARCHAR takes.
     QHash<QString, std::pair<QString, int>> columns(const QString& table) const {
         QHash<QString, std::pair<QString, int>> cols;
-        const auto r = run(QStringLiteral("SELECT upper(column_name), data_type, COALESCE(character_maximum_length, 0) "
-                                          "FROM information_schema.columns WHERE table_schema = current_schema() "
-                                          "AND table_name = ") +
-                           SqlDialect::quote(table.toLower()));
+        const auto r =
+            run(QStringLiteral("SELECT upper(column_name), data_type, COALESCE(character_maximum_length, 0) "
+                               "FROM information_schema.columns WHERE table_schema = current_schema() "
+                               "AND table_name = ") +
+                SqlDialect::quote(table.toLower()));
         for (int i = 0; i < PQntuples(r.get()); ++i)
             cols.insert(QString::fromUtf8(PQgetvalue(r.get(), i, 0)),
-                        {QString::fromUtf8(PQgetvalue(r.get(), i, 1)), QByteArray(PQgetvalue(r.get(), i, 2)).toInt()});
+                        {QString::fromUtf8(PQgetvalue(r.get(), i, 1)),
+                         QByteArray(PQgetvalue(r.get(), i, 2)).toInt()});
         return cols;
     }
     QStringList tables() const {
         QStringList names;
-        const auto r = run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                          "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
+        const auto r =
+            run(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                               "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
         for (int i = 0; i < PQntuples(r.get()); ++i)
             names << QString::fromUtf8(PQgetvalue(r.get(), i, 0));
         return names;
@@ -157,7 +165,8 @@ public:
     }
     // Runs a query row by row (libpq's single-row mode), so a large table never sits in memory.
     void eachRow(const QString& sql, const std::function<void(PGresult*)>& row) const {
-        if (!PQsendQuery(m_conn, sql.toUtf8().constData()) || !PQsetSingleRowMode(m_conn)) throw connectionFailure();
+        if (!PQsendQuery(m_conn, sql.toUtf8().constData()) || !PQsetSingleRowMode(m_conn))
+            throw connectionFailure();
         QString error;
         while (PGresult* r = PQgetResult(m_conn)) {
             const ExecStatusType status = PQresultStatus(r);
@@ -178,7 +187,8 @@ private:
                          .message());
     }
     Error connectionFailure() const {
-        return Error(QStringLiteral("PostgreSQL bağlantısı koptu: ") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        return Error(QStringLiteral("PostgreSQL bağlantısı koptu: ") +
+                     QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
     }
 
     TKestromDB m_db;
@@ -273,10 +283,10 @@ qint64 copyRows(const Source& source, const Target& target, const Table& table) 
     for (const Column& c : table.columns)
         names << u'"' + c.name + u'"';
     Source::Statement read;
-    source.prepare(read, QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM \"") + table.name +
-                             u'"');
-    target.run(QStringLiteral("COPY ") + serverName(table.name) + QStringLiteral(" (") + columnList(table.columns) +
-               QStringLiteral(") FROM STDIN"));
+    source.prepare(read, QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM \"") +
+                             table.name + u'"');
+    target.run(QStringLiteral("COPY ") + serverName(table.name) + QStringLiteral(" (") +
+               columnList(table.columns) + QStringLiteral(") FROM STDIN"));
     QByteArray buffer;
     buffer.reserve(1 << 20);
     qint64 rows = 0;
@@ -338,15 +348,15 @@ void widenForLongerTexts(const Source& source, const Target& target, const Table
     }
     if (limited.isEmpty()) return;
     Source::Statement read;
-    source.prepare(read, QStringLiteral("SELECT ") + lengths.join(u',') + QStringLiteral(" FROM \"") + table.name +
-                             u'"');
+    source.prepare(read, QStringLiteral("SELECT ") + lengths.join(u',') + QStringLiteral(" FROM \"") +
+                             table.name + u'"');
     if (sqlite3_step(read.st) != SQLITE_ROW) return;
     for (int i = 0; i < limited.size(); ++i) {
         const int longest = sqlite3_column_int(read.st, i);
         if (longest > limited[i].second)
-            target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) + QStringLiteral(" ALTER COLUMN ") +
-                       serverName(limited[i].first) + QStringLiteral(" TYPE VARCHAR(") + QString::number(longest) +
-                       u')');
+            target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) +
+                       QStringLiteral(" ALTER COLUMN ") + serverName(limited[i].first) +
+                       QStringLiteral(" TYPE VARCHAR(") + QString::number(longest) + u')');
     }
 }
 
@@ -409,11 +419,13 @@ QString serverType(const QString& declared) {
     if (t.startsWith(QLatin1String("DATETIME")) || t.startsWith(QLatin1String("TIMESTAMP")) || t == u"DATE")
         return QStringLiteral("TIMESTAMP(0)");
     if (t == u"BIT" || t == u"SMALLINT" || t == u"TINYINT") return QStringLiteral("SMALLINT");
-    if (t.startsWith(QLatin1String("INT")) || t == u"BIGINT") return t == u"BIGINT" ? t : QStringLiteral("INTEGER");
-    if (t.startsWith(QLatin1String("FLOAT")) || t == u"REAL" || t == u"DOUBLE" || t.startsWith(QLatin1String("NUMERIC")) ||
-        t.startsWith(QLatin1String("DECIMAL")) || t == u"MONEY")
+    if (t.startsWith(QLatin1String("INT")) || t == u"BIGINT")
+        return t == u"BIGINT" ? t : QStringLiteral("INTEGER");
+    if (t.startsWith(QLatin1String("FLOAT")) || t == u"REAL" || t == u"DOUBLE" ||
+        t.startsWith(QLatin1String("NUMERIC")) || t.startsWith(QLatin1String("DECIMAL")) || t == u"MONEY")
         return QStringLiteral("DOUBLE PRECISION");
-    if (t == u"BLOB" || t == u"IMAGE" || t.startsWith(QLatin1String("VARBINARY"))) return QStringLiteral("BYTEA");
+    if (t == u"BLOB" || t == u"IMAGE" || t.startsWith(QLatin1String("VARBINARY")))
+        return QStringLiteral("BYTEA");
     return QStringLiteral("TEXT");
 }
 
@@ -446,8 +458,9 @@ QList<TableCopy> copyToServer(const QString& databaseFile, const QString& connec
     // A server that holds anything is not written to.
     for (const QString& t : existing)
         if (target.value(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + serverName(t) + u')') == u"t")
-            throw Error(QStringLiteral("Sunucudaki ") + target.name() + QStringLiteral(" veri tabanında kayıt var (") +
-                        t.toUpper() + QStringLiteral(" tablosu); aktarım yapılmadı. Boş bir veri tabanı gösteriniz."));
+            throw Error(QStringLiteral("Sunucudaki ") + target.name() +
+                        QStringLiteral(" veri tabanında kayıt var (") + t.toUpper() +
+                        QStringLiteral(" tablosu); aktarım yapılmadı. Boş bir veri tabanı gösteriniz."));
 
     QList<Table> tables;
     for (const auto& [name, declared] : sourceTables) {
@@ -457,14 +470,14 @@ QList<TableCopy> copyToServer(const QString& databaseFile, const QString& connec
             QStringList defs;
             for (const auto& [column, type] : declared)
                 defs << serverName(column) + u' ' + serverType(type);
-            target.run(QStringLiteral("CREATE TABLE ") + serverName(name) + QStringLiteral(" (") + defs.join(u',') +
-                       u')');
+            target.run(QStringLiteral("CREATE TABLE ") + serverName(name) + QStringLiteral(" (") +
+                       defs.join(u',') + u')');
             serverColumns = target.columns(name);
         }
         for (const auto& [column, type] : declared) {
             if (!serverColumns.contains(column.toUpper())) {
-                target.run(QStringLiteral("ALTER TABLE ") + serverName(name) + QStringLiteral(" ADD COLUMN ") +
-                           serverName(column) + u' ' + serverType(type));
+                target.run(QStringLiteral("ALTER TABLE ") + serverName(name) +
+                           QStringLiteral(" ADD COLUMN ") + serverName(column) + u' ' + serverType(type));
                 serverColumns = target.columns(name);
             }
             table.columns.append({column, kindOfServerType(serverColumns.value(column.toUpper()).first)});
@@ -476,21 +489,24 @@ QList<TableCopy> copyToServer(const QString& databaseFile, const QString& connec
     qint64 copied = 0;
     for (const Table& table : tables) {
         // The rows arrive as they are: the server's own triggers (the word queue) stay quiet.
-        target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) + QStringLiteral(" DISABLE TRIGGER USER"));
+        target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) +
+                   QStringLiteral(" DISABLE TRIGGER USER"));
         copied += copyRows(source, target, table);
-        target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) + QStringLiteral(" ENABLE TRIGGER USER"));
+        target.run(QStringLiteral("ALTER TABLE ") + serverName(table.name) +
+                   QStringLiteral(" ENABLE TRIGGER USER"));
         if (progress) progress(table.name, copied);
     }
     // Numbers the server gives from now on continue after the copied ones.
-    const auto identities = target.run(QStringLiteral(
-        "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = current_schema() "
-        "AND is_identity = 'YES'"));
+    const auto identities =
+        target.run(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE "
+                                  "table_schema = current_schema() "
+                                  "AND is_identity = 'YES'"));
     for (int i = 0; i < PQntuples(identities.get()); ++i) {
         const QString t = u'"' + QString::fromUtf8(PQgetvalue(identities.get(), i, 0)) + u'"';
         const QString c = QString::fromUtf8(PQgetvalue(identities.get(), i, 1));
         target.run(QStringLiteral("SELECT setval(pg_get_serial_sequence(") + SqlDialect::quote(t) + u',' +
-                   SqlDialect::quote(c) + QStringLiteral("), COALESCE(MAX(\"") + c + QStringLiteral("\"), 1), MAX(\"") +
-                   c + QStringLiteral("\") IS NOT NULL) FROM ") + t);
+                   SqlDialect::quote(c) + QStringLiteral("), COALESCE(MAX(\"") + c +
+                   QStringLiteral("\"), 1), MAX(\"") + c + QStringLiteral("\") IS NOT NULL) FROM ") + t);
     }
     target.run(QStringLiteral("COMMIT"));
     rollback.done = true;
