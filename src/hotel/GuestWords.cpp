@@ -102,9 +102,10 @@ int foldRows(QSqlQuery& read, WordWriter& out, qint64* last = nullptr) {
 }
 
 // A folded word's range: the stored words that begin with it. On SQLite two comparisons on the
-// key (U+10FFFF follows every letter); on SQL Server a prefix LIKE on it.
+// key (U+10FFFF follows every letter); on the servers a prefix LIKE on it (words hold letters
+// and digits only, never a wildcard).
 QString wordRange(const SqlDialect& d, const QString& column, const QString& word) {
-    if (d.isSqlServer()) return column + QStringLiteral(" LIKE ") + QuoteSQL(QString(word + u'%'));
+    if (!d.isSqlite()) return column + QStringLiteral(" LIKE ") + QuoteSQL(QString(word + u'%'));
     return column + QStringLiteral(">=") + QuoteSQL(word) + QStringLiteral(" AND ") + column +
            QStringLiteral("<") + QuoteSQL(word) + QStringLiteral("||char(1114111)");
 }
@@ -141,7 +142,8 @@ void rebuild(const QSqlDatabase& db) {
                       d.limitClause(top)))
         fail(read);
     WordWriter out(db);
-    qint64 after = std::numeric_limits<qint64>::min();
+    // Below every guest number an INTEGER column holds (the server checks the bound value too).
+    qint64 after = std::numeric_limits<qint32>::min();
     int count = kGuestsPerRead;
     while (count == kGuestsPerRead) {
         read.bindValue(0, after);

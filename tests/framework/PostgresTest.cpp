@@ -8,6 +8,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/session/ServerCopy.h"
 #include "framework/session/TFSDM.h"
+#include "hotel/GuestWords.h"
 #include "platform/Errors.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,34 @@ TEST_F(Postgres, TurkishNamePrefixesMatchEveryCaseThroughTheIndex) {
         text += plan.value(0).toString() + u'\n';
     EXPECT_TRUE(text.contains("ix_misafir_adi_tr")) << text.toStdString();
     EXPECT_TRUE(text.contains("~>=~")) << text.toStdString();
+}
+
+// Guests written straight into the register are queued by the server's triggers, folded into
+// the word table, and found by the start of any word of their names.
+TEST_F(Postgres, GuestsAreFoundByTheStartOfAnyWord) {
+    TFSDM::CreatePostgresSchema(pg->connectionString());
+    TKestromDB db(QStringLiteral("words"));
+    db.setConnectionString(pg->connectionString());
+    db.execute(QString::fromUtf8(
+        "INSERT INTO MISAFIR (MID, AD, SOYAD, ADI) VALUES (1, 'Serkan', 'Kaya', 'Kaya "
+        "Serkan'), (2, 'Işıl', 'Aydın', 'Aydın Işıl'), (3, 'Pınar', 'Kayalı', 'Kayalı Pınar')"));
+    guestwords::catchUp(db);
+    const auto found = [&](const char* typed) {
+        QSqlQuery q(db.database());
+        QStringList words;
+        for (const QString& w : QString::fromUtf8(typed).split(u' ', Qt::SkipEmptyParts))
+            words << guestwords::fold(w);
+        EXPECT_TRUE(q.exec(db.serverText(guestwords::findStatement(db.dialect(), words, 10))));
+        QList<int> mids;
+        while (q.next())
+            mids << q.value(1).toInt();
+        std::sort(mids.begin(), mids.end());
+        return mids;
+    };
+    EXPECT_EQ(found("kaya"), (QList<int>{1, 3}));
+    EXPECT_EQ(found("ışı"), QList<int>{2});
+    EXPECT_EQ(found("pın kay"), QList<int>{3});
+    EXPECT_EQ(found("yok"), QList<int>{});
 }
 
 TEST_F(Postgres, TwoDesksTakingNumbersAtOnceNeverShareOne) {
