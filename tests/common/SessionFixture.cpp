@@ -37,8 +37,8 @@ std::string serverName(const ::testing::TestParamInfo<Server>& info) {
 
 void ServerFixture::SetUp() {
     SessionFixture::SetUp();
-    server = GetParam();
-    if (server == Server::Postgres && !pgServerMissing().isEmpty())
+    database = GetParam();
+    if (database == Server::Postgres && !pgServerMissing().isEmpty())
         GTEST_SKIP() << pgServerMissing().toStdString();
 }
 
@@ -57,7 +57,7 @@ const char* const kStartRows[] = {
 } // namespace
 
 void SessionFixture::startSession() {
-    if (server == Server::Postgres) {
+    if (database == Server::Postgres) {
         if (!pgServerMissing().isEmpty()) return;
         pg = std::make_unique<PgDatabase>();
         QFile ini(path(QStringLiteral("Database.Ini")));

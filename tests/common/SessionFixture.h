@@ -36,7 +36,7 @@ protected:
 
     // The database startSession() prepares: the embedded file, or a new database on the private
     // PostgreSQL server of the test run.
-    Server server = Server::Embedded;
+    Server database = Server::Embedded;
     std::unique_ptr<PgDatabase> pg;
 
     QTemporaryDir home;
