@@ -317,20 +317,20 @@ TEST_F(Postgres, TheCommandLineMakesAndFillsServerDatabases) {
 
     ASSERT_EQ(run(fileHome, {"--init-db", "--demo", "8"}).first, 0);
     PgDatabase target;
-    const QString spec = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                             .arg(target.host(), target.port(), target.name(), target.user());
-    const auto [copied, copySaid] = run(fileHome, {"--copy-db", spec});
+    const QString where = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                              .arg(target.host(), target.port(), target.name(), target.user());
+    const auto [copied, copySaid] = run(fileHome, {"--copy-db", where});
     EXPECT_EQ(copied, 0) << copySaid.toStdString();
     EXPECT_TRUE(copySaid.contains("Denetim tuttu")) << copySaid.toStdString();
     EXPECT_TRUE(copySaid.contains(QRegularExpression("MISAFIR +\\d+ kayıt"))) << copySaid.toStdString();
-    const auto [again, againSaid] = run(fileHome, {"--copy-db", spec});
+    const auto [again, againSaid] = run(fileHome, {"--copy-db", where});
     EXPECT_EQ(again, 2);
     EXPECT_TRUE(againSaid.contains("kayıt var")) << againSaid.toStdString();
     const auto [bad, badSaid] =
         run(fileHome, {"--copy-db", "host=" + target.host() + " dbname=yok_vt user=tavio"});
     EXPECT_EQ(bad, 2);
     EXPECT_TRUE(badSaid.contains("yok_vt veri tabanı yok")) << badSaid.toStdString();
-    const auto [secret, secretSaid] = run(fileHome, {"--copy-db", spec + " password=gizli"});
+    const auto [secret, secretSaid] = run(fileHome, {"--copy-db", where + " password=gizli"});
     EXPECT_EQ(secret, 2);
     EXPECT_TRUE(secretSaid.contains("Şifre komut satırında verilmez")) << secretSaid.toStdString();
 }

@@ -277,14 +277,18 @@ QString columnList(const QList<Column>& columns) {
     return names.join(u',');
 }
 
-// Rows of a source table through COPY; returns how many.
-qint64 copyRows(const Source& source, const Target& target, const Table& table) {
+// Every column of a table of the embedded file, in the table's order.
+QString sourceSelect(const Table& table) {
     QStringList names;
     for (const Column& c : table.columns)
         names << u'"' + c.name + u'"';
+    return QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM \"") + table.name + u'"';
+}
+
+// Rows of a source table through COPY; returns how many.
+qint64 copyRows(const Source& source, const Target& target, const Table& table) {
     Source::Statement read;
-    source.prepare(read, QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM \"") +
-                             table.name + u'"');
+    source.prepare(read, sourceSelect(table));
     target.run(QStringLiteral("COPY ") + serverName(table.name) + QStringLiteral(" (") +
                columnList(table.columns) + QStringLiteral(") FROM STDIN"));
     QByteArray buffer;
@@ -364,14 +368,10 @@ TableCopy check(const Source& source, const Target& target, const Table& table) 
     TableCopy result;
     result.table = table.name;
     const int n = int(table.columns.size());
-    QStringList names;
-    for (const Column& c : table.columns)
-        names << u'"' + c.name + u'"';
     {
         Checksum sum;
         Source::Statement read;
-        source.prepare(read, QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM \"") +
-                                 table.name + u'"');
+        source.prepare(read, sourceSelect(table));
         QList<std::optional<QByteArray>> values(n);
         while (sqlite3_step(read.st) == SQLITE_ROW) {
             for (int c = 0; c < n; ++c) {
