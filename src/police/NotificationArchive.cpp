@@ -81,8 +81,11 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
     TKestromDB& db = m_session.DB;
     db.open();
     const bool server = !db.isSqlite();
-    // Numbers are taken inside the transaction, which holds the write lock from its start.
-    const QString lockHint = server ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
+    // Numbers are taken inside the transaction, which holds the write lock from its start: on
+    // SQL Server through the reads' lock hints, on PostgreSQL a lock on the archive's table that
+    // only another desk saving a file waits for.
+    const QString lockHint =
+        server && !db.isPostgres() ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
     QSqlDatabase conn = db.database();
     const auto run = [&](QSqlQuery& q) {
         if (!q.exec())
@@ -101,6 +104,7 @@ int NotificationArchive::record(const QString& path, const QByteArray& bytes, co
         }
         QSqlQuery q(conn);
         q.setForwardOnly(true);
+        if (db.isPostgres()) db.execute(QStringLiteral("LOCK TABLE BILDIRIM IN SHARE ROW EXCLUSIVE MODE"));
         const QString nextFile = QStringLiteral("SELECT MAX(BILDIRIMID) FROM BILDIRIM") + lockHint;
         db.notify(nextFile);
         q.prepare(nextFile);

@@ -10,6 +10,7 @@
 #include "police/NotificationFile.h"
 #include "police/PoliceReport.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace tavio {
@@ -50,6 +51,21 @@ const QString kGroupTest = QStringLiteral("(MISAFIR.GRUBU IS NULL OR MISAFIR.GRU
 QString code(const char* column, bool asCleaned) {
     const QString c = QString::fromLatin1(column);
     return asCleaned ? QStringLiteral("UPPER(") + c + u')' : c;
+}
+
+// PostgreSQL folds names that are not quoted to lower case: there the file's column names are
+// quoted where the list names them (after AS and in its ORDER BY), so the columns keep them.
+QString withColumnNames(const SqlDialect& d, QString sql) {
+    if (!d.isPostgres()) return sql;
+    static const QRegularExpression named = [] {
+        QStringList names;
+        for (const char* c : kNotificationColumns)
+            names << QString::fromLatin1(c);
+        return QRegularExpression(QStringLiteral("\\b(AS|Order By) (") + names.join(u'|') +
+                                  QStringLiteral(")\\b"));
+    }();
+    sql.replace(named, QStringLiteral("\\1 \"\\2\""));
+    return sql;
 }
 
 } // namespace
@@ -134,8 +150,9 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, boo
         afterBlank =
             sub + QStringLiteral("(Right(RTRIM(ADI), LEN(RTRIM(ADI))-CHARINDEX(' ',RTRIM(ADI))),1,80)");
     } else {
-        upToBlank = sub + QStringLiteral("(substr(RTRIM(ADI),1,instr(RTRIM(ADI),' ')),1,80)");
-        afterBlank = sub + QStringLiteral("(substr(RTRIM(ADI),instr(RTRIM(ADI),' ')+1),1,80)");
+        const QString blank = d.charIndex(QStringLiteral("' '"), QStringLiteral("RTRIM(ADI)"));
+        upToBlank = sub + QStringLiteral("(substr(RTRIM(ADI),1,") + blank + QStringLiteral("),1,80)");
+        afterBlank = sub + QStringLiteral("(substr(RTRIM(ADI),") + blank + QStringLiteral("+1),1,80)");
     }
     // The first name and surname as typed (AD, SOYAD) when both are filled; the split of the
     // full name, by the setting, for guests that lack them (rows written by other programs).
@@ -153,33 +170,43 @@ QString NotificationList::selectList(const SqlDialect& d, bool surnameFirst, boo
     const QString address = d.concat(parts);
     // The arrival date with the check-in time, or at 00:00:00 when the time is empty; NULL without
     // an arrival date. The time is the last eight characters of GCISAATI.
-    const QString arrival =
-        d.isSqlServer()
-            ? QStringLiteral(
-                  "CITARIHI+CASE WHEN RTRIM(GCISAATI)<>'' THEN RIGHT(GCISAATI,8) ELSE '00:00:00' END "
-                  "AS GelisTarihi,  ")
-            : QStringLiteral("CASE WHEN RTRIM(CITARIHI)='' THEN NULL WHEN RTRIM(GCISAATI)<>'' THEN "
-                             "substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) ELSE substr(CITARIHI,1,10)||' "
-                             "00:00:00' END AS GelisTarihi,  ");
-    return sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") +
-           soyadi + QStringLiteral(" AS Soyadi,  ") + sub + QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") +
-           sub + QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub +
-           QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
-           QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub +
-           QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub + u'(' + code("KIMLIKTURU", asCleaned) +
-           QStringLiteral(" ,1,1) AS KimlikBelgesiTuru,  ") + sub +
-           QStringLiteral("(KIMLIKNO ,1,20) AS KimlikSeriNo,  ") + sub +
-           QStringLiteral("(NKOIL ,1,80) AS NufusaKayitliOlduguIl,  ") + sub +
-           QStringLiteral("(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  ") + sub +
-           QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") +
-           QStringLiteral("NCILT AS NufusCilt,  ") + QStringLiteral("NAILESIRA AS NufusAileSira,  ") +
-           QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub + u'(' + code("CINSIYETI", asCleaned) +
-           QStringLiteral(",1,1) AS Cinsiyet,  ") + sub + u'(' + code("MHALI", asCleaned) +
-           QStringLiteral(",1,1) AS MedeniHali,  ") + sub + QStringLiteral("(ISI,1,80) AS Isi,  ") + sub +
-           u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") + arrival +
-           QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
-           QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub +
-           QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo ");
+    QString arrival;
+    if (d.isSqlServer())
+        arrival = QStringLiteral(
+            "CITARIHI+CASE WHEN RTRIM(GCISAATI)<>'' THEN RIGHT(GCISAATI,8) ELSE '00:00:00' END ");
+    else if (d.isPostgres())
+        // The date as ISO text whatever the server's date style; the text is read back as a
+        // date-time like the embedded database's.
+        arrival = QStringLiteral(
+            "CASE WHEN CITARIHI IS NULL THEN NULL WHEN RTRIM(GCISAATI)<>'' THEN "
+            "TO_CHAR(CITARIHI,'YYYY-MM-DD')||' '||RIGHT(GCISAATI,8) ELSE TO_CHAR(CITARIHI,'YYYY-MM-DD')||' "
+            "00:00:00' END ");
+    else
+        arrival = QStringLiteral(
+            "CASE WHEN RTRIM(CITARIHI)='' THEN NULL WHEN RTRIM(GCISAATI)<>'' THEN "
+            "substr(CITARIHI,1,10)||' '||substr(GCISAATI,-8) ELSE substr(CITARIHI,1,10)||' 00:00:00' END ");
+    arrival += QStringLiteral("AS GelisTarihi,  ");
+    return withColumnNames(
+        d, sub + QStringLiteral("(VATNO,1,11) AS TCKimlikNo,  ") + adi + QStringLiteral(" AS Adi,  ") +
+               soyadi + QStringLiteral(" AS Soyadi,  ") + sub +
+               QStringLiteral("(BABAADI ,1,80) AS BabaAdi,  ") + sub +
+               QStringLiteral("(ANNEADI ,1,80) AS AnaAdi,  ") + sub +
+               QStringLiteral("(DOGUMYERI ,1,80) AS DogumYeri,  ") +
+               QStringLiteral("DOGUMTARIHI AS DogumTarihi,  ") + sub +
+               QStringLiteral("(UYRUK ,1,5) AS Uyrugu,  ") + sub + u'(' + code("KIMLIKTURU", asCleaned) +
+               QStringLiteral(" ,1,1) AS KimlikBelgesiTuru,  ") + sub +
+               QStringLiteral("(KIMLIKNO ,1,20) AS KimlikSeriNo,  ") + sub +
+               QStringLiteral("(NKOIL ,1,80) AS NufusaKayitliOlduguIl,  ") + sub +
+               QStringLiteral("(NKOILCE ,1,80) AS NufusaKayitliOlduguIlce,  ") + sub +
+               QStringLiteral("(NKOMAHALLE ,1,80) AS NufusaKayitliOlduguMahalle,  ") +
+               QStringLiteral("NCILT AS NufusCilt,  ") + QStringLiteral("NAILESIRA AS NufusAileSira,  ") +
+               QStringLiteral("NSIRANO AS NufusSiraNo,  ") + sub + u'(' + code("CINSIYETI", asCleaned) +
+               QStringLiteral(",1,1) AS Cinsiyet,  ") + sub + u'(' + code("MHALI", asCleaned) +
+               QStringLiteral(",1,1) AS MedeniHali,  ") + sub + QStringLiteral("(ISI,1,80) AS Isi,  ") + sub +
+               u'(' + address + QStringLiteral(",1,255) AS IkametAdresi,  ") + arrival +
+               QStringLiteral("COUTTARIHI AS AyrilisTarihi,  ") + sub +
+               QStringLiteral("(ODANO,1,15) AS VerilenOdaNo,  ") + sub +
+               QStringLiteral("(PLAKANO,1,20) AS AracPlakaNo "));
 }
 
 QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, bool asCleaned) {
@@ -194,8 +221,8 @@ QString NotificationList::listStatement(const SqlDialect& d, bool surnameFirst, 
                      QStringLiteral("<>0 AND ACENTA IS NOT NULL AND ODANO NOT LIKE ") + QStringLiteral("'") +
                      QStringLiteral("G%") + QStringLiteral("'");
     }
-    return QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") tbl1 Order By VerilenOdaNo ");
+    return withColumnNames(d, QStringLiteral("SELECT * FROM (") + slots.join(QStringLiteral(" UNION ALL ")) +
+                                  QStringLiteral(") tbl1 Order By VerilenOdaNo "));
 }
 
 QString NotificationList::surveyStatement(bool asCleaned) {
@@ -355,11 +382,17 @@ QString NotificationList::leftOutStatement() {
            QStringLiteral(") tbl1 ORDER BY ODANO");
 }
 
-QString NotificationList::arrivalStatement() {
-    return QStringLiteral(
-               "SELECT ODANO, CASE WHEN RTRIM(CITARIHI)<>'' THEN 0 ELSE 1 END AS TARIHYOK FROM CIN WHERE "
-               "ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%' AND (CASE "
-               "WHEN RTRIM(CITARIHI)<>'' AND RTRIM(GCISAATI)<>'' THEN 0 ELSE 1 END)=1 AND EXISTS (SELECT "
+QString NotificationList::arrivalStatement(const SqlDialect& d) {
+    // An arrival date is there when it is not NULL; the embedded database also counts an empty
+    // text as none.
+    const QString dated =
+        d.isPostgres() ? QStringLiteral("CITARIHI IS NOT NULL") : QStringLiteral("RTRIM(CITARIHI)<>''");
+    return QStringLiteral("SELECT ODANO, CASE WHEN ") + dated +
+           QStringLiteral(" THEN 0 ELSE 1 END AS TARIHYOK FROM CIN WHERE "
+                          "ACENTA IS NOT NULL AND ODANO NOT LIKE 'G%' AND (CASE WHEN ") +
+           dated +
+           QStringLiteral(
+               " AND RTRIM(GCISAATI)<>'' THEN 0 ELSE 1 END)=1 AND EXISTS (SELECT "
                "MISAFIR.MID FROM MISAFIR WHERE MISAFIR.MID IN (CIN.MID1,CIN.MID2,CIN.MID3,CIN.MID4,CIN.MID5) "
                "AND MISAFIR.MID<>0 AND ") +
            kGroupTest + QStringLiteral(") ORDER BY ODANO");
@@ -368,7 +401,7 @@ QString NotificationList::arrivalStatement() {
 QStringList NotificationList::arrivalWarnings() {
     QStringList lines;
     TDDSet& found = m_session.qRapor2;
-    if (!m_session.OpenSQL2(arrivalStatement())) {
+    if (!m_session.OpenSQL2(arrivalStatement(m_session.DB.dialect()))) {
         found.close();
         return lines;
     }

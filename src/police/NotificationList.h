@@ -68,7 +68,7 @@ public:
 
     // Listed stays without a check-in time (written at 00:00:00) or without an arrival date
     // (written empty): one "UYARI : " line each, naming the room.
-    static QString arrivalStatement();
+    static QString arrivalStatement(const SqlDialect& d);
     QStringList arrivalWarnings();
 
     // Staying guests the list leaves out (stays without an agency, rooms beginning with "G"):

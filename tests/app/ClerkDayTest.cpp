@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,7 +36,7 @@ namespace {
 
 const QDateTime kPrepared(QDate(2026, 12, 10), QTime(23, 30));
 
-class ClerkDay : public DeskFixture {
+class ClerkDayDesk : public DeskFixture {
 protected:
     void SetUp() override {
         DeskFixture::SetUp();
@@ -162,7 +163,11 @@ protected:
     }
 };
 
-TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
+// The day runs on the embedded database and on the shared server, with the same police file.
+class ClerkDay : public OnServers<ClerkDayDesk> {};
+INSTANTIATE_SERVER_TESTS(ClerkDay);
+
+TEST_P(ClerkDay, FromCheckInToThePoliceFileAndBack) {
     start();
     registerNewGuest();
     const QVariant newMid = scalar("SELECT MID FROM MISAFIR WHERE SOYAD='Öztürk'");
@@ -176,12 +181,15 @@ TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
     checkIn("101", "1405", {"EVANS J", "Öztürk"});
     checkIn("102", "1530", {"Kaya Ay"});
     const QString mid = newMid.toString();
-    EXPECT_EQ(
-        scalar("SELECT GROUP_CONCAT(ODANO||':'||CAST(KNO AS INTEGER)||':'||MID1||','||IFNULL(MID2,0),' ') "
-               "FROM (SELECT * FROM CIN ORDER BY ODANO)")
-            .toString()
-            .toStdString(),
-        QString("101:1:1," + mid + " 102:2:2,0").toStdString());
+    QStringList stays;
+    {
+        QSqlQuery q(sdm->DB.database());
+        ASSERT_TRUE(q.exec("SELECT ODANO, KNO, MID1, MID2 FROM CIN ORDER BY ODANO"));
+        while (q.next())
+            stays << q.value(0).toString() + ':' + QString::number(q.value(1).toInt()) + ':' +
+                         QString::number(q.value(2).toInt()) + ',' + QString::number(q.value(3).toInt());
+    }
+    EXPECT_EQ(stays.join(' ').toStdString(), QString("101:1:1," + mid + " 102:2:2,0").toStdString());
 
     // The police file: names in their fields, arrival moments, nothing of 1899.
     const Prepared first = prepareAndSave(QStringLiteral("XMLPolis/46366.xml"));
@@ -229,7 +237,7 @@ TEST_F(ClerkDay, FromCheckInToThePoliceFileAndBack) {
     EXPECT_EQ(main().tDBG->fieldByName(u"LMISAFIR1").asString(), QStringLiteral("Evans John"));
     EXPECT_EQ(main().tDBG->fieldByName(u"LMISAFIR2").asString(), QStringLiteral("Öztürk Çağrı"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM COUT WHERE ODANO='102'").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILDIRIM").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BILDIRIM").toInt(), 3) << ui.texts().join('\n').toStdString();
     EXPECT_EQ(QDir(path(QStringLiteral("XMLPolis"))).entryList(QDir::Files).size(), 3);
 }
 

@@ -35,13 +35,6 @@ std::string serverName(const ::testing::TestParamInfo<Server>& info) {
     return info.param == Server::Postgres ? "Postgres" : "Embedded";
 }
 
-void ServerFixture::SetUp() {
-    SessionFixture::SetUp();
-    database = GetParam();
-    if (database == Server::Postgres && !pgServerMissing().isEmpty())
-        GTEST_SKIP() << pgServerMissing().toStdString();
-}
-
 namespace {
 
 // The rows every session test starts with: a hotel, a working date, the nationality list done.

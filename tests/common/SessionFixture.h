@@ -46,12 +46,21 @@ protected:
     QStringList status; // texts written to the status bar
 };
 
-// A session test that runs once on each database (INSTANTIATE_SERVER_TESTS). On the server it
-// is skipped, saying why, when the test run has no PostgreSQL.
-class ServerFixture : public SessionFixture, public ::testing::WithParamInterface<Server> {
+// A session fixture whose tests run once on each database (INSTANTIATE_SERVER_TESTS). On the
+// server a test is skipped, saying why, when the test run has no PostgreSQL. The database is
+// chosen before the fixture's own SetUp, so a fixture that starts its session there starts it on
+// the right one.
+template <class Base> class OnServers : public Base, public ::testing::WithParamInterface<Server> {
 protected:
-    void SetUp() override;
+    void SetUp() override {
+        this->database = this->GetParam();
+        if (this->database == Server::Postgres && !pgServerMissing().isEmpty())
+            GTEST_SKIP() << pgServerMissing().toStdString();
+        Base::SetUp();
+    }
 };
+
+using ServerFixture = OnServers<SessionFixture>;
 
 #define INSTANTIATE_SERVER_TESTS(Fixture)                                                                    \
     INSTANTIATE_TEST_SUITE_P(                                                                                \

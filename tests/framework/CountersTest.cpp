@@ -12,7 +12,7 @@ namespace {
 class Counters : public tavio::test::ServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        tavio::test::ServerFixture::SetUp();
         startSession();
     }
 };

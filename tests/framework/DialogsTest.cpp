@@ -327,6 +327,73 @@ TEST_F(DatabaseSelection, ChoosingAFileSwitchesAndRevalidatesTheUser) {
     EXPECT_TRUE(ui.unexpected().isEmpty());
 }
 
+// The PostgreSQL page: a server that cannot be reached is named and nothing changes; an empty
+// database on the server gets the program's tables after a question, and the desk works there.
+TEST_F(DatabaseSelection, PostgresPageSetsUpAnEmptyDatabaseAndMovesTheDeskThere) {
+    if (!tavio::test::pgServerMissing().isEmpty())
+        GTEST_SKIP() << tavio::test::pgServerMissing().toStdString();
+    tavio::test::PgDatabase target;
+    sdm->UserCode = "ALI";
+    sdm->LoggedIn = true;
+    int logins = 0;
+    sdm->openLogin = [&logins] { ++logins; };
+    TFDYSec dialog;
+    dialog.show();
+    dialog.RBPostgres->click();
+    EXPECT_EQ(dialog.PC->currentIndex(), 2);
+    dialog.EPgVeriTabani->setText(target.name());
+    dialog.EPgKullanici->setText(target.user());
+    struct Case {
+        const char* host;
+        const char* port;
+        const char* error; // the start of the message
+    } cases[] = {
+        {"127.0.0.1", "1", "PostgreSQL sunucusuna (127.0.0.1:1) bağlanılamadı"},
+        {"127.0.0.1", "beş", "Port 1 ile 65535 arasında bir sayı olmalıdır: beş"},
+    };
+    for (const Case& c : cases) {
+        ui.clear();
+        dialog.EPgSunucu->setText(QString::fromUtf8(c.host));
+        dialog.EPgPort->setText(QString::fromUtf8(c.port));
+        dialog.BtnSec->click();
+        ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1) << c.port;
+        EXPECT_TRUE(ui.messages(MsgIcon::Error).front().startsWith(QString::fromUtf8(c.error)))
+            << ui.messages(MsgIcon::Error).front().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(IniFile(path("Database.Ini")).readString("Database", "PostgreSQL", "0"), "0");
+
+    ui.clear();
+    dialog.EPgSunucu->setText(target.host());
+    dialog.EPgPort->setText(target.port());
+    ui.answerYes(); // set up the tables
+    ui.answerYes(); // the desks' database from now on
+    dialog.BtnSec->click();
+    EXPECT_EQ(ui.questions().value(0), "Sunucudaki \"" + target.name() +
+                                           "\" veri tabanında programın tabloları yok; şimdi kurulsun mu ?");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << ui.texts().join('\n').toStdString();
+    IniFile ini(path("Database.Ini"));
+    EXPECT_EQ(ini.readString("Database", "PostgreSQL", "?"), "1");
+    EXPECT_EQ(ini.readString("PostgreSQL", QStringLiteral("Veri Tabanı"), "?"), target.name());
+    EXPECT_EQ(ini.readString("PostgreSQL", "Port", "?"), target.port());
+    EXPECT_TRUE(sdm->IsPostgres);
+    EXPECT_TRUE(sdm->DB.isPostgres());
+    EXPECT_TRUE(sdm->DB.connected());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MISAFIR").toInt(), 0);
+    EXPECT_EQ(logins, 1); // the logged-in user is not known there
+
+    // Chosen again, the database keeps its tables: no second set-up question.
+    TFDYSec again;
+    again.show();
+    EXPECT_EQ(again.kind(), 2);
+    EXPECT_EQ(again.EPgVeriTabani->text(), target.name());
+    ui.clear();
+    ui.answerYes();
+    again.BtnSec->click();
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+}
+
 TEST_F(DatabaseSelection, RevalidationComparesTheStoredPasswordAndUsesTheGroupLevel) {
     exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('KASA','Kasa',2,1)");
     exec("INSERT INTO [USER] (KODU,ADI,SIFRESI,YETKISI,GRUBU) VALUES "

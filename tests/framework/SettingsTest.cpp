@@ -13,7 +13,7 @@ namespace {
 class Settings : public tavio::test::ServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        tavio::test::ServerFixture::SetUp();
         startSession();
     }
 };

@@ -44,7 +44,11 @@ protected:
     QList<int> opened;
 };
 
-TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
+// The tests that read the list from the database run on each database.
+class NotificationData : public tavio::test::OnServers<Notification> {};
+INSTANTIATE_SERVER_TESTS(NotificationData);
+
+TEST_P(NotificationData, ListsEveryStayingGuestOncePerSlot) {
     for (int m = 1; m <= 8; ++m)
         guest(m, QStringLiteral("MİSAFİR %1").arg(m));
     exec("UPDATE MISAFIR SET GRUBU='PKLC' WHERE MID=5");
@@ -67,7 +71,7 @@ TEST_F(Notification, ListsEveryStayingGuestOncePerSlot) {
             "DİKKAT : G1 Nolu Odada MİSAFİR 6 : oda numarası G ile başladığı için bildirime alınmadı ;"}));
 }
 
-TEST_F(Notification, NameSplitBothWays) {
+TEST_P(NotificationData, NameSplitBothWays) {
     struct Case {
         const char* name;
         const char* first;
@@ -101,7 +105,7 @@ TEST_F(Notification, NameSplitBothWays) {
 
 // The first name and surname as typed in the register go to Adi and Soyadi, whatever the
 // full name's order; the full name is split by the setting only for guests that lack them.
-TEST_F(Notification, TypedFirstNameAndSurnameGoToTheirFields) {
+TEST_P(NotificationData, TypedFirstNameAndSurnameGoToTheirFields) {
     struct Case {
         const char* ad; // SQL expressions
         const char* soyad;
@@ -150,7 +154,7 @@ TEST_F(Notification, TypedFirstNameAndSurnameGoToTheirFields) {
 // A stay without a check-in time is written at 00:00:00 of its arrival date, one without an
 // arrival date with an empty GelisTarihi: never as 1899-12-30, and each with a line naming the
 // room. A time carrying a date is read by its last eight characters.
-TEST_F(Notification, ArrivalWithoutCheckInTimeOrDateIsWrittenAndNamed) {
+TEST_P(NotificationData, ArrivalWithoutCheckInTimeOrDateIsWrittenAndNamed) {
     const QString noTime = "UYARI : 101 Nolu Odada Giriş saati boş; geliş 00:00:00 olarak yazıldı ;";
     const QString noDate = "UYARI : 101 Nolu Odada Geliş tarihi boş; GelisTarihi dosyaya boş yazıldı ;";
     struct Case {
@@ -158,18 +162,20 @@ TEST_F(Notification, ArrivalWithoutCheckInTimeOrDateIsWrittenAndNamed) {
         const char* time;
         QByteArray written;
         QString warning;
+        bool textColumns = false; // values only an untyped column holds (rows of other programs)
     } cases[] = {
         {"'2026-12-11'", "'22:00:45'", "2026-12-11 22:00:45", {}},
-        {"'2026-12-11 00:00:00'", "'1899-12-30 08:15:00'", "2026-12-11 08:15:00", {}},
+        {"'2026-12-11 00:00:00'", "'1899-12-30 08:15:00'", "2026-12-11 08:15:00", {}, true},
         {"'2026-12-11'", "NULL", "2026-12-11 00:00:00", noTime},
         {"'2026-12-11'", "''", "2026-12-11 00:00:00", noTime},
         {"'2026-12-11 00:00:00'", "'   '", "2026-12-11 00:00:00", noTime},
         {"NULL", "'22:00:45'", "", noDate},
         {"NULL", "NULL", "", noDate},
-        {"''", "'22:00:45'", "", noDate},
+        {"''", "'22:00:45'", "", noDate, true},
     };
     sdm->WriteConfig("Polis Raporu", "Tesis Kodu", "1234");
     for (const Case& c : cases) {
+        if (c.textColumns && database == tavio::test::Server::Postgres) continue;
         SCOPED_TRACE(std::string(c.date) + " " + c.time);
         exec("DELETE FROM CIN");
         exec("DELETE FROM MISAFIR");
@@ -198,7 +204,7 @@ TEST_F(Notification, ArrivalWithoutCheckInTimeOrDateIsWrittenAndNamed) {
                           "alınmadı ;"});
 }
 
-TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
+TEST_P(NotificationData, WarningsNameMissingFieldsInColumnOrder) {
     guest(1, "AHMET YILMAZ", "ANNEADI=NULL, DOGUMTARIHI=NULL");
     guest(2, "HANS MÜLLER", "UYRUK='DE', VATNO=NULL, ANNEADI=NULL, DOGUMTARIHI=NULL");
     stay(1, "101", "ACN", {1, 2});
@@ -212,7 +218,7 @@ TEST_F(Notification, WarningsNameMissingFieldsInColumnOrder) {
     EXPECT_EQ(warnings.size(), 4);
 }
 
-TEST_F(Notification, ChecksOfferOffendingGuestsIncludingThoseWithoutGroup) {
+TEST_P(NotificationData, ChecksOfferOffendingGuestsIncludingThoseWithoutGroup) {
     guest(1, "AHMET YILMAZ", "KIMLIKTURU='X', GRUBU=NULL");
     guest(2, "AYŞE KAYA", "KIMLIKTURU='X', GRUBU='VIP'");
     guest(3, "CAN ER", "KIMLIKTURU='X', GRUBU='PKLC'");
@@ -287,12 +293,12 @@ TEST_F(Notification, EachCheckStatementFindsWhatTheSurveyFlags) {
     }
 }
 
-TEST_F(Notification, FileLinesAndValues) {
+TEST_P(NotificationData, FileLinesAndValues) {
     guest(1, "ŞÜKRÜ ĞÖÇİIı",
           "PLAKANO='34 AB \"1\" & <x>', ISI='A\tB\nC', BABAADI=NULL, "
           "NKOMAHALLE='€ Ÿ Š'");
     stay(1, "101", "ACN", {1});
-    exec("UPDATE CIN SET COUTTARIHI=NULL, GCISAATI='1899-12-30 08:15:00'");
+    exec("UPDATE CIN SET COUTTARIHI=NULL, GCISAATI='08:15:00'");
     prepare();
     const QByteArray text = fileText();
     const QList<QByteArray> lines = text.split('\n');
@@ -329,14 +335,14 @@ TEST_F(Notification, FileLinesAndValues) {
     EXPECT_EQ(lines[29], "        AyrilisTarihi=\"1899-12-30 00:00:00\"\r");
 }
 
-TEST_F(Notification, NullBirthDateIsZeroDate) {
+TEST_P(NotificationData, NullBirthDateIsZeroDate) {
     guest(1, "AHMET YILMAZ", "DOGUMTARIHI=NULL");
     stay(1, "101", "ACN", {1});
     prepare();
     EXPECT_TRUE(fileText().contains("        DogumTarihi=\"1899-12-30\"\r\n"));
 }
 
-TEST_F(Notification, EmptyListAndDigest) {
+TEST_P(NotificationData, EmptyListAndDigest) {
     prepare();
     EXPECT_EQ(qkb.recordCount(), 0);
     const QByteArray text = fileText();
@@ -497,7 +503,7 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
     for (const NotificationCheck& check : checks)
         statements << check.sql;
     statements << NotificationList::listStatement(ms, false) << NotificationList::listStatement(ms, true)
-               << NotificationList::arrivalStatement();
+               << NotificationList::arrivalStatement(ms);
     tavio::test::expectCompilesOnLiveServer(statements);
 
     const QString list = NotificationList::listStatement(ms, false);
@@ -541,7 +547,7 @@ TEST(NotificationSql, SqlServerStatementsAsText) {
         "ELSE SUBSTRING(Left(RTRIM(ADI),CHARINDEX(' ',RTRIM(ADI))),1,80) END AS Soyadi,  "));
     // Stays listed without a check-in time or arrival date, for their warning lines.
     EXPECT_EQ(
-        NotificationList::arrivalStatement(),
+        NotificationList::arrivalStatement(ms),
         "SELECT ODANO, CASE WHEN RTRIM(CITARIHI)<>'' THEN 0 ELSE 1 END AS TARIHYOK FROM CIN WHERE ACENTA IS "
         "NOT NULL AND ODANO NOT LIKE 'G%' AND (CASE WHEN RTRIM(CITARIHI)<>'' AND RTRIM(GCISAATI)<>'' THEN 0 "
         "ELSE 1 END)=1 AND EXISTS (SELECT MISAFIR.MID FROM MISAFIR WHERE MISAFIR.MID IN "

@@ -1,5 +1,6 @@
 #include "framework/forms/TFDYSec.h"
 
+#include "framework/data/TKestromDB.h"
 #include "framework/forms/NamedButton.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Interaction.h"
@@ -38,8 +39,11 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     RBGomulu->setObjectName(QStringLiteral("RBGomulu"));
     RBSqlServer = new QRadioButton(QStringLiteral("Microsoft SQL Server"), RGAktif);
     RBSqlServer->setObjectName(QStringLiteral("RBSqlServer"));
+    RBPostgres = new QRadioButton(QStringLiteral("PostgreSQL (birden çok masa)"), RGAktif);
+    RBPostgres->setObjectName(QStringLiteral("RBPostgres"));
     radios->addWidget(RBGomulu);
     radios->addWidget(RBSqlServer);
+    radios->addWidget(RBPostgres);
     layout->addWidget(RGAktif);
 
     PC = new QStackedWidget(this);
@@ -85,6 +89,33 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     DBGKataloglar->setObjectName(QStringLiteral("DBGKataloglar"));
     sl->addWidget(DBGKataloglar, 1);
     PC->addWidget(server);
+    // PostgreSQL page.
+    auto* postgres = new QWidget(PC);
+    auto* pl = new QVBoxLayout(postgres);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto* pf = new QFormLayout;
+    const auto field = [postgres, pf](const char* name, const QString& label) {
+        auto* e = new QLineEdit(postgres);
+        e->setObjectName(QString::fromLatin1(name));
+        pf->addRow(label, e);
+        return e;
+    };
+    EPgSunucu = field("EPgSunucu", QStringLiteral("Sunucu (ad, IP veya soket klasörü)"));
+    EPgPort = field("EPgPort", QStringLiteral("Port"));
+    EPgVeriTabani = field("EPgVeriTabani", QStringLiteral("Veri Tabanı"));
+    EPgKullanici = field("EPgKullanici", QStringLiteral("Kullanıcı"));
+    EPgSifre = field("EPgSifre", QStringLiteral("Şifre"));
+    EPgSifre->setEchoMode(QLineEdit::Password);
+    EPgPort->setPlaceholderText(QStringLiteral("5432"));
+    EPgSunucu->setPlaceholderText(QStringLiteral("boş: bu bilgisayarın sunucusu"));
+    EPgSifre->setPlaceholderText(QStringLiteral("boş: yerel oturum girişi"));
+    pl->addLayout(pf);
+    pl->addWidget(
+        new QLabel(QStringLiteral("Seçince sunucuya bağlanılır; tabloları olmayan bir veri tabanına "
+                                  "programın tabloları kurulabilir."),
+                   postgres));
+    pl->addStretch();
+    PC->addWidget(postgres);
     layout->addWidget(PC, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -101,6 +132,9 @@ TFDYSec::TFDYSec(QWidget* parent) : TForm(parent) {
     });
     connect(RBSqlServer, &QRadioButton::toggled, this, [this](bool on) {
         if (on) PC->setCurrentIndex(1);
+    });
+    connect(RBPostgres, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) PC->setCurrentIndex(2);
     });
     connect(BtnGoster, &QPushButton::clicked, this, [this] { guarded([this] { BtnGosterClick(); }); });
     connect(EServer, &QLineEdit::returnPressed, this, [this] { guarded([this] { BtnGosterClick(); }); });
@@ -120,11 +154,12 @@ void TFDYSec::showEvent(QShowEvent* event) {
 }
 
 void TFDYSec::setKind(int k) {
-    (k == 1 ? RBSqlServer : RBGomulu)->setChecked(true);
-    PC->setCurrentIndex(k == 1 ? 1 : 0);
+    if (k < 0 || k > 2) k = 0;
+    (k == 1 ? RBSqlServer : k == 2 ? RBPostgres : RBGomulu)->setChecked(true);
+    PC->setCurrentIndex(k);
 }
 
-int TFDYSec::kind() const { return RBSqlServer->isChecked() ? 1 : 0; }
+int TFDYSec::kind() const { return RBSqlServer->isChecked() ? 1 : RBPostgres->isChecked() ? 2 : 0; }
 
 QStringList TFDYSec::databaseFiles(const QString& folder) {
     QStringList files;
@@ -165,8 +200,14 @@ void TFDYSec::FormShow() {
     EPsd->setText(FSDM->Password);
     const bool server = FSDM->ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                                               QStringLiteral("0")) == QLatin1String("1");
-    setKind(server ? 1 : 0);
-    refreshFiles(server ? QString() : QFileInfo(FSDM->DatabaseName).fileName());
+    const QString pg = QStringLiteral("PostgreSQL");
+    EPgSunucu->setText(FSDM->ReadDatabaseIni(pg, QStringLiteral("Sunucu"), QString()));
+    EPgPort->setText(FSDM->ReadDatabaseIni(pg, QStringLiteral("Port"), QStringLiteral("5432")));
+    EPgVeriTabani->setText(FSDM->ReadDatabaseIni(pg, QStringLiteral("Veri Tabanı"), QStringLiteral("tavio")));
+    EPgKullanici->setText(FSDM->ReadDatabaseIni(pg, QStringLiteral("Kullanıcı"), QString()));
+    EPgSifre->setText(FSDM->ReadDatabaseIni(pg, QStringLiteral("Şifre"), QString()));
+    setKind(server ? 1 : FSDM->IsPostgres ? 2 : 0);
+    refreshFiles(server || FSDM->IsPostgres ? QString() : QFileInfo(FSDM->DatabaseName).fileName());
     if (server && !EServer->text().isEmpty() && !EUser->text().isEmpty()) {
         BtnGosterClick();
         const QString current = FSDM->ReadDatabaseIni(
@@ -224,10 +265,44 @@ void TFDYSec::reconnect() {
     FSDM->ShowSessionStatus();
 }
 
+QString TFDYSec::checkPostgres() {
+    const QString database = EPgVeriTabani->text().trimmed();
+    if (database.isEmpty()) throw Error(QStringLiteral("Önce Veri Tabanı Adını Yazınız"));
+    QString port = EPgPort->text().trimmed();
+    if (port.isEmpty()) port = QStringLiteral("5432");
+    bool ok = false;
+    const int number = port.toInt(&ok);
+    if (!ok || number < 1 || number > 65535)
+        throw Error(QStringLiteral("Port 1 ile 65535 arasında bir sayı olmalıdır: ") + port);
+    EPgPort->setText(port);
+    const QString cs = TFSDM::postgresConnectionString(EPgSunucu->text().trimmed(), port, database,
+                                                       EPgKullanici->text().trimmed(), EPgSifre->text());
+    bool tables = false;
+    {
+        TKestromDB db(QStringLiteral("tavio-check-") + QUuid::createUuid().toString());
+        db.setConnectionString(cs);
+        BusyScope busy;
+        db.open(); // a server that is down or refuses the login throws its Turkish message
+        tables = db.tableExists(QStringLiteral("MISAFIR"));
+    }
+    if (!tables) {
+        if (!FSDM->AskYesNo(QStringLiteral("Sunucudaki \"") + database +
+                            QStringLiteral("\" veri tabanında programın tabloları yok; şimdi kurulsun mu ?")))
+            return {};
+        BusyScope busy;
+        TFSDM::CreatePostgresSchema(cs);
+    }
+    return database;
+}
+
 void TFDYSec::BtnSecClick() {
     const bool server = kind() == 1;
+    const bool postgres = kind() == 2;
     QString name;
-    if (server) {
+    if (postgres) {
+        name = checkPostgres();
+        if (name.isEmpty()) return;
+    } else if (server) {
         requireServerAndUser();
         if (!m_listed || !DBGKataloglar->currentItem())
             throw Error(QStringLiteral("Önce Databaseleri Seçiniz"));
@@ -245,7 +320,16 @@ void TFDYSec::BtnSecClick() {
     FSDM->DB.close();
     FSDM->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
                            server ? QStringLiteral("1") : QStringLiteral("0"));
-    if (server) {
+    FSDM->WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("PostgreSQL"),
+                           postgres ? QStringLiteral("1") : QStringLiteral("0"));
+    if (postgres) {
+        const QString section = QStringLiteral("PostgreSQL");
+        FSDM->WriteDatabaseIni(section, QStringLiteral("Sunucu"), EPgSunucu->text().trimmed());
+        FSDM->WriteDatabaseIni(section, QStringLiteral("Port"), EPgPort->text());
+        FSDM->WriteDatabaseIni(section, QStringLiteral("Veri Tabanı"), name);
+        FSDM->WriteDatabaseIni(section, QStringLiteral("Kullanıcı"), EPgKullanici->text().trimmed());
+        FSDM->WriteDatabaseIni(section, QStringLiteral("Şifre"), EPgSifre->text());
+    } else if (server) {
         const QString section = QStringLiteral("SQL Server Params");
         FSDM->WriteDatabaseIni(section, QStringLiteral("Server Name"), EServer->text().trimmed());
         FSDM->WriteDatabaseIni(section, QStringLiteral("Database Name"), name);
@@ -257,6 +341,7 @@ void TFDYSec::BtnSecClick() {
                                QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/") + name);
     }
     FSDM->IsSqlServer = server;
+    FSDM->IsPostgres = postgres;
     FSDM->ConnectionReady = true;
     // The choice of the dialog replaces database arguments of the command line.
     FSDM->DatabaseArgs.clear();
