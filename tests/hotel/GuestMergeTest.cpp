@@ -27,7 +27,7 @@ const QString kSure = QStringLiteral(
 const QString kNames =
     QStringLiteral("Seçilen Kayıtlar Biribirinden Farklı İsimlere Sahip ; Emin misiniz ? ");
 
-class Merge : public GuestFixture {
+class MergeDesk : public GuestFixture {
 protected:
     void SetUp() override {
         GuestFixture::SetUp();
@@ -63,7 +63,11 @@ protected:
     std::unique_ptr<TFMisafir> form;
 };
 
-TEST_F(Merge, ControlsAppearWithTheCheckBoxAndPreconditionsRefuse) {
+// The merge runs on the embedded database and on the shared server.
+class Merge : public OnServers<MergeDesk> {};
+INSTANTIATE_SERVER_TESTS(Merge);
+
+TEST_P(Merge, ControlsAppearWithTheCheckBoxAndPreconditionsRefuse) {
     EXPECT_TRUE(form->GBBirlestir->isVisible());
     form->CBBirlestir->setChecked(false);
     EXPECT_FALSE(form->GBBirlestir->isVisible());
@@ -82,7 +86,7 @@ TEST_F(Merge, ControlsAppearWithTheCheckBoxAndPreconditionsRefuse) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR")).toInt(), 3);
 }
 
-TEST_F(Merge, TakesMissingValuesMovesReservationsAndCounts) {
+TEST_P(Merge, TakesMissingValuesMovesReservationsAndCounts) {
     choose(1, 2);
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("EEkSOYAD"))->text(), QStringLiteral("YILMAS"));
     ui.answerYes();
@@ -107,14 +111,16 @@ TEST_F(Merge, TakesMissingValuesMovesReservationsAndCounts) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT GECELEMESAYISI FROM MISAFIR WHERE MID=1")).toInt(), 11);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SONODA FROM MISAFIR WHERE MID=1")).toString(),
               QStringLiteral("402"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT substr(SONGELIS,1,10) FROM MISAFIR WHERE MID=1")).toString(),
-              QStringLiteral("2026-06-10"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ") + sdm->DB.dialect().datePart(QStringLiteral("SONGELIS")) +
+                     QStringLiteral(" FROM MISAFIR WHERE MID=1"))
+                  .toDate(),
+              QDate(2026, 6, 10));
     EXPECT_EQ(form->PBBirlestir->value(), 130);
     EXPECT_EQ(form->LBirlestirDurum->text(),
               QStringLiteral("Hatalı Misafir Kaydı Silindi; İşlem Tamamlandı..."));
 }
 
-TEST_F(Merge, MainRecordWithAnEmailKeepsItAndDifferentNamesAsk) {
+TEST_P(Merge, MainRecordWithAnEmailKeepsItAndDifferentNamesAsk) {
     choose(3, 2);
     ui.answerYes();
     ui.answerNo();
@@ -130,10 +136,17 @@ TEST_F(Merge, MainRecordWithAnEmailKeepsItAndDifferentNamesAsk) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID=2")).toInt(), 0);
 }
 
-TEST_F(Merge, AFailureRollsEverythingBack) {
+TEST_P(Merge, AFailureRollsEverythingBack) {
     // The duplicate cannot be deleted: nothing of the merge may stay.
-    exec(QStringLiteral("CREATE TRIGGER KEEP2 BEFORE DELETE ON MISAFIR WHEN OLD.MID=2 "
-                        "BEGIN SELECT RAISE(ABORT, 'misafir kilitli'); END"));
+    if (database == Server::Postgres) {
+        exec(QStringLiteral("CREATE FUNCTION keep2() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "RAISE EXCEPTION 'misafir kilitli'; END $$"));
+        exec(QStringLiteral("CREATE TRIGGER KEEP2 BEFORE DELETE ON MISAFIR FOR EACH ROW WHEN (OLD.MID=2) "
+                            "EXECUTE FUNCTION keep2()"));
+    } else {
+        exec(QStringLiteral("CREATE TRIGGER KEEP2 BEFORE DELETE ON MISAFIR WHEN OLD.MID=2 "
+                            "BEGIN SELECT RAISE(ABORT, 'misafir kilitli'); END"));
+    }
     choose(1, 2);
     ui.answerYes();
     form->BtnBirlestir->click();
@@ -151,7 +164,7 @@ TEST_F(Merge, AFailureRollsEverythingBack) {
     EXPECT_TRUE(form->tANA->fieldByName(u"EMAIL").isNull());
 }
 
-TEST_F(Merge, AStayingDuplicateLeavesEverythingItHeldToTheMainRecord) {
+TEST_P(Merge, AStayingDuplicateLeavesEverythingItHeldToTheMainRecord) {
     // Room 201 holds the duplicate; room 305 holds both records of the same person.
     exec(QStringLiteral(
         "INSERT INTO CIN (KNO, ODANO, ACENTA, MUYRUK1, CITARIHI, MID1, MID2) VALUES "
