@@ -16,7 +16,7 @@ using tavio::test::SessionFixture;
 
 namespace {
 
-class Rights : public SessionFixture {
+class RightsDesk : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
@@ -39,7 +39,11 @@ protected:
     }
 };
 
-TEST_F(Rights, UserdRowsDecideWithOneOrMinusOne) {
+// The rights are read and written the same way on the embedded database and on the server.
+class Rights : public tavio::test::OnServers<RightsDesk> {};
+INSTANTIATE_SERVER_TESTS(Rights);
+
+TEST_P(Rights, UserdRowsDecideWithOneOrMinusOne) {
     grant("KAT", "Misafir Listesi", 1, -1, 0, -1);
     grant("KAT", "Polis Listesi", -1, 0, 1, 0);
     grant("KAT", QStringLiteral("O'Neil Formu"), 0, 0, 0, 0);
@@ -65,7 +69,7 @@ TEST_F(Rights, UserdRowsDecideWithOneOrMinusOne) {
     EXPECT_FALSE(CanEdit("BASKA", "Polis Listesi"));
 }
 
-TEST_F(Rights, OwnStatementsAreASupervisorsUnlessARowGivesThem) {
+TEST_P(Rights, OwnStatementsAreASupervisorsUnlessARowGivesThem) {
     exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('RESEPSIYON','Rapor Tasarımı',1),('MUHASEBE','Rapor "
          "Tasarımı',0)");
     struct Case {
@@ -89,7 +93,7 @@ TEST_F(Rights, OwnStatementsAreASupervisorsUnlessARowGivesThem) {
     }
 }
 
-TEST_F(Rights, LevelDefaultsWithoutRow) {
+TEST_P(Rights, LevelDefaultsWithoutRow) {
     struct Case {
         int level;
         bool list, edit, select, del;
@@ -109,7 +113,7 @@ TEST_F(Rights, LevelDefaultsWithoutRow) {
     EXPECT_TRUE(CanDelete("Bir Form"));
 }
 
-TEST_F(Rights, EmptySubjectWithRowIsRefusedAndChecksAreReported) {
+TEST_P(Rights, EmptySubjectWithRowIsRefusedAndChecksAreReported) {
     grant("", "Bir Form", 1, 1, 1, 1);
     sdm->UserLevel = 7;
     EXPECT_FALSE(CanList("", "Bir Form"));
@@ -124,7 +128,7 @@ TEST_F(Rights, EmptySubjectWithRowIsRefusedAndChecksAreReported) {
     EXPECT_TRUE(status.filter(QStringLiteral("Kontrol Edildi")).isEmpty());
 }
 
-TEST_F(Rights, CodesAreQuotedNotPasted) {
+TEST_P(Rights, CodesAreQuotedNotPasted) {
     sdm->UserLevel = 0;
     grant("KAT", "Bir Form", 0, 0, 0, 0);
     // A subject code trying to widen the condition finds no row and falls back to the level.
@@ -135,7 +139,7 @@ TEST_F(Rights, CodesAreQuotedNotPasted) {
     EXPECT_TRUE(ui.messages(MsgIcon::Error).isEmpty());
 }
 
-TEST_F(Rights, StandardFormButtonsAndMenu) {
+TEST_P(Rights, StandardFormButtonsAndMenu) {
     // No rows: the level table.
     struct Case {
         int level;
@@ -182,7 +186,7 @@ TEST_F(Rights, StandardFormButtonsAndMenu) {
     EXPECT_TRUE(all.edit && all.select && all.print && all.menuItem(1) && all.menuItem(9));
 }
 
-TEST_F(Rights, SystemPasswordOfAPurpose) {
+TEST_P(Rights, SystemPasswordOfAPurpose) {
     // No stored password: true without a dialog, and the empty setting is created.
     EXPECT_TRUE(AskSystemPassword(QStringLiteral("Ek Filitre Şifresi")));
     EXPECT_TRUE(ui.records().empty());
@@ -225,7 +229,7 @@ TEST_F(Rights, SystemPasswordOfAPurpose) {
     EXPECT_TRUE(AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")));
 }
 
-TEST_F(Rights, MasterPasswordAlwaysAsks) {
+TEST_P(Rights, MasterPasswordAlwaysAsks) {
     const auto typing = [](const QString& text) {
         return [text](QDialog& d) {
             auto& dialog = dynamic_cast<TFSifreGir&>(d);
@@ -250,7 +254,7 @@ TEST_F(Rights, MasterPasswordAlwaysAsks) {
 
 // System passwords the suite stored in clear are kept as hashes from their first match on; a
 // wrong entry changes nothing.
-TEST_F(Rights, SystemPasswordsInClearBecomeHashesOnTheirFirstMatch) {
+TEST_P(Rights, SystemPasswordsInClearBecomeHashesOnTheirFirstMatch) {
     const auto typing = [](const QString& text) {
         return [text](QDialog& d) {
             dynamic_cast<TFSifreGir&>(d).ESifre->setText(text);
@@ -317,7 +321,7 @@ TEST(BranchFilters, ExactTexts) {
     setCurrentDialect(saved);
 }
 
-TEST_F(Rights, LikeListFilterRunsOnTheEmbeddedDatabase) {
+TEST_P(Rights, LikeListFilterRunsOnTheEmbeddedDatabase) {
     exec("INSERT INTO [USER] (KODU,SKODU) VALUES "
          "('U1',',A,'),('U2',',B,C,'),('U3',NULL),('U4',''),('U5',',D,')");
     std::unique_ptr<TDDSet> rows;
@@ -329,7 +333,7 @@ TEST_F(Rights, LikeListFilterRunsOnTheEmbeddedDatabase) {
     EXPECT_EQ(codes, (QStringList{"U1", "U2", "U3", "U4"}));
 }
 
-TEST_F(Rights, PickBranchesThroughTheCheckList) {
+TEST_P(Rights, PickBranchesThroughTheCheckList) {
     exec("INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES "
          "(1,'01','Merkez'),(2,'02','Sahil'),(3,'03','Dağ')");
     // Statement texts.

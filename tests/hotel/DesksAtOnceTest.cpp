@@ -43,7 +43,8 @@ TEST(DeskProcess, ChecksInStays) {
     cin.NewKey = [](TDDSet& ds) { ds.fieldByName(u"KNO").setValue(stays::takeStayNumber(*ds.connection)); };
     for (int i = 0; i < kEach; ++i) {
         cin.append();
-        cin.fieldByName(u"ODANO").setValue(QString(rooms + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))));
+        cin.fieldByName(u"ODANO").setValue(
+            QString(rooms + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'))));
         cin.fieldByName(u"ACENTA").setValue(QStringLiteral("DIREKT"));
         cin.fieldByName(u"CITARIHI").setValue(QDate(2026, 12, 10));
         cin.fieldByName(u"GCISAATI").setValue(QStringLiteral("14:00:00"));
@@ -67,9 +68,10 @@ TEST_F(DesksAtOnce, TwoDesksCheckInAtOnce) {
     startSession();
     // A guest for every stay of both desks.
     exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ('DE', 'ALMANYA')"));
-    exec(QStringLiteral("INSERT INTO MISAFIR (MID, AD, SOYAD, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, "
-                        "DOGUMTARIHI, ADRES1) SELECT n, 'Misafir', 'No ' || n, 'No ' || n || ' Misafir', 'DE', "
-                        "'E', 'PASAPORT', 'P' || n, '1980-01-01', 'Adres' FROM generate_series(1, %1) n")
+    exec(QStringLiteral(
+             "INSERT INTO MISAFIR (MID, AD, SOYAD, ADI, UYRUK, CINSIYETI, KIMLIKTURU, KIMLIKNO, "
+             "DOGUMTARIHI, ADRES1) SELECT n, 'Misafir', 'No ' || n, 'No ' || n || ' Misafir', 'DE', "
+             "'E', 'PASAPORT', 'P' || n, '1980-01-01', 'Adres' FROM generate_series(1, %1) n")
              .arg(2 * kEach));
     QTemporaryDir homes[2];
     QProcess desks[2];

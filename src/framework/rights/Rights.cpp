@@ -7,9 +7,15 @@ namespace tavio {
 
 namespace {
 
+// The form's name matches in any letter case, as the other databases' collations compare it.
+QString formIs(const QString& caption) {
+    const SqlDialect& d = FSDM->DB.dialect();
+    return d.isPostgres() ? d.textCondition(u"FORM", u" = ", caption)
+                          : QStringLiteral("FORM = ") + QuoteSQL(caption);
+}
+
 QString subjectAndForm(const QString& code, const QString& caption) {
-    return QStringLiteral(" WHERE KODU = ") + QuoteSQL(code) + QStringLiteral(" AND FORM = ") +
-           QuoteSQL(caption);
+    return QStringLiteral(" WHERE KODU = ") + QuoteSQL(code) + QStringLiteral(" AND ") + formIs(caption);
 }
 
 // A right of the subject on the form: with a USERD row the column decides, without one the level.
@@ -21,7 +27,7 @@ bool formRight(const QString& code, const QString& caption, const QString& colum
         return FSDM->OpenSQL(QStringLiteral("SELECT KODU,FORM,") + column +
                              QStringLiteral(" FROM USERD WHERE KODU = ") + QuoteSQL(code) +
                              QStringLiteral(" AND (") + column + QStringLiteral(" = 1 OR ") + column +
-                             QStringLiteral(" = -1) AND FORM = ") + QuoteSQL(caption));
+                             QStringLiteral(" = -1) AND ") + formIs(caption));
     }
     return FSDM->UserLevel > levelAbove;
 }
