@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QSocketNotifier>
@@ -156,6 +157,9 @@ int runDesktop(int& argc, char** argv, const CommandLine& cl) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tavio Polis Kimlik Bildirimi"));
+    // The menu entry and the icon theme's icon of an installed program (tavio-pdkb.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavio-pdkb"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavio-pdkb")));
     installTurkishTranslations(app);
     QtInteraction ui;
     ScopedInteraction scope(ui);

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QUuid>
 #include <cstdio>
@@ -185,8 +187,103 @@ int notify(const CommandLine& cl) {
     return 0;
 }
 
-// Writes the systemd user units of the nightly notification and the evening check for this
-// program and home folder, and says how to enable them.
+// The systemd user units of the nightly runs: the notification at 00:30 (then the backup) and the
+// evening check at 23:00.
+constexpr const char* timerUnits[] = {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer",
+                                      "tavio-pdkb-check.service", "tavio-pdkb-check.timer"};
+
+// A value for a unit file in double quotes: "\" and "\"" escaped, "%" doubled (specifiers).
+QString unitQuoted(QString v) {
+    v.replace(u'\\', QStringLiteral("\\\\"));
+    v.replace(u'"', QStringLiteral("\\\""));
+    v.replace(u'%', QStringLiteral("%%"));
+    return u'"' + v + u'"';
+}
+
+// Writes a unit file or drop-in, replacing the old one in one step; false after saying why.
+bool writeUnitFile(const QString& path, const QString& text) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
+        printErr(QStringLiteral("Dosya yazılamadı: ") + path);
+        return false;
+    }
+    printOut(QStringLiteral("Yazıldı: ") + path);
+    return true;
+}
+
+// The units an installed program ships (the package puts them in /usr/lib/systemd/user beside
+// /usr/bin); empty when the program runs from a build folder.
+QString shippedUnitsFolder() {
+    const QString folder =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/systemd/user"));
+    for (const char* name : timerUnits)
+        if (!QFileInfo::exists(folder + u'/' + QString::fromLatin1(name))) return {};
+    return folder;
+}
+
+// Runs "systemctl --user ARGS"; false after saying why.
+bool userSystemctl(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("systemctl"), QStringList{QStringLiteral("--user")} + args);
+    if (!p.waitForStarted()) {
+        printErr(QStringLiteral("systemctl çalıştırılamadı: ") + p.errorString());
+        return false;
+    }
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        printErr(QStringLiteral("systemctl --user ") + args.join(u' ') + QStringLiteral(" başarısız oldu."));
+        return false;
+    }
+    return true;
+}
+
+// Installed from the package: the shipped units get this home folder through a drop-in each
+// (Environment=TAVIO_HOME=...) and are enabled for the current user.
+int enableShippedTimers(const QString& userUnits, const QString& shipped) {
+    const QString setting =
+        QStringLiteral("# tavio-pdkb --install-timers: the home folder of the nightly runs.\n"
+                       "[Service]\nEnvironment=") +
+        unitQuoted(QStringLiteral("TAVIO_HOME=") + homeFolder()) + u'\n';
+    for (const char* service : {"tavio-pdkb-notify.service", "tavio-pdkb-check.service"}) {
+        const QString folder = userUnits + u'/' + QString::fromLatin1(service) + QStringLiteral(".d");
+        if (!ensureFolder(folder)) {
+            printErr(QStringLiteral("Klasör oluşturulamadı: ") + folder);
+            return 1;
+        }
+        if (!writeUnitFile(folder + QStringLiteral("/home.conf"), setting)) return 1;
+    }
+    // Units written by hand earlier (by a program run from a build folder) hide the shipped ones.
+    for (const char* name : timerUnits) {
+        const QString own = userUnits + u'/' + QString::fromLatin1(name);
+        if (QFileInfo::exists(own))
+            printErr(QStringLiteral("Uyarı: ") + own + QStringLiteral(" paketle gelen ") + shipped + u'/' +
+                     QString::fromLatin1(name) +
+                     QStringLiteral(" biriminin yerine geçiyor; paketle geleni kullanmak için silin."));
+    }
+    if (!userSystemctl({QStringLiteral("daemon-reload")}) ||
+        !userSystemctl({QStringLiteral("enable"), QStringLiteral("--now"),
+                        QStringLiteral("tavio-pdkb-notify.timer"),
+                        QStringLiteral("tavio-pdkb-check.timer")})) {
+        printErr(
+            QStringLiteral("Zamanlayıcılar etkinleştirilemedi. Kullanıcı oturumunda elle:\n"
+                           "  systemctl --user daemon-reload\n"
+                           "  systemctl --user enable --now tavio-pdkb-notify.timer tavio-pdkb-check.timer"));
+        return 1;
+    }
+    printOut(QStringLiteral("Paketle gelen zamanlayıcılar bu kullanıcı için etkinleştirildi:\n"
+                            "  tavio-pdkb-notify.timer  her gece 00:30: polis bildirimi, ardından yedek\n"
+                            "  tavio-pdkb-check.timer   her akşam 23:00: bildirim öncesi denetim\n"
+                            "Ev klasörü: ") +
+             homeFolder() +
+             QStringLiteral("\n"
+                            "Oturum kapalıyken de çalışmaları için: loginctl enable-linger $USER\n"
+                            "Çıktılar günlükte: journalctl --user -u tavio-pdkb-notify -u tavio-pdkb-check"));
+    return 0;
+}
+
+// Sets up the nightly notification and the evening check for this home folder: installed from
+// the package, by enabling the shipped units; run from a build folder, by writing the units for
+// this program into the user's unit folder and saying how to enable them.
 int installTimers() {
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
@@ -195,17 +292,11 @@ int installTimers() {
         printErr(QStringLiteral("Klasör oluşturulamadı: ") + folder);
         return 1;
     }
-    // A value of ExecStart in double quotes: "\" and "\"" escaped, "%" doubled (specifiers).
-    const auto quoted = [](QString v) -> QString {
-        v.replace(u'\\', QStringLiteral("\\\\"));
-        v.replace(u'"', QStringLiteral("\\\""));
-        v.replace(u'%', QStringLiteral("%%"));
-        return u'"' + v + u'"';
-    };
-    const QString program = quoted(QCoreApplication::applicationFilePath());
-    const QString home = quoted(homeFolder());
-    for (const char* name : {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer",
-                             "tavio-pdkb-check.service", "tavio-pdkb-check.timer"}) {
+    if (const QString shipped = shippedUnitsFolder(); !shipped.isEmpty())
+        return enableShippedTimers(folder, shipped);
+    const QString program = unitQuoted(QCoreApplication::applicationFilePath());
+    const QString home = unitQuoted(homeFolder());
+    for (const char* name : timerUnits) {
         QFile unit(QStringLiteral(":/systemd/") + QString::fromLatin1(name));
         if (!unit.open(QIODevice::ReadOnly)) {
             printErr(QStringLiteral("Birim dosyası programda yok: ") + QString::fromLatin1(name));
@@ -214,13 +305,7 @@ int installTimers() {
         QString text = QString::fromUtf8(unit.readAll());
         text.replace(QStringLiteral("@PROGRAM@"), program);
         text.replace(QStringLiteral("@HOME@"), home);
-        const QString target = folder + u'/' + QString::fromLatin1(name);
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0) {
-            printErr(QStringLiteral("Dosya yazılamadı: ") + target);
-            return 1;
-        }
-        printOut(QStringLiteral("Yazıldı: ") + target);
+        if (!writeUnitFile(folder + u'/' + QString::fromLatin1(name), text)) return 1;
     }
     printOut(QStringLiteral("Etkinleştirmek için:\n"
                             "  systemctl --user daemon-reload\n"
@@ -455,6 +540,10 @@ int readMrz(const CommandLine& cl) {
 int runBatch(const CommandLine& cl) {
     if (cl.help) {
         printOut(usageText());
+        return 0;
+    }
+    if (cl.version) {
+        printOut(versionText());
         return 0;
     }
     if (cl.mrz) return readMrz(cl);

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "tavio-version.h"
+
 namespace tavio {
 
 CommandLine parseCommandLine(const QStringList& args) {
@@ -69,6 +71,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             c.sql = value(i, QStringLiteral("--sql"));
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             c.help = true;
+        } else if (a == QLatin1String("--version")) {
+            c.version = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             c.error = QStringLiteral("Bilinmeyen seçenek: ") + a;
         } else if (a.startsWith(QLatin1String("-platform")) || a.startsWith(QLatin1String("-style"))) {
@@ -102,6 +106,8 @@ QString usageText() {
         "Kullanım: tavio-pdkb [--home KLASÖR] [veri tabanı]\n"
         "  veri tabanı: bir veri tabanı dosyası (ör. DB/KESTROM.db) ya da\n"
         "               SQL Server için: VERITABANI SUNUCU KULLANICI ŞİFRE\n"
+        "  --home KLASÖR            ev klasörü (verilmezse TAVIO_HOME, o da yoksa\n"
+        "                           ~/.local/share/TavioPDKB)\n"
         "  --init-db [--demo ODA]   gömülü veri tabanını kurar (istenirse örnek otelle)\n"
         "  --notify [--out DOSYA [--replace]] [--now \"YYYY-AA-GG SS:DD:SS\"]\n"
         "                           polis bildirim dosyasını hazırlar, imzalar ve kaydeder (günün\n"
@@ -110,8 +116,9 @@ QString usageText() {
         "  --notify --check         yalnız denetler: uyarıları yazar, dosya yazmaz, veri tabanını\n"
         "                           değiştirmez (uyarı varsa çıkış kodu 3)\n"
         "  --notify --send          kaydettikten sonra gönderen programı başlatır\n"
-        "  --install-timers         gece bildirimi (00:30) ve denetimi (23:00) için systemd\n"
-        "                           kullanıcı zamanlayıcılarını kurar\n"
+        "  --install-timers         gece bildirimi ve yedeği (00:30) ile denetimi (23:00) için\n"
+        "                           systemd kullanıcı zamanlayıcılarını kurar (paketten kurulan\n"
+        "                           program paketle gelenleri bu kullanıcı için etkinleştirir)\n"
         "  --verify DOSYA           bildirim dosyasının özetini denetler\n"
         "  --backup [DOSYA]         gömülü veri tabanının denetlenmiş bir kopyasını alır (program\n"
         "                           açıkken de; varsayılan: Yedek/ klasörüne, anın adıyla)\n"
@@ -133,7 +140,11 @@ QString usageText() {
         "                           tasarımlı liste raporu, .xlsx ile tablo\n"
         "  --report RAPOR --out DOSYA --kosul \"ALAN=İLK..SON\" [--kosul ...]\n"
         "                           Rpr/RAPOR kullanıcı raporunu Sorgu ekranındaki gibi koşullarla\n"
-        "                           çalıştırır (yalnız ilk değer: ALAN=İLK.., yalnız son: ALAN=..SON)\n");
+        "                           çalıştırır (yalnız ilk değer: ALAN=İLK.., yalnız son: ALAN=..SON)\n"
+        "  --version                programın sürümünü yazar\n"
+        "  --help                   bu özeti yazar\n");
 }
+
+QString versionText() { return QStringLiteral("tavio-pdkb " TAVIO_VERSION); }
 
 } // namespace tavio

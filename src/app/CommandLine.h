@@ -30,15 +30,17 @@ struct CommandLine {
     bool anonymise = false;     // --anonymise: the end of old guests' identity data
     bool dryRun = false;        // --anonymise --dry-run: only say what would go
     bool help = false;
-    QString error; // set when the arguments are not understood
+    bool version = false; // --version
+    QString error;        // set when the arguments are not understood
 
     bool batch() const {
-        return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || installTimers ||
-               mrz || backup || !restoreFile.isEmpty() || !copyTarget.isEmpty() || anonymise;
+        return initDb || notify || !verifyFile.isEmpty() || !report.isEmpty() || help || version ||
+               installTimers || mrz || backup || !restoreFile.isEmpty() || !copyTarget.isEmpty() || anonymise;
     }
 };
 
 CommandLine parseCommandLine(const QStringList& args); // args without the program name
 QString usageText();
+QString versionText(); // "tavio-pdkb 1.2"
 
 } // namespace tavio

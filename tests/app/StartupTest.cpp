@@ -75,4 +75,10 @@ TEST_F(Startup, WithoutDisplayExplainsInTurkishAndFails) {
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("DB/KESTROM.db"))));
 }
 
+TEST_F(Startup, PrintsTheProjectVersion) {
+    const ProgramRun r = run({"--home", home.path(), "--version"}, env);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.toStdString(), "tavio-pdkb " TAVIO_PROJECT_VERSION "\n");
+}
+
 } // namespace

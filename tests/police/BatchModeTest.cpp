@@ -377,4 +377,84 @@ TEST_F(BatchMode, InstallsTheTimersForThisHome) {
     EXPECT_TRUE(checkTimer.readAll().contains("OnCalendar=*-*-* 23:00:00"));
 }
 
+// Installed from the package (its units beside the program, in ../lib/systemd/user), the shipped
+// units get the home folder through a drop-in each and are enabled with systemctl --user; units
+// written earlier by hand are named as hiding them, and a failing systemctl fails the run.
+TEST_F(BatchMode, EnablesThePackagedTimersForThisHome) {
+    QTemporaryDir root;
+    const QString bin = root.filePath("usr/bin"), shipped = root.filePath("usr/lib/systemd/user");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(shipped) && QDir().mkpath(root.filePath("fake")));
+    const QString program = bin + "/tavio-pdkb";
+    ASSERT_TRUE(QFile::copy(TAVIO_PDKB_BINARY, program));
+    for (const char* unit : {"tavio-pdkb-notify.service", "tavio-pdkb-notify.timer",
+                             "tavio-pdkb-check.service", "tavio-pdkb-check.timer"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIO_TESTS_DIR "/../resources/systemd/") + unit,
+                                shipped + u'/' + unit));
+    // A systemctl that notes its arguments and ends with $SYSTEMCTL_EXIT.
+    QFile fake(root.filePath("fake/systemctl"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\necho \"$*\" >> \"$SYSTEMCTL_LOG\"\nexit \"$SYSTEMCTL_EXIT\"\n");
+    fake.close();
+    ASSERT_TRUE(fake.setPermissions(fake.permissions() | QFileDevice::ExeOwner));
+    // A home folder whose name needs quoting in a unit file ("%" is a specifier there).
+    const QString dir = home.filePath("ev 100%");
+
+    struct Case {
+        const char* systemctlExit;
+        bool handWrittenUnit;
+        int exitCode;
+        const char* calls;
+    };
+    for (const Case& c : {Case{"0", false, 0,
+                               "--user daemon-reload\n--user enable --now tavio-pdkb-notify.timer "
+                               "tavio-pdkb-check.timer\n"},
+                          Case{"0", true, 0,
+                               "--user daemon-reload\n--user enable --now tavio-pdkb-notify.timer "
+                               "tavio-pdkb-check.timer\n"},
+                          Case{"1", false, 1, "--user daemon-reload\n"}}) {
+        SCOPED_TRACE(std::string("systemctl exit ") + c.systemctlExit);
+        QTemporaryDir config;
+        const QString units = config.filePath("systemd/user");
+        if (c.handWrittenUnit) {
+            ASSERT_TRUE(QDir().mkpath(units));
+            QFile own(units + "/tavio-pdkb-check.timer");
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", root.filePath("fake") + u':' + env.value("PATH"));
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("SYSTEMCTL_LOG", config.filePath("calls"));
+        env.insert("SYSTEMCTL_EXIT", c.systemctlExit);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, {"--home", dir, "--install-timers"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+        for (const char* service : {"tavio-pdkb-notify.service", "tavio-pdkb-check.service"}) {
+            QFile dropIn(units + u'/' + service + ".d/home.conf");
+            ASSERT_TRUE(dropIn.open(QIODevice::ReadOnly)) << service;
+            EXPECT_TRUE(
+                QString::fromUtf8(dropIn.readAll())
+                    .contains("[Service]\nEnvironment=\"TAVIO_HOME=" + home.path() + "/ev 100%%\"\n"));
+        }
+        // Nothing but the drop-ins (and a unit written earlier) in the user's unit folder.
+        EXPECT_FALSE(QFileInfo::exists(units + "/tavio-pdkb-notify.service"));
+        QFile calls(config.filePath("calls"));
+        ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+        EXPECT_EQ(calls.readAll().toStdString(), c.calls);
+        EXPECT_EQ(err.contains("Uyarı: " + units + "/tavio-pdkb-check.timer paketle gelen " + shipped +
+                               "/tavio-pdkb-check.timer biriminin yerine geçiyor"),
+                  c.handWrittenUnit)
+            << err.toStdString();
+        if (c.exitCode == 0)
+            EXPECT_TRUE(out.contains("Paketle gelen zamanlayıcılar bu kullanıcı için etkinleştirildi") &&
+                        out.contains("Ev klasörü: " + dir))
+                << out.toStdString();
+        else
+            EXPECT_TRUE(err.contains("Zamanlayıcılar etkinleştirilemedi")) << err.toStdString();
+    }
+}
+
 } // namespace
