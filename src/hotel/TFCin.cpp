@@ -265,7 +265,7 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     mmoSQL->hide();
     SBSQL = new QToolButton(Panel1);
     SBSQL->setObjectName(QStringLiteral("SBSQL"));
-    SBSQL->setText(QStringLiteral("SQL"));
+    SBSQL->setText(QStringLiteral("SQL İzle"));
     SBSQL->setToolTip(QStringLiteral("Çalışan SQL Cümlelerini Gösterir"));
     SBSQL->setCheckable(true);
     SBSQL->setAutoRaise(true);

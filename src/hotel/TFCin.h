@@ -46,8 +46,8 @@ public:
     QMenu* MnRaporlar = nullptr;        // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
-    // "SQL" of the title bar shows the statement memo "mmoSQL": each statement the connection
-    // runs (users above level 5) and each dataset opened, newest first.
+    // "SQL İzle" of the title bar shows the statement memo "mmoSQL": each statement the
+    // connection runs (users above level 5) and each dataset opened, newest first.
     QToolButton* SBSQL = nullptr;
     QPlainTextEdit* mmoSQL = nullptr;
 

@@ -188,7 +188,7 @@ TEST_F(MainWindow, TitleBarSqlShowsTheStatementsAndTheOpenedLists) {
     showAndSettle(w);
     sdm->UserLevel = 7;
     ASSERT_NE(w.SBSQL, nullptr);
-    EXPECT_EQ(w.SBSQL->text(), QStringLiteral("SQL"));
+    EXPECT_EQ(w.SBSQL->text(), QStringLiteral("SQL İzle"));
     EXPECT_TRUE(w.Panel1->isAncestorOf(w.SBSQL));
     EXPECT_FALSE(w.mmoSQL->isVisible());
     sdm->RunSQL("UPDATE UYRUK SET ADI=ADI WHERE 1=2"); // the memo is hidden: the status line

@@ -380,6 +380,8 @@ void TFStdAdo::BtnDetayClick() {
 }
 
 void TFStdAdo::BitBtn1Click() {
+    // Asked while the detail rows are still in view.
+    confirmDetailChanges(detailDataSet());
     if (FormModu == 2) {
         done(QDialog::Accepted);
         return;

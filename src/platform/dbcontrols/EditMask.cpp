@@ -17,18 +17,38 @@ QString inputMaskOf(const QString& editMask) {
         switch (c.unicode()) {
         case '!': // leading blanks are kept as typed anyway
             break;
-        case '0': mask += u'9'; break;
-        case '9': mask += u'0'; break;
-        case 'L': mask += u'A'; break;
-        case 'l': mask += u'a'; break;
-        case 'A': mask += u'N'; break;
-        case 'a': mask += u'n'; break;
-        case 'C': mask += u'X'; break;
-        case 'c': mask += u'x'; break;
+        case '0':
+            mask += u'9';
+            break;
+        case '9':
+            mask += u'0';
+            break;
+        case 'L':
+            mask += u'A';
+            break;
+        case 'l':
+            mask += u'a';
+            break;
+        case 'A':
+            mask += u'N';
+            break;
+        case 'a':
+            mask += u'n';
+            break;
+        case 'C':
+            mask += u'X';
+            break;
+        case 'c':
+            mask += u'x';
+            break;
         case '#':
         case '>':
-        case '<': mask += c; break;
-        case '/': mask += u'.'; break; // the date separator
+        case '<':
+            mask += c;
+            break;
+        case '/':
+            mask += u'.';
+            break; // the date separator
         case '\\':
             if (i + 1 < pattern.size()) {
                 const QChar next = pattern[++i];
