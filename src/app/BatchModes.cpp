@@ -358,7 +358,7 @@ int report(const CommandLine& cl) {
             rows.commandText = statement;
             rows.open();
         } catch (const Error& e) {
-            printErr(sdm.Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
+            printErr(sdm.Translate(QStringLiteral("Sorgu Çalışmadı")) + QStringLiteral(" : ") + e.message());
             return 1;
         }
     }

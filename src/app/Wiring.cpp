@@ -48,7 +48,7 @@ void wireReports() {
 }
 
 void wireUserAdministration() {
-    stdFormServices().openRights = [](const QString& filter) { openRightsForm(filter); };
+    stdFormServices().openRights = [](const QString& filter, bool banded) { openRightsForm(filter, banded); };
     TFLogin::openMessageList = [](const QString& where) { openMessages(where); };
 }
 

@@ -6,6 +6,7 @@
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
 #include "framework/data/TDataSource.h"
+#include "framework/data/TKestromDB.h"
 #include "framework/forms/FormOpening.h"
 #include "framework/forms/TForm.h"
 #include "framework/forms/WindowPlacement.h"
@@ -37,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -44,7 +46,10 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTime>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavio {
@@ -252,11 +257,39 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
         SB->addWidget(panel, i == 0 ? 2 : 3);
         m_panels[i] = panel;
     }
+    mmoSQL = new QPlainTextEdit(this);
+    mmoSQL->setObjectName(QStringLiteral("mmoSQL"));
+    mmoSQL->setReadOnly(true);
+    mmoSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoSQL->setMaximumHeight(160);
+    mmoSQL->hide();
+    SBSQL = new QToolButton(Panel1);
+    SBSQL->setObjectName(QStringLiteral("SBSQL"));
+    SBSQL->setText(QStringLiteral("SQL İzle"));
+    SBSQL->setToolTip(QStringLiteral("Çalışan SQL Cümlelerini Gösterir"));
+    SBSQL->setCheckable(true);
+    SBSQL->setAutoRaise(true);
+    SBSQL->setStyleSheet(QStringLiteral("color: white;"));
+    if (auto* row = qobject_cast<QBoxLayout*>(Panel1->layout())) row->addWidget(SBSQL);
+    connect(SBSQL, &QToolButton::toggled, mmoSQL, &QWidget::setVisible);
     if (root) {
         root->addWidget(PCForms, 1);
+        root->addWidget(mmoSQL);
         root->addWidget(SB);
     }
-    if (FSDM) FSDM->statusSink = [this](const QString& text, int panel) { setStatusText(text, panel); };
+    if (FSDM) {
+        FSDM->statusSink = [this](const QString& text, int panel) { setStatusText(text, panel); };
+        FSDM->sqlMemo = [this](const QString& line) { return addSqlLine(line); };
+    }
+    TDDSet::openTrace = [this](TDDSet& ds, const QString& sql) {
+        if (!mmoSQL->isVisible()) return;
+        const TKestromDB* db = ds.connection;
+        addSqlLine(QStringLiteral("/* ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) +
+                   QStringLiteral(" ** (") +
+                   (db ? db->connectionName() + u':' + db->defaultDatabase() : QString()) +
+                   QStringLiteral(").") + (ds.parent() ? ds.parent()->objectName() : QString()) + u'.' +
+                   ds.objectName() + QStringLiteral(" */ ") + sql + u'\r');
+    };
 
     login = [] { return RunLogin(); };
     endProgram = [this] {
@@ -267,7 +300,11 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
 }
 
 TFCin::~TFCin() {
-    if (FSDM) FSDM->statusSink = nullptr;
+    if (FSDM) {
+        FSDM->statusSink = nullptr;
+        FSDM->sqlMemo = nullptr;
+    }
+    TDDSet::openTrace = nullptr;
     // The name columns stop asking the cache before it goes.
     for (int slot = 1; slot <= 3; ++slot)
         tDBG->defineField(QStringLiteral("LMISAFIR") + QString::number(slot)).lookupValue = nullptr;
@@ -278,6 +315,14 @@ void TFCin::setStatusText(const QString& text, int panel) {
     auto* label = static_cast<QLabel*>(m_panels[panel]);
     label->setText(text);
     label->setToolTip(text);
+}
+
+bool TFCin::addSqlLine(const QString& line) {
+    if (!mmoSQL->isVisible()) return false;
+    if (mmoSQL->blockCount() > 200) mmoSQL->clear();
+    QTextCursor top(mmoSQL->document());
+    top.insertText(line.endsWith(u'\r') ? line.chopped(1) + u'\n' : line + u'\n');
+    return true;
 }
 
 QString TFCin::statusText(int panel) const {

@@ -11,7 +11,9 @@
 
 class QAction;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class QStatusBar;
 class QTabWidget;
 
@@ -44,6 +46,10 @@ public:
     QMenu* MnRaporlar = nullptr;        // "&Raporlar": the user reports of the MNU/ files
     QTabWidget* PCForms = nullptr;
     QStatusBar* SB = nullptr;
+    // "SQL İzle" of the title bar shows the statement memo "mmoSQL": each statement the
+    // connection runs (users above level 5) and each dataset opened, newest first.
+    QToolButton* SBSQL = nullptr;
+    QPlainTextEdit* mmoSQL = nullptr;
 
     // The shared guest dataset of the data module: it describes the register for the filters
     // of the name columns. The register is too large to hold, so the names themselves come from
@@ -60,6 +66,8 @@ public:
     // Writes a status bar panel (0: messages, 1: session line).
     void setStatusText(const QString& text, int panel);
     QString statusText(int panel) const;
+    // A line on top of the statement memo; false while the memo is hidden.
+    bool addSqlLine(const QString& line);
 
     // The login; true when a user logged in.
     std::function<bool()> login;

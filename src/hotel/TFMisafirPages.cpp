@@ -9,6 +9,7 @@
 #include "framework/data/TKestromDB.h"
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/FormOpening.h"
+#include "framework/forms/GenericList.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/reportscreens/DesignedReports.h"
 #include "framework/session/TFSDM.h"
@@ -354,7 +355,22 @@ void TFMisafir::buildOwnPages() {
     auto* nav = new TDBNavigator(TSCRM);
     nav->setObjectName(QStringLiteral("NavCRM"));
     nav->setDataSource(dsCRMCevap);
-    c->addWidget(nav);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(nav, 1);
+    // The questions are kept in the generic list of their table.
+    auto* questions = new QPushButton(QStringLiteral("CRM &Soruları"), TSCRM);
+    questions->setObjectName(QStringLiteral("BtnCRMSoru"));
+    connect(questions, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            OpenGenericList(QStringLiteral("CRMSORU"));
+            if (tCRMSoru->active()) {
+                tCRMSoru->close();
+                tCRMSoru->open();
+            }
+        });
+    });
+    bar->addWidget(questions);
+    c->addLayout(bar);
     PC->addTab(TSCRM, QStringLiteral("CRM Bilgileri"));
 
     PC->tabBar()->show();

@@ -19,6 +19,7 @@ struct FieldInfo {
     bool readOnly = false; // also calculated fields
     bool required = false;
     QString label;
+    QString editMask; // as the form definitions write it ("!99/99/0000;1;_"); empty: none
 };
 
 class DataSource : public QObject {

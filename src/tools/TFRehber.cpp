@@ -40,7 +40,7 @@ struct PhoneField {
 
 // REHBER's columns in the order of the form's fields, with their labels.
 constexpr PhoneField kFields[] = {
-    {"COUNTER", "Counter"},    {"ADISOYADI", "Adı Soyadı"}, {"DYERI", "D.Yeri"},
+    {"COUNTER", "Sayaç"},      {"ADISOYADI", "Adı Soyadı"}, {"DYERI", "D.Yeri"},
     {"BABAADI", "Baba Adı"},   {"DTARIHI", "D. Tarihi"},    {"CINSIYETI", "Cins."},
     {"YAZISMA", "Yazış Adr."}, {"NOT", "Notlar"},           {"FIRMA", "Firma"},
     {"ISADRES", "İş Adresi"},  {"ISADRES2", "İş Adresi"},   {"ISADRES3", "İş Adresi 2"},

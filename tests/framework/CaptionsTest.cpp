@@ -42,7 +42,7 @@ TEST_F(Captions, StandardFormPagesAndRightClickMenu) {
                                   "Form Tasarım Dosyasını Aç", "Form Tasarımını Kaydet",
                                   "Formda Gözükecek Alanları Seç", "Liste Çıktısı Dizaynını Göster",
                                   "Kayıt Yaz Formu Dizaynı", "Detay Listesi Rapor Dizaynı",
-                                  "Detay Listesi Kayıt Yaz Formu ", "Liste Çıktısını Otomaik Dizayn Et"}));
+                                  "Detay Listesi Kayıt Yaz Formu ", "Liste Çıktısını Otomatik Dizayn Et"}));
 }
 
 TEST_F(Captions, ChangeLogListColumnsAndRecordPage) {

@@ -189,7 +189,7 @@ TEST_F(Pickers, HelpWindowWithoutFilesShowsEmptyPagesAndWritesNotesOnClose) {
     TFHelp* help = helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), "Help");
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Yardım"));
     EXPECT_EQ(help->LDosya->text(), "FMisafir");
     EXPECT_TRUE(help->HelpText->toPlainText().isEmpty());
     EXPECT_TRUE(help->KullaniciText->toPlainText().isEmpty());

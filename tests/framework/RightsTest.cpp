@@ -233,7 +233,7 @@ TEST_P(Rights, MasterPasswordAlwaysAsks) {
     const auto typing = [](const QString& text) {
         return [text](QDialog& d) {
             auto& dialog = dynamic_cast<TFSifreGir&>(d);
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Please Enter System Password"));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lütfen Sistem Şifresini Giriniz"));
             dialog.ESifre->setText(text);
             return int(QDialog::Accepted);
         };

@@ -84,13 +84,13 @@ TEST_F(Runners, ErrorPolicies) {
     EXPECT_FALSE(sdm->RunSQLL("SELECT * FROM YOKTABLO"));
     const QStringList errors = ui.messages(MsgIcon::Error);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith("Query Calismadi : "));
-    EXPECT_FALSE(errors[1].startsWith("Query Calismadi"));
+    EXPECT_TRUE(errors[0].startsWith("Sorgu Çalışmadı : "));
+    EXPECT_FALSE(errors[1].startsWith("Sorgu Çalışmadı"));
     ui.clear();
     // RunSQL2: a failing query is shown as information; a failing statement reaches the caller.
     EXPECT_FALSE(sdm->RunSQL2("SELECT * FROM YOKTABLO"));
     ASSERT_EQ(ui.messages(MsgIcon::Information).size(), 1);
-    EXPECT_TRUE(ui.messages(MsgIcon::Information)[0].startsWith("Query Calismadi : "));
+    EXPECT_TRUE(ui.messages(MsgIcon::Information)[0].startsWith("Sorgu Çalışmadı : "));
     EXPECT_THROW(sdm->RunSQL2("UPDATE YOKTABLO SET A=1"), Error);
     EXPECT_THROW(sdm->RunSQL3("UPDATE YOKTABLO SET A=1"), Error);
     // The busy cursor never stays behind.

@@ -8,12 +8,16 @@
 #include "framework/forms/TFStdDev.h"
 #include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
+#include "platform/dbcontrols/TDBCheckBox.h"
+#include "platform/dbcontrols/TDBRadioGroup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -184,6 +188,36 @@ TEST_F(StdDevPages, AFormWithoutRecordPageTakesTheListsEditingFromItsRights) {
         EXPECT_EQ(bool(f.tDBG->eAllowedUpdateKinds & TDDSet::ukInsert), c.inserting) << c.level;
         form.reset();
     }
+}
+
+TEST_F(StdDevPages, FormListShowsTheWindowSizeAsAChoiceAndItsFlagsAsCheckBoxes) {
+    exec(QStringLiteral(
+        "INSERT INTO FORMLAR (FORMADI, CAPTION, WSTATE, LGIRIS) VALUES ('FBir', 'Bir', 1, 0)"));
+    TFFormList& f = show<TFFormList>();
+    f.AYenile->trigger();
+    ASSERT_EQ(f.PC->currentWidget(), f.TSR);
+    auto* size = f.findChild<TDBRadioGroup*>(QStringLiteral("RGWSTATE"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->isVisible());
+    EXPECT_EQ(size->title(), QStringLiteral("Form Büyüklüğü"));
+    EXPECT_EQ(size->itemIndex(), 0);
+    EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("EWSTATE")), nullptr);
+    const QList<QRadioButton*> choices = size->findChildren<QRadioButton*>();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[0]->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(choices[1]->text(), QStringLiteral("Maximum"));
+    choices[1]->click();
+    for (const char* flag : {"CBLGIRIS", "CBDGIRIS", "CBETIKETPASIF"}) {
+        auto* box = f.findChild<TDBCheckBox*>(QString::fromLatin1(flag));
+        ASSERT_NE(box, nullptr) << flag;
+        EXPECT_TRUE(box->isVisible()) << flag;
+    }
+    EXPECT_EQ(f.findChild<TDBCheckBox*>(QStringLiteral("CBDGIRIS"))->text(),
+              QStringLiteral("Detay Listeden Giriş Yapılamasın"));
+    f.findChild<TDBCheckBox*>(QStringLiteral("CBLGIRIS"))->click();
+    f.BtnKaydet->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WSTATE FROM FORMLAR")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LGIRIS FROM FORMLAR")).toInt(), 1);
 }
 
 TEST_F(StdDevPages, FormListOpensTheDesignedFieldsOnAClickOfItsBottomBar) {

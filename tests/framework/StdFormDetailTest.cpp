@@ -12,10 +12,12 @@
 #include "framework/widgets/TDBGrid.h"
 #include "platform/IniFile.h"
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -220,6 +222,94 @@ TEST_F(StdFormDetail, ListPrintWritesItsLayoutAndPrintsTheListedFields) {
     f.Report->click();
     ASSERT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
     EXPECT_EQ(ui.messages(MsgIcon::Error).last(), QStringLiteral("Yazdırılacak Kayıt Yok ! "));
+}
+
+// Runs a command of the grids' popup menu by its text.
+void popupCommand(TFStdAdo& f, const QString& text) {
+    for (QAction* a : f.PupM->actions())
+        if (a->text() == text) {
+            a->trigger();
+            return;
+        }
+    FAIL() << "no popup command " << text.toStdString();
+}
+
+const QString kUnsaved = QStringLiteral("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?");
+
+TEST_F(StdFormDetail, LeavingTheDetailGridWithAnUnsavedRowAsksToSaveIt) {
+    const auto description = [this] {
+        return scalar(QStringLiteral("SELECT ACIKLAMA FROM THAREKET WHERE HID=1")).toString();
+    };
+    const auto editFirstMove = [](TFCari& f, const QString& text) {
+        f.BtnDetay->click();
+        f.moves.setRecNo(0);
+        f.moves.edit();
+        f.moves.fieldByName(u"ACIKLAMA").setValue(text);
+    };
+    // Back to the list with "&Kapat", answered No: the change is dropped.
+    TFCari& f = show();
+    editFirstMove(f, QStringLiteral("Hayır"));
+    ui.answerNo();
+    f.BitBtn1->click();
+    EXPECT_EQ(ui.questions().last(), kUnsaved);
+    EXPECT_EQ(description(), QStringLiteral("Fatura"));
+    EXPECT_FALSE(f.moves.active());
+
+    // Focus leaving the grid for a button of the page, answered Yes: the row is saved.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    editFirstMove(f, QStringLiteral("Odak"));
+    f.DBD->setFocus();
+    ui.answerYes();
+    f.BtnAdd->setFocus();
+    EXPECT_EQ(description(), QStringLiteral("Odak"));
+    EXPECT_EQ(f.moves.state(), TDDSet::State::Browse);
+    // An untouched new row goes without a question.
+    const int asked = int(ui.questions().size());
+    f.BtnAdd->click();
+    f.BitBtn3->setFocus();
+    EXPECT_EQ(int(ui.questions().size()), asked);
+    EXPECT_EQ(f.moves.state(), TDDSet::State::Browse);
+
+    // Closing the form, answered Yes: saved, not dropped.
+    editFirstMove(f, QStringLiteral("Kapanış"));
+    ui.answerYes();
+    f.close();
+    EXPECT_EQ(ui.questions().last(), kUnsaved);
+    EXPECT_EQ(description(), QStringLiteral("Kapanış"));
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+}
+
+TEST_F(StdFormDetail, RecordPageGridDeletesRowsClosesOnLeavingAndSavesItsDesign) {
+    exec(QStringLiteral("INSERT INTO TNOTLAR VALUES (1,1,'bir'),(2,1,'iki')"));
+    TFCari& f = show();
+    EXPECT_FALSE(f.notes.active());
+    f.EditRec->click();
+    ASSERT_EQ(f.PC->currentWidget(), f.TSR);
+    ASSERT_TRUE(f.notes.active());
+    // "Satır &Sil  " is on the page with the grid and deletes its current row.
+    EXPECT_TRUE(f.BitBtn22->isVisible());
+    f.notes.setRecNo(1);
+    ui.answerYes();
+    f.BitBtn22->click();
+    EXPECT_EQ(ui.questions().last(), QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TNOTLAR")).toInt(), 1);
+
+    // "Form Tasarımını Kaydet" on the record page keeps the grid's columns wider than 20 pixels.
+    f.RDBD->horizontalHeader()->setMinimumSectionSize(5);
+    f.RDBD->horizontalHeader()->resizeSection(2, 20);
+    f.RDBD->horizontalHeader()->resizeSection(1, 64);
+    popupCommand(f, QStringLiteral("Form Tasarımını Kaydet"));
+    IniFile tnm(path(QStringLiteral("Tnm/FCariHes.Tnm")));
+    EXPECT_EQ(tnm.keys(QStringLiteral("Record Form Detay Alanlar")), (QStringList{"NID", "CID"}));
+    EXPECT_TRUE(tnm.readString(QStringLiteral("Record Form Detay Alanlar"), QStringLiteral("CID"), {})
+                    .endsWith(QStringLiteral(",64")));
+    EXPECT_FALSE(tnm.keys(QStringLiteral("Alanlar")).isEmpty());
+
+    // Back on the list the record page's rows are closed: no form shows them stale.
+    f.BtnVazgec->click();
+    EXPECT_EQ(f.PC->currentWidget(), f.TSG);
+    EXPECT_FALSE(f.notes.active());
 }
 
 } // namespace

@@ -15,15 +15,20 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -431,6 +436,96 @@ TEST_F(StdFormTest, GenericListIsNamedAfterItsTableAndRunsItsFunctions) {
     EXPECT_EQ(OpenGenericList(QStringLiteral("CRMSORU")), int(QDialog::Accepted));
     EXPECT_TRUE(IniFile(path(QStringLiteral("Tnm/FCRMSORU.Tnm")))
                     .hasKey(QStringLiteral("Alanlar"), QStringLiteral("SORU")));
+}
+
+TEST_F(StdFormTest, KeysMoveRowsStartTheCalculatorAndMoveOnWithEnter) {
+    form = std::make_unique<TFKisi>();
+    form->setObjectName(QStringLiteral("FKisi"));
+    auto* panel = qobject_cast<QBoxLayout*>(form->Panel3->layout());
+    auto* date = new QDateEdit(form->Panel3);
+    auto* combo = new QComboBox(form->Panel3);
+    combo->addItems({QStringLiteral("Bir"), QStringLiteral("İki")});
+    auto* spin = new QSpinBox(form->Panel3);
+    auto* memo = new QPlainTextEdit(form->Panel3);
+    for (QWidget* w : std::initializer_list<QWidget*>{date, combo, spin, memo})
+        panel->insertWidget(1, w);
+    form->nations.open();
+    form->show();
+    TFKisi& f = *form;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    // Home and End go to the first and last row, from the grid and from the quick-search box.
+    f.DBG->setFocus();
+    f.tDBG->setRecNo(2);
+    QTest::keyClick(f.DBG, Qt::Key_End);
+    EXPECT_EQ(f.tDBG->recNo(), 4);
+    QTest::keyClick(f.DBG, Qt::Key_Home);
+    EXPECT_EQ(f.tDBG->recNo(), 0);
+    f.EAra->setFocus();
+    QTest::keyClick(f.EAra, Qt::Key_End);
+    EXPECT_EQ(f.tDBG->recNo(), 4);
+
+    // Ctrl+Shift+F12 starts the calculator from the form itself.
+    sdm->WriteConfig("Sistem", QStringLiteral("Hesap Makinesi Programı"), path(QStringLiteral("yok/hesap")));
+    QTest::keyClick(f.DBG, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ui.messages(MsgIcon::Information).value(0),
+              QStringLiteral("Hesap makinesi başlatılamadı: ") + path(QStringLiteral("yok/hesap")));
+
+    // On the record page Enter moves on from every kind of input; a memo keeps it.
+    f.EditRec->click();
+    ASSERT_EQ(f.PC->currentWidget(), f.TSR);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.EAdi, date, combo, spin}) {
+        w->setFocus();
+        ASSERT_TRUE(w->hasFocus()) << w->metaObject()->className();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(w->hasFocus()) << w->metaObject()->className();
+    }
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(f.PC->currentWidget(), f.TSR);
+}
+
+TEST_F(StdFormTest, DateColumnsAndEditsAreTypedThroughTheDateMask) {
+    TFKisi& f = show();
+    const TField& tarih = f.tDBG->fieldByName(u"TARIH");
+    EXPECT_EQ(tarih.editMask, QStringLiteral("!99/99/0000;1;_"));
+    EXPECT_TRUE(f.tDBG->fieldByName(u"ADI").editMask.isEmpty());
+    // The list grid's cell editor: a date over a value with a time of day keeps the time.
+    f.tDBG->setRecNo(2);
+    const QModelIndex cell = f.DBG->dataModel()->index(2, f.DBG->dataModel()->columnOfField(u"TARIH"));
+    ASSERT_TRUE(cell.isValid());
+    f.DBG->setCurrentIndex(cell);
+    f.DBG->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) editor = f.DBG->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->inputMask(), QStringLiteral("00.00.9999;_"));
+    EXPECT_EQ(editor->text(), QStringLiteral("01.03.2024"));
+    editor->setText(QStringLiteral("15.05.2024"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the grid takes the typed date after the key
+    f.tDBG->post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TARIH FROM KISI WHERE KID=3")).toString(),
+              QStringLiteral("2024-05-15 10:00:00"));
+
+    // A data-aware edit of a masked field takes the mask; all blanks are no date.
+    f.tDBG->setRecNo(0);
+    f.EditRec->click();
+    ASSERT_EQ(f.tDBG->state(), TDDSet::State::Edit);
+    auto* edit = new TDBEdit(f.Panel3);
+    edit->setDataSource(f.dsDBG);
+    edit->setDataField(QStringLiteral("TARIH"));
+    edit->show();
+    EXPECT_EQ(edit->inputMask(), QStringLiteral("00.00.9999;_"));
+    EXPECT_EQ(edit->text(), QStringLiteral("01.03.2024"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit->commit());
+    EXPECT_TRUE(f.tDBG->fieldByName(u"TARIH").isNull());
+    f.BtnVazgec->click();
 }
 
 } // namespace

@@ -386,7 +386,7 @@ TEST_F(UserForms, RightsFormOfAStandardFormIsBehindTheMasterPassword) {
     auto users = shown<TFUser>();
     const auto password = [this](const QString& typed) {
         ui.answerDialog([typed](QDialog& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Please Enter System Password"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Lütfen Sistem Şifresini Giriniz"));
             static_cast<TFSifreGir&>(d).ESifre->setText(typed);
             return int(QDialog::Accepted);
         });
@@ -448,6 +448,20 @@ TEST_F(UserForms, RightsFormOfAStandardFormIsBehindTheMasterPassword) {
     EXPECT_EQ(count("USERD WHERE FORM='Kullanici Tanimlari' AND SIL=0"), 2);
     EXPECT_EQ(count("USERD WHERE FORM='Kullanici Tanimlari' AND LISTE=0"), 1);
     EXPECT_EQ(count("USERD WHERE FORM='Mesaj Listesi'"), 1);
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(" | ").toStdString();
+}
+
+TEST_F(UserForms, DatabaseDefinedFormsOpenTheBandedRightsList) {
+    auto groups = shown<TFUserGrup>();
+    ui.answerDialog([](QDialog&) { return int(QDialog::Accepted); }); // the master password (none set)
+    QString opened;
+    ui.answerDialog([&](QDialog& d) {
+        opened = QString::fromLatin1(d.metaObject()->className());
+        EXPECT_EQ(static_cast<TFYetkiT&>(d).LFormAdi->text(), groups->caption());
+        return int(QDialog::Rejected);
+    });
+    groups->GuvenlikImage->click();
+    EXPECT_EQ(opened, QStringLiteral("tavio::TFYetkiTDev"));
     EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(" | ").toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/forms/FormOpening.h"
 #include "framework/forms/TFLog.h"
 #include "hotel/TFCin.h"
+#include "tools/PhoneBook.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -68,6 +69,33 @@ TEST_F(ChangeLogTab, OpeningItKeepsTheMainWindowOnTheScreen) {
     log->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.PCForms->count(), 0);
+    EXPECT_EQ(w.size(), before);
+}
+
+TEST_F(ChangeLogTab, OpeningThePhoneBookKeepsTheMainWindowOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    TFCin w;
+    w.login = [] { return true; };
+    // As wide and as tall as the screen has room for.
+    w.move(screen.topLeft());
+    w.resize(screen.width() - 40, screen.height() - 60);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(50);
+    const QSize before = w.size();
+    openPhoneBook();
+    QTest::qWait(50);
+    auto* book = qobject_cast<TFStdAdo*>(findOpenForm(QStringLiteral("FRehber")));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(w.PCForms->count(), 1);
+    EXPECT_EQ(w.size(), before);
+    EXPECT_LE(w.frameGeometry().bottom(), screen.bottom());
+    book->NewRecClick();
+    QTest::qWait(20);
+    EXPECT_EQ(w.size(), before);
+    book->BtnVazgecClick();
+    book->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w.size(), before);
 }
 

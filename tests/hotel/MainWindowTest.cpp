@@ -8,13 +8,18 @@
 #include "framework/forms/TForm.h"
 #include "framework/widgets/TDBGrid.h"
 #include "hotel/TFCin.h"
+#include "hotel/TFUyruk.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace tavio;
 using tavio::test::DeskFixture;
@@ -175,6 +180,63 @@ TEST_F(MainWindow, FormsOpenAsTabsOfTheWindow) {
     EXPECT_EQ(w.PCForms->count(), 0);
     EXPECT_TRUE(FKasa.isNull());
     EXPECT_TRUE(w.PC->isVisible());
+}
+
+TEST_F(MainWindow, TitleBarSqlShowsTheStatementsAndTheOpenedLists) {
+    TFCin w;
+    w.login = [] { return true; };
+    showAndSettle(w);
+    sdm->UserLevel = 7;
+    ASSERT_NE(w.SBSQL, nullptr);
+    EXPECT_EQ(w.SBSQL->text(), QStringLiteral("SQL İzle"));
+    EXPECT_TRUE(w.Panel1->isAncestorOf(w.SBSQL));
+    EXPECT_FALSE(w.mmoSQL->isVisible());
+    sdm->RunSQL("UPDATE UYRUK SET ADI=ADI WHERE 1=2"); // the memo is hidden: the status line
+    EXPECT_TRUE(w.mmoSQL->toPlainText().isEmpty());
+    EXPECT_TRUE(w.statusText(0).endsWith(QStringLiteral("UPDATE UYRUK SET ADI=ADI WHERE 1=2")));
+
+    w.SBSQL->click();
+    ASSERT_TRUE(w.mmoSQL->isVisible());
+    sdm->RunSQL("DELETE FROM UYRUK WHERE 1=2");
+    TDDSet list;
+    list.setObjectName(QStringLiteral("tDeneme"));
+    list.commandText = QStringLiteral("SELECT * FROM UYRUK");
+    list.open();
+    const QStringList lines = w.mmoSQL->toPlainText().split(u'\n');
+    const auto lineOf = [&lines](const QString& end) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("/* ")) && lines[i].endsWith(end)) return i;
+        return -1;
+    };
+    // Newest first: the list opened (and its statement run), then the statement before it.
+    const int opened = lineOf(QStringLiteral(".tDeneme */ SELECT * FROM UYRUK"));
+    const int deleted = lineOf(QStringLiteral(" */ DELETE FROM UYRUK WHERE 1=2"));
+    EXPECT_GE(opened, 0) << w.mmoSQL->toPlainText().toStdString();
+    EXPECT_GT(deleted, opened) << w.mmoSQL->toPlainText().toStdString();
+    w.SBSQL->click();
+    EXPECT_FALSE(w.mmoSQL->isVisible());
+}
+
+TEST_F(MainWindow, EnterFiltersTheListOfAFormOpenedAsATab) {
+    sdm->MdiActive = true;
+    exec("DELETE FROM UYRUK");
+    exec("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')");
+    TFCin w;
+    w.login = [] { return true; };
+    showAndSettle(w);
+    QPointer<TFUyruk> nations;
+    OpenForm(nations, 0);
+    ASSERT_FALSE(nations.isNull());
+    ASSERT_EQ(w.PCForms->count(), 1);
+    QTest::qWait(20);
+    EXPECT_EQ(nations->tDBG->recordCount(), 2);
+    QLineEdit* box = nations->filterBox(QStringLiteral("KODU"));
+    ASSERT_NE(box, nullptr);
+    box->setText(QStringLiteral("T"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(nations->tDBG->recordCount(), 1);
+    nations->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

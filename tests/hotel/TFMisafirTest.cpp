@@ -5,6 +5,7 @@
 #include "common/Keys.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TDDSetModel.h"
+#include "framework/forms/TFStdAdo.h"
 #include "framework/widgets/TDBGrid.h"
 #include "platform/dbcontrols/TDBEdit.h"
 #include "police/TFTcKimlikNo.h"
@@ -70,6 +71,25 @@ TEST_F(Register, PagesMarksAndLegend) {
     // The configurable labels.
     EXPECT_EQ(form.LPlaka->text(), QStringLiteral("Ek 1"));
     EXPECT_EQ(form.LEk2->text(), QStringLiteral("Ek 2"));
+}
+
+TEST_F(Register, CrmPageReachesTheQuestionsList) {
+    TFMisafir form;
+    open(form);
+    QString caption, name;
+    ui.answerDialog([&](QDialog& d) {
+        auto& list = dynamic_cast<TFStdAdo&>(d);
+        caption = list.caption();
+        name = list.objectName();
+        return int(QDialog::Rejected);
+    });
+    form.PC->setCurrentWidget(form.TSCRM);
+    auto* questions = form.TSCRM->findChild<QPushButton*>(QStringLiteral("BtnCRMSoru"));
+    ASSERT_NE(questions, nullptr);
+    questions->click();
+    EXPECT_EQ(caption, QStringLiteral("CRMSORU Listesi"));
+    EXPECT_EQ(name, QStringLiteral("FCRMSORU"));
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
 }
 
 TEST_F(Register, FullNameRuleBothWaysAndDefaults) {

@@ -111,7 +111,7 @@ TEST_F(PolisForm, FailedPreparationKeepsFileText) {
     // The failing checks are reported (and count as finding nothing), then the list's failure.
     const QStringList errors = ui.messages(MsgIcon::Error);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith("Query Calismadi : "));
+    EXPECT_TRUE(errors[0].startsWith("Sorgu Çalışmadı : "));
     EXPECT_TRUE(errors[1].contains("CIN"));
     EXPECT_EQ(form->fileText(), before);
 }

@@ -102,7 +102,7 @@ TEST_F(BatchReport, FailuresSayWhyAndWriteNothing) {
     } cases[] = {
         {{"--report", "Yok.Lst", "--out", file("x.txt")}, u"Tsr/Yok.Lst Form Dosyasi Bulunamadi"},
         {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT * FROM YOKTABLO"},
-         u"Query Calismadi : "},
+         u"Sorgu Çalışmadı : "},
         {{"--report", "liste.lst", "--out", file("x.txt"), "--sql", "SELECT AD AS BASKA FROM RT"},
          u"AD isimli alan hatali"},
     };

@@ -90,7 +90,7 @@ TEST_F(TFRehberTest, ListsTheTableWithItsLabelsAndPickLists) {
     } labels[] = {{"ADISOYADI", "Adı Soyadı"}, {"CINSIYETI", "Cins."},   {"YAZISMA", "Yazış Adr."},
                   {"ISADRES3", "İş Adresi 2"}, {"EVPKODU", "Ev P.Kodu"}, {"CEPTEL", "Cep Tel"},
                   {"NOTLAR", "Notlar 2"},      {"OzelKod1", "ÖzelKod1"}, {"OzelKod2", "Özel Kod2"},
-                  {"VD", "Vergi D"},           {"WEB", "Web Adresi"},    {"COUNTER", "Counter"}};
+                  {"VD", "Vergi D"},           {"WEB", "Web Adresi"},    {"COUNTER", "Sayaç"}};
     for (const auto& l : labels) {
         const TField* field = f.tDBG->findField(QString::fromLatin1(l.field));
         ASSERT_NE(field, nullptr) << l.field;

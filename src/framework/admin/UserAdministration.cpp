@@ -36,10 +36,15 @@ void openMessages(const QString& where) {
     OpenForm(form, omList, false, where);
 }
 
-void openRightsForm(const QString& filter) {
+void openRightsForm(const QString& filter, bool banded) {
     TFYetkiT::Heading = RightsFilterCaption(filter);
-    QPointer<TFYetkiT> form;
-    OpenForm(form, omList, true, filter);
+    if (banded) {
+        QPointer<TFYetkiTDev> form;
+        OpenForm(form, omList, true, filter);
+    } else {
+        QPointer<TFYetkiT> form;
+        OpenForm(form, omList, true, filter);
+    }
 }
 
 void openUserDefinitions() {

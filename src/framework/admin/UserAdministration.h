@@ -9,8 +9,9 @@ class QMenuBar;
 
 namespace tavio {
 
-// The rights form "TFYetkiT" in list mode on a filter (the standard forms' "Yetki Tanımları").
-void openRightsForm(const QString& filter);
+// The rights form "TFYetkiT" in list mode on a filter (the standard forms' "Yetki Tanımları"); its
+// banded twin "TFYetkiTDev" for the database-defined forms.
+void openRightsForm(const QString& filter, bool banded);
 // The message list on a condition (the login's offer of unread messages).
 void openMessages(const QString& where);
 

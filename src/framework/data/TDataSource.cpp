@@ -157,6 +157,7 @@ FieldInfo TDataSource::fieldInfo(const QString& name) const {
     info.readOnly = f->readOnly || f->kind() == FieldKind::Calculated || f->dataType() == FieldType::AutoInc;
     info.required = f->required;
     info.label = f->label();
+    info.editMask = f->editMask;
     return info;
 }
 

@@ -18,7 +18,7 @@ bool PrintStdFormList(TFStdAdo& form);
 // when the form has no definition file or the choice was cancelled.
 bool PrintStdFormRecord(TFStdAdo& form);
 
-// "Liste Çıktısını Otomaik Dizayn Et": after the question the list layout is written again from
+// "Liste Çıktısını Otomatik Dizayn Et": after the question the list layout is written again from
 // the grid's columns.
 void RedesignStdFormListLayout(TFStdAdo& form);
 

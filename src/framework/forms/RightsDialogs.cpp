@@ -43,7 +43,7 @@ bool AskSystemPassword(const QString& purpose) {
 bool AskMasterPassword() {
     const QString key = QStringLiteral("Sistem Şifresi");
     const QString stored = FSDM->ReadConfig(QStringLiteral("Sistem"), key, QStringLiteral(""));
-    return askPassword(QStringLiteral("Please Enter System Password"), key, stored);
+    return askPassword(QStringLiteral("Lütfen Sistem Şifresini Giriniz"), key, stored);
 }
 
 QString PickBranches(const QString& codes) { return MultipleSelection(BranchListSql(), codes); }

@@ -80,4 +80,10 @@ QString expandFieldReferences(const QString& title, const std::function<QString(
     return out;
 }
 
+void setDateEditMask(TField& f) {
+    if (f.editMask.isEmpty() && (f.dataType() == FieldType::DateTime || f.dataType() == FieldType::Date) &&
+        !f.fieldName().contains(QStringLiteral("SAAT"), Qt::CaseInsensitive))
+        f.editMask = QStringLiteral("!99/99/0000;1;_");
+}
+
 } // namespace tavio

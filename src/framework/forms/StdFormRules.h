@@ -38,4 +38,8 @@ QString stepDateText(const QString& text, int days, const QDate& today);
 // value(FIELD); a reference to a missing field (value returns a null QString) is removed.
 QString expandFieldReferences(const QString& title, const std::function<QString(const QString&)>& value);
 
+// A grid column's field is typed through a mask: a date ("!99/99/0000;1;_") unless its name
+// holds "SAAT" (a time); a field that has a mask keeps it.
+void setDateEditMask(TField& f);
+
 } // namespace tavio

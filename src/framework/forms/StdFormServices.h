@@ -14,15 +14,16 @@ struct StdFormServices {
     std::function<void(TFStdAdo& form)> printRecord;
     // "&Listele": the list print through the output dialog.
     std::function<void(TFStdAdo& form)> printList;
-    // "Liste Çıktısını Otomaik Dizayn Et": the list print's layout written again from the grid.
+    // "Liste Çıktısını Otomatik Dizayn Et": the list print's layout written again from the grid.
     std::function<void(TFStdAdo& form)> redesignListLayout;
     // Detail page "Ya&zdır" and "&Excel".
     std::function<void(TFStdAdo& form)> printDetail;
     std::function<void(TFStdAdo& form)> exportDetail;
     // "Telefon Rehberi" and Ctrl+Shift+F11.
     std::function<void()> openPhoneBook;
-    // Rights form "TFYetkiT" in list mode with a filter.
-    std::function<void(const QString& filter)> openRights;
+    // Rights form in list mode with a filter: "TFYetkiT", or its banded twin "TFYetkiTDev" (for the
+    // database-defined forms).
+    std::function<void(const QString& filter, bool banded)> openRights;
     // The list sent to a file: kind "AExceleGonder", "ATextGonder", "AHTMLGonder" or "AXMLGonder".
     std::function<void(TFStdAdo& form, const QString& kind)> exportList;
     // Report designer with the list's statement added to its statement memo.

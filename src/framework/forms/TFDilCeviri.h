@@ -16,7 +16,7 @@ public:
     void BtnDetayClick() override;
 };
 
-// "Language Conversion Table" of a form: seeds LANGCAPT with the form's captions the first time,
+// "Dil Çeviri Tablosu" of a form: seeds LANGCAPT with the form's captions the first time,
 // then opens the table on that form's rows.
 void OpenLanguageTable(QWidget& form);
 // The (component name, caption) pairs of a form's controls that have both.

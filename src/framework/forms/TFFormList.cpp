@@ -5,7 +5,9 @@
 #include "framework/data/TDataSource.h"
 #include "framework/forms/FormOpening.h"
 #include "framework/widgets/TDBGrid.h"
+#include "platform/dbcontrols/TDBCheckBox.h"
 #include "platform/dbcontrols/TDBEdit.h"
+#include "platform/dbcontrols/TDBRadioGroup.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -49,17 +51,37 @@ TFFormList::TFFormList(QWidget* parent) : TFStdDev(parent) {
     for (const auto& [field, title] : fields) {
         const QString name = QString::fromLatin1(field);
         tDBG->defineField(name).displayLabel = QString::fromUtf8(title);
+        const int column = (i % 2) * 2;
+        ++i;
+        // Flags are check boxes, the window size a choice of two.
+        if (name == QLatin1String("LGIRIS") || name == QLatin1String("DGIRIS") ||
+            name == QLatin1String("ETIKETPASIF")) {
+            auto* box = new TDBCheckBox(QString::fromUtf8(title), page);
+            box->setObjectName(QStringLiteral("CB") + name);
+            box->setDataSource(dsDBG);
+            box->setDataField(name);
+            grid->addWidget(box, (i - 1) / 2, column + 1);
+            continue;
+        }
         auto* label = new QLabel(QString::fromUtf8(title), page);
         label->setObjectName(QStringLiteral("L") + name);
+        grid->addWidget(label, (i - 1) / 2, column);
+        if (name == QLatin1String("WSTATE")) {
+            auto* size = new TDBRadioGroup(QStringLiteral("Form Büyüklüğü"), page);
+            size->setObjectName(QStringLiteral("RG") + name);
+            size->setItems({{QStringLiteral("Normal"), QStringLiteral("1")},
+                            {QStringLiteral("Maximum"), QStringLiteral("2")}});
+            size->setDataSource(dsDBG);
+            size->setDataField(name);
+            grid->addWidget(size, (i - 1) / 2, column + 1);
+            continue;
+        }
         auto* edit = new TDBEdit(page);
         edit->setObjectName(QStringLiteral("E") + name);
         edit->setDataSource(dsDBG);
         edit->setDataField(name);
         edit->setMinimumWidth(220);
-        const int column = (i % 2) * 2;
-        grid->addWidget(label, i / 2, column);
-        grid->addWidget(edit, i / 2, column + 1);
-        ++i;
+        grid->addWidget(edit, (i - 1) / 2, column + 1);
     }
     tDBG->defineField(QStringLiteral("FORMADI")).required = true;
     if (auto* box = qobject_cast<QBoxLayout*>(Panel3->layout())) box->insertWidget(0, page);
@@ -84,6 +106,7 @@ QString TFFormList::designedFieldsFilter() const {
 
 void TFFormList::PCChange() {
     // The record page's grid shows the designed fields of the current form.
+    confirmDetailChanges(tFormDetay.get());
     tFormDetay->close();
     if (PC->currentWidget() == TSR) tFormDetay->eFilter = designedFieldsFilter();
     TFStdDev::PCChange();

@@ -65,7 +65,7 @@ QString safeName(QString name) {
 
 TFHelp::TFHelp(QWidget* parent) : TForm(parent) {
     setObjectName(QStringLiteral("FHelp"));
-    setWindowTitle(QStringLiteral("Help"));
+    setWindowTitle(QStringLiteral("Yardım"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     setModal(false);

@@ -1,5 +1,5 @@
 #pragma once
-// The help window "Help": the manual of a form ("Help/<form name>" in the home folder, read-only
+// The help window "Yardım": the manual of a form ("Help/<form name>" in the home folder, read-only
 // until "Yazılabilir Yap") and the users' own notes on it ("Help/<form name>Ek"). One window
 // serves the whole program; it stays open beside the forms.
 #include "framework/forms/TForm.h"

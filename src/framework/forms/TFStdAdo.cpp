@@ -21,6 +21,7 @@
 #include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -33,11 +34,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -103,17 +106,25 @@ void TFStdAdo::openChangeLogCommand() {
 void TFStdAdo::openRightsCommand() {
     if (!AskMasterPassword()) return;
     if (stdFormServices().openRights)
-        stdFormServices().openRights(RightsFilter(caption()));
+        stdFormServices().openRights(RightsFilter(caption()), opensBandedRights());
     else
         notAvailable(QStringLiteral("Yetki tanımları"));
 }
 
 void TFStdAdo::openReportDesignerCommand() {
-    if (!AskSystemPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi"))) return;
+    // The workbench asks its own password ("Rapor Tasarıma Giriş Şifresi").
     if (stdFormServices().openReportDesigner)
         stdFormServices().openReportDesigner(tDBG->commandText);
     else
         notAvailable(QStringLiteral("Rapor tasarımı"));
+}
+
+void TFStdAdo::openCalculatorCommand() {
+    const QString program =
+        FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Hesap Makinesi Programı"),
+                         QStringLiteral("gnome-calculator"));
+    if (!QProcess::startDetached(program, {}))
+        FSDM->ShowInfo(QStringLiteral("Hesap makinesi başlatılamadı: ") + program);
 }
 
 void TFStdAdo::openPhoneBookCommand() {
@@ -130,7 +141,8 @@ void TFStdAdo::saveColumnDesign() {
         return;
     FormDefinition def(objectName(), caption());
     QList<DefinitionColumn> shown;
-    const TDBGrid* grid = PC->currentWidget() == TSD ? DBD : DBG;
+    const bool recordGrid = PC->currentWidget() == TSR && dsRDBD && dsRDBD->dataSet();
+    const TDBGrid* grid = PC->currentWidget() == TSD ? DBD : recordGrid ? RDBD : DBG;
     for (int i = 0; i < grid->dataModel()->columnCount(); ++i) {
         DefinitionColumn c;
         c.field = grid->dataModel()->column(i).field;
@@ -140,6 +152,8 @@ void TFStdAdo::saveColumnDesign() {
     }
     if (grid == DBD)
         def.saveColumns(QString::fromLatin1(kDetailColumns), shown, 20);
+    else if (grid == RDBD)
+        def.saveColumns(QString::fromLatin1(kRecordDetailColumns), shown, 20);
     else
         def.saveColumns(QString::fromLatin1(kListColumns), shown, 10);
     AlanlariOku();
@@ -192,6 +206,8 @@ void TFStdAdo::FormShow() {
     }
     if (dsRDBD && dsRDBD->dataSet()) {
         RDBD->setVisible(true);
+        BitBtn22->setVisible(true);
+        m_recordDetailWasOpen = dsRDBD->dataSet()->active();
         if (FormModu == 1) {
             try {
                 dsRDBD->dataSet()->open();
@@ -278,8 +294,12 @@ void TFStdAdo::FormClose() {
         if (!DataSetWasOpen) tDBG->close();
         FSDM->ShowStatus(QString());
         if (dsDBD && dsDBD->dataSet()) {
-            if (dsDBD->dataSet()->editing()) dsDBD->dataSet()->cancel();
+            confirmDetailChanges(dsDBD->dataSet());
             dsDBD->dataSet()->close();
+        }
+        if (dsRDBD && dsRDBD->dataSet()) {
+            confirmDetailChanges(dsRDBD->dataSet());
+            if (!m_recordDetailWasOpen) dsRDBD->dataSet()->close();
         }
     } catch (const Error& err) {
         FSDM->ShowInfo(err.message() + QStringLiteral(" : Table Kapatılamıyor"));
@@ -326,11 +346,17 @@ void TFStdAdo::PCChange() {
             }
             LCountD->setText(countLineText(d->recordCount(), {}, isEnglish()));
         } else {
+            confirmDetailChanges(d);
             d->close();
         }
     }
-    if (dsRDBD && dsRDBD->dataSet()) {
-        if (PC->currentWidget() == TSR) dsRDBD->dataSet()->open();
+    if (TDDSet* r = dsRDBD ? dsRDBD->dataSet() : nullptr) {
+        if (PC->currentWidget() == TSR) {
+            r->open();
+        } else {
+            confirmDetailChanges(r);
+            if (!m_recordDetailWasOpen) r->close();
+        }
     }
     showPageTitle();
 }
@@ -354,6 +380,8 @@ void TFStdAdo::BtnDetayClick() {
 }
 
 void TFStdAdo::BitBtn1Click() {
+    // Asked while the detail rows are still in view.
+    confirmDetailChanges(detailDataSet());
     if (FormModu == 2) {
         done(QDialog::Accepted);
         return;
@@ -363,6 +391,15 @@ void TFStdAdo::BitBtn1Click() {
 }
 
 // --- detail page -----------------------------------------------------------------------------------
+
+void TFStdAdo::confirmDetailChanges(TDDSet* detail) {
+    if (!detail || !detail->editing()) return;
+    if (detail->modified() &&
+        FSDM->AskYesNo(QStringLiteral("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?")))
+        detail->post();
+    else
+        detail->cancel();
+}
 
 // The current detail dataset, when the form has one.
 TDDSet* TFStdAdo::detailDataSet() const { return dsDBD ? dsDBD->dataSet() : nullptr; }
@@ -596,7 +633,7 @@ bool TFStdAdo::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() != QEvent::KeyPress) return TForm::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this) return TForm::eventFilter(watched, e);
+    if (!w || !ownsControl(w)) return TForm::eventFilter(watched, e);
     bool consumed = false;
     guarded([&] { consumed = handleKey(watched, static_cast<QKeyEvent*>(e)); });
     return consumed || TForm::eventFilter(watched, e);
@@ -610,6 +647,10 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
         openPhoneBookCommand();
         return true;
     }
+    if (k == Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        openCalculatorCommand();
+        return true;
+    }
     if (k == Qt::Key_Escape && !tDBG->editing()) {
         if (PC->currentWidget() == TSG || FormModu != 0) {
             close();
@@ -618,6 +659,15 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
             PCChange();
         }
         return true;
+    }
+    if ((k == Qt::Key_Home || k == Qt::Key_End) && mods == Qt::NoModifier && PC->currentWidget() == TSG &&
+        tDBG->active()) {
+        if (k == Qt::Key_Home)
+            tDBG->first();
+        else
+            tDBG->last();
+        // A text box also moves its cursor; the grid's own Home and End would change the column.
+        return watched == DBG;
     }
     auto* box = qobject_cast<QLineEdit*>(watched);
     const bool filterBoxKey = box && m_filterBoxes.contains(box);
@@ -660,14 +710,32 @@ bool TFStdAdo::handleKey(QObject* watched, QKeyEvent* key) {
         BitBtn10Click();
         return true;
     }
-    if (enter && mods == Qt::NoModifier && PC->currentWidget() == TSR &&
-        (qobject_cast<QLineEdit*>(watched) || qobject_cast<QCheckBox*>(watched)) &&
-        TSR->isAncestorOf(static_cast<QWidget*>(watched))) {
+    if (enter && mods == Qt::NoModifier && PC->currentWidget() == TSR && movesOnWithEnter(watched)) {
         // Enter moves on to the next control of the record page.
         focusNextChild();
         return true;
     }
     return false;
+}
+
+bool TFStdAdo::ownsControl(const QWidget* w) const {
+    // Not a popup or dialog of its own; a form opened as a tab of the main window shares its window.
+    if (w->window() != window()) return false;
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<const TFStdAdo*>(p)) return p == this;
+    return false;
+}
+
+bool TFStdAdo::movesOnWithEnter(QObject* watched) const {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget() || !TSR->isAncestorOf(w)) return false;
+    // Buttons take Enter as a press; memos and grids keep it.
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) return false;
+    for (QWidget* p = w; p && p != TSR; p = p->parentWidget())
+        if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p) ||
+            qobject_cast<QAbstractItemView*>(p))
+            return false;
+    return true;
 }
 
 void TFStdAdo::keyPressEvent(QKeyEvent* e) {

@@ -181,13 +181,19 @@ protected:
     static bool isConnectionFailure(const QString& message);
     QString firstFieldText() const;
     void notAvailable(const QString& command);
+    // Whether "Yetki Tanımları" opens the banded rights list (a click on it changes no right).
+    virtual bool opensBandedRights() const { return false; }
     // Commands whose part lies elsewhere, each through its hook.
     void openChangeLogCommand();
     void openRightsCommand();
     void openReportDesignerCommand();
     void openPhoneBookCommand();
-    // Saves the shown columns of the list or detail grid to the definition file.
+    void openCalculatorCommand();
+    // Saves the shown columns of the grid of the page in view to the definition file.
     void saveColumnDesign();
+    // A detail grid's row with unsaved changes is saved or dropped as the user answers; an
+    // untouched new or edited row is dropped without asking.
+    static void confirmDetailChanges(TDDSet* detail);
 
 private:
     // The widgets, one part each (TFStdAdoLayout.cpp).
@@ -215,6 +221,10 @@ private:
     void centreRecordPanel();
     void onFilterEnter(QLineEdit* box);
     bool handleKey(QObject* watched, QKeyEvent* key);
+    // Whether a control is this form's own: the nearest standard form above it, in its window.
+    bool ownsControl(const QWidget* w) const;
+    // Whether Enter in this control of the record page moves the focus on.
+    bool movesOnWithEnter(QObject* watched) const;
     void removeEmptyPages();
     void setRecordButtonsEnabled(bool on);
 
@@ -227,6 +237,7 @@ private:
     mutable int m_searchBothNames =
         -1; // setting "Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"; -1 unread
     QList<int> m_recordGridWidths, m_detailGridWidths; // pixels, of RDBD's and DBD's columns
+    bool m_recordDetailWasOpen = false;                // the record-page detail dataset was open on show
     bool m_recordPageRemoved = false;
     bool m_detailPageRemoved = false;
 };

@@ -9,6 +9,7 @@
 #include "framework/forms/FormDefinition.h"
 #include "framework/forms/LookupColumns.h"
 #include "framework/forms/NamedButton.h"
+#include "framework/forms/StdFormRules.h"
 #include "framework/forms/StdFormServices.h"
 #include "framework/forms/TFAlanSec.h"
 #include "framework/forms/TFHelp.h"
@@ -17,6 +18,7 @@
 #include "framework/widgets/TDBGrid.h"
 #include "platform/Interaction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -348,6 +349,19 @@ void TFStdAdo::connectGrids() {
             [this] { resizeColumns(*RDBD, m_recordGridWidths); });
     connect(DBD->dataModel(), &TDDSetModel::columnsChanged, this,
             [this] { resizeColumns(*DBD, m_detailGridWidths); });
+    // Date columns are typed through the date mask.
+    for (TDBGrid* grid : {DBG, RDBD, DBD})
+        connect(grid->dataModel(), &TDDSetModel::columnsChanged, this, [grid] {
+            for (int c = 0; c < grid->dataModel()->columnCount(); ++c)
+                if (TField* f = grid->dataModel()->fieldAt(c)) setDateEditMask(*f);
+        });
+    // Leaving a detail grid for another control of the form settles its unsaved row.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || !ownsControl(now)) return;
+        for (auto [grid, source] : {std::pair{RDBD, dsRDBD}, std::pair{DBD, dsDBD}})
+            if (source && (old == grid || grid->isAncestorOf(old)) && now != grid && !grid->isAncestorOf(now))
+                guarded([&] { confirmDetailChanges(source->dataSet()); });
+    });
     // The row indicator widens with the row count: the boxes follow it.
     connect(DBG->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { placeFilterBoxes(); });
 }
@@ -371,14 +385,10 @@ void TFStdAdo::buildPopupMenu() {
     item(QStringLiteral("Yetki Tanımları"), rights);
     item(QStringLiteral("Rapor Tasarımı"), designer);
     item(QStringLiteral("Telefon Rehberi"), [this] { openPhoneBookCommand(); });
-    QAction* calc = item(QStringLiteral("Hesap Makinesi"), [] {
-        const QString program =
-            FSDM->ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Hesap Makinesi Programı"),
-                             QStringLiteral("gnome-calculator"));
-        if (!QProcess::startDetached(program, {}))
-            FSDM->ShowInfo(QStringLiteral("Hesap makinesi başlatılamadı: ") + program);
-    });
+    // The form takes the key itself (handleKey); the menu shows it.
+    QAction* calc = item(QStringLiteral("Hesap Makinesi"), [this] { openCalculatorCommand(); });
     calc->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    calc->setShortcutContext(Qt::WidgetShortcut);
     const auto openDesignFile = [this](DesignFile file) {
         if (designFileNeedsPassword(file) && !AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
         openWithDesktop(designFilePath(file, objectName(), caption()));
@@ -409,7 +419,7 @@ void TFStdAdo::buildPopupMenu() {
          [openDesignFile] { openDesignFile(DesignFile::DetailListLayout); });
     item(QStringLiteral("Detay Listesi Kayıt Yaz Formu "),
          [openDesignFile] { openDesignFile(DesignFile::DetailRecordLayout); });
-    item(QStringLiteral("Liste Çıktısını Otomaik Dizayn Et"), [this] {
+    item(QStringLiteral("Liste Çıktısını Otomatik Dizayn Et"), [this] {
         if (stdFormServices().redesignListLayout)
             stdFormServices().redesignListLayout(*this);
         else

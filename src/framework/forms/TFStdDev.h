@@ -105,6 +105,7 @@ public:
     QString BranchCondition() const;
 
 protected:
+    bool opensBandedRights() const override { return true; }
     // Titles of the list's fields (field name, title).
     void labelFields(std::initializer_list<std::pair<const char*, const char*>> labels);
     void closeEvent(QCloseEvent* e) override;

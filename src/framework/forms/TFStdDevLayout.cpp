@@ -131,8 +131,7 @@ void TFStdDev::buildActions() {
     AIlkKayit = makeAction("AIlkKayit", QStringLiteral("İlk Kayıt"), nullptr);
     ASonKayit = makeAction("ASonKayit", QStringLiteral("Son Kayıt"), nullptr);
     ACopyClip = makeAction("ACopyClip", QStringLiteral("Seçili Olanları Clipboarda Kopyala"), nullptr);
-    ADilTablo =
-        makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), &TFStdDev::OpenLanguageTable);
+    ADilTablo = makeAction("ADilTablo", QStringLiteral("Dil Çeviri Tablosu"), &TFStdDev::OpenLanguageTable);
     ATurkish = makeAction("ATurkish", QStringLiteral("Turkish"), nullptr);
     AEnglish = makeAction("AEnglish", QStringLiteral("English"), nullptr);
     AGerman = makeAction("AGerman", QStringLiteral("German"), nullptr);

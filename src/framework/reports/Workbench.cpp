@@ -76,10 +76,19 @@ QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns) 
     return lines;
 }
 
-QString workbenchTableListStatement(bool sqlServer) {
-    return sqlServer ? QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_NAME")
-                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                                      "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+QString workbenchTableListStatement(const SqlDialect& dialect) {
+    switch (dialect.kind()) {
+    case SqlDialect::Kind::SqlServer:
+        return QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_NAME");
+    case SqlDialect::Kind::Postgres:
+        // Unquoted names are kept in small letters; the program writes them in capitals.
+        return QStringLiteral("SELECT upper(table_name) FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() ORDER BY 1");
+    case SqlDialect::Kind::Sqlite:
+        break;
+    }
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                          "AND name NOT LIKE 'sqlite_%' ORDER BY name");
 }
 
 QString wizardStatement(const QString& table, const QStringList& fields, const QString& condition,
@@ -96,11 +105,11 @@ QString wizardStatement(const QString& table, const QStringList& fields, const Q
     return sql;
 }
 
-QString wizardFirstRows(const QString& statement, bool sqlServer) {
+QString wizardFirstRows(const QString& statement, const SqlDialect& dialect) {
     const QString s = statement.trimmed();
     if (!s.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive)) return s;
-    if (sqlServer) return QStringLiteral("SELECT TOP 100 ") + s.mid(7);
-    return s + QStringLiteral(" LIMIT 100");
+    const QString rows = QStringLiteral("100");
+    return QStringLiteral("SELECT ") + dialect.topClause(rows) + s.mid(7) + dialect.limitClause(rows);
 }
 
 QString wizardDesignLine(const QString& statement) {
@@ -110,5 +119,14 @@ QString wizardDesignLine(const QString& statement) {
     line.replace(u'\r', u' ');
     return line.trimmed();
 }
+
+QString joinedLines(const QString& lines) {
+    QStringList parts;
+    for (const QString& line : lines.split(u'\n'))
+        if (!line.trimmed().isEmpty()) parts << line.trimmed();
+    return parts.join(u' ');
+}
+
+QString upperCasedLines(const QString& lines) { return turkishUpper(lines); }
 
 } // namespace tavio

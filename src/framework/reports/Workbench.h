@@ -9,6 +9,7 @@
 
 namespace tavio {
 
+class SqlDialect;
 class TKestromDB;
 struct StatementCheck;
 
@@ -37,16 +38,23 @@ struct WorkbenchColumn {
 QStringList workbenchTemplateLines(const std::vector<WorkbenchColumn>& columns);
 
 // --- the "SQL Sihirbazı" tab -------------------------------------------------------------------
-// The statement that lists the connection's tables and views by name.
-QString workbenchTableListStatement(bool sqlServer);
+// The statement that lists the connection's tables and views by name (those of the current schema
+// on PostgreSQL).
+QString workbenchTableListStatement(const SqlDialect& dialect);
 // The statement the wizard builds: the chosen fields (all when none) of a table, the condition as
 // typed, the sort field; one clause per line.
 QString wizardStatement(const QString& table, const QStringList& fields, const QString& condition,
                         const QString& orderField);
 // "Sql Hazırla": the statement limited to its first 100 rows ("SELECT TOP 100 " in place of its
-// "SELECT " on SQL Server, " LIMIT 100" at its end on SQLite).
-QString wizardFirstRows(const QString& statement, bool sqlServer);
+// "SELECT " on SQL Server, " LIMIT 100" at its end elsewhere).
+QString wizardFirstRows(const QString& statement, const SqlDialect& dialect);
 // "Tasarıma Gönder": the statement as one line, to stand first in the design memo.
 QString wizardDesignLine(const QString& statement);
+
+// --- the design memo's line commands ---------------------------------------------------------
+// "Seçili Satirlari Birlestir": the lines as one, each trimmed, joined by a space.
+QString joinedLines(const QString& lines);
+// "Seçili Satirlari Büyük Harfe Çevir": the text in capitals, Turkish letters included (i -> İ).
+QString upperCasedLines(const QString& lines);
 
 } // namespace tavio

@@ -107,9 +107,26 @@ QStringList linkFieldNames(const QString& value) {
     return names;
 }
 
-RenderedReport layOut(ReportDesign design, const Bound& datasets, const DetailLink& link) {
+// Values the older designer's reports find besides their data: the two settings its add-ons read
+// and the two entries of its dictionary.
+using Values = std::vector<std::pair<QString, QString>>;
+Values olderDesignerValues() {
+    return {{QStringLiteral("Bilgi Font Size"),
+             FSDM->ReadConfig(QStringLiteral("Fast Report"), QStringLiteral("Bilgi Font Size"),
+                              QStringLiteral("8"))},
+            {QStringLiteral("Font-Alan Genislik Katsayisi"),
+             FSDM->ReadConfig(QStringLiteral("Fast Report"), QStringLiteral("Font-Alan Genislik Katsayisi"),
+                              QStringLiteral("10"))},
+            {QStringLiteral("hesaplar"), QString()},
+            {QStringLiteral("100B"), QStringLiteral("1111")}};
+}
+
+RenderedReport layOut(ReportDesign design, const Bound& datasets, const DetailLink& link,
+                      const Values& values = {}) {
     ReportEngine engine(std::move(design));
     engine.setPictureFolder(homeFolder());
+    for (const auto& [name, value] : values)
+        engine.setValue(name, value);
     Binding binding;
     for (const auto& [name, ds] : datasets)
         binding.bind(engine, name, ds);
@@ -126,7 +143,7 @@ RenderedReport prepare(ReportDesign design, const Designer& d, const Bound& data
     } catch (const Error&) {
         if (!ignoreFillErrors) throw;
     }
-    return layOut(std::move(design), datasets, link);
+    return layOut(std::move(design), datasets, link, d.newer ? Values() : olderDesignerValues());
 }
 
 // The "SQLD" detail query of a list design, bound as frDB2 and followed by the master band: the

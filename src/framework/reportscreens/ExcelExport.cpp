@@ -173,6 +173,11 @@ void writeExcelFile(const QString& path, ReportCursor& rows, const ExcelSheet& s
     lxw_format* columnTitle = workbook_add_format(wb);
     format_set_bold(columnTitle);
     format_set_bottom(columnTitle, LXW_BORDER_THIN);
+    if (sheet.backgroundColours) {
+        // The colours of the list screens: the filter row's yellow and the grid's grey.
+        format_set_bg_color(titleFormat, 0xFCFDC8);
+        format_set_bg_color(columnTitle, 0xE6E6E6);
+    }
     lxw_format* dateCell = workbook_add_format(wb);
     format_set_num_format(dateCell, "dd.mm.yyyy");
     lxw_format* dateTimeCell = workbook_add_format(wb);
@@ -297,7 +302,8 @@ QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const 
     const QString file = path.isEmpty() ? defaultPath(templateName) : path;
     writeExcelFile(file, rows,
                    ExcelSheet{templateName.left(30), templateName, FSDM->HotelName,
-                              QDateTime::currentDateTime(), int(visible.size())},
+                              QDateTime::currentDateTime(), int(visible.size()),
+                              FSDM->ExcelBackgroundColours},
                    visible, titles);
     if (path.isEmpty()) openSpreadsheet(file);
     return file;
@@ -316,7 +322,7 @@ QString ExportGridToExcel(TDDSet* dataset, const QString& title, const QString& 
     const QString file = path.isEmpty() ? defaultPath(title) : path;
     writeExcelFile(file, rows,
                    ExcelSheet{QStringLiteral("Kestrom"), title, FSDM->HotelName, QDateTime::currentDateTime(),
-                              dataset->fieldCount()},
+                              dataset->fieldCount(), FSDM->ExcelBackgroundColours},
                    {}, titles);
     if (FSDM->ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"),
                          QStringLiteral("0")) == QLatin1String("0"))

@@ -23,6 +23,9 @@ struct ExcelSheet {
     QString hotelName;
     QDateTime now;
     int lastColumn = 0; // column of the date and time, and the end of the merged title
+    // The title and the column titles on coloured backgrounds; off: all white (the setting
+    // "Excelde Background Renkleri Kullan").
+    bool backgroundColours = true;
 };
 
 // First row of the column titles (1-based); the data follow.

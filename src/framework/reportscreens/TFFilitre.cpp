@@ -494,7 +494,7 @@ void TFFilitre::SpeedButton1Click() {
     if (!AskSystemPassword(QStringLiteral("Sistem Şifresi"))) return;
     const QString filter = QStringLiteral("FORM=") + QuoteSQL(m_name);
     if (stdFormServices().openRights)
-        stdFormServices().openRights(filter);
+        stdFormServices().openRights(filter, false);
     else
         FSDM->ShowInfo(notAvailableText(QStringLiteral("Yetki Tanımları")));
 }

@@ -3,8 +3,11 @@
 #include "framework/data/ChangeLog.h"
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
+#include "framework/data/TKestromDB.h"
 #include "framework/forms/NamedButton.h"
+#include "framework/forms/TFAlanSec.h"
 #include "framework/reports/FilterReport.h"
+#include "framework/reports/OutputKind.h"
 #include "framework/reports/ReportContext.h"
 #include "framework/reports/Workbench.h"
 #include "framework/reportscreens/ExcelExport.h"
@@ -33,6 +36,9 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -80,6 +86,21 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TForm(parent), qRapor(std::make_unique
     add(QStringLiteral("Listeyi Text Olarak Gönder"), "BtnText", &TFRaporTas::ExportText);
     add(QStringLiteral("XML Olarak Kaydet"), "BtnXml", &TFRaporTas::SaveXml);
     exports->addStretch();
+    auto* edits = new QHBoxLayout;
+    layout->addLayout(edits);
+    tools = edits;
+    edits->addWidget(new QLabel(QStringLiteral("Tablo :"), this));
+    cbTablolar = new QComboBox(this);
+    cbTablolar->setObjectName(QStringLiteral("cbTablolar"));
+    cbTablolar->setMinimumWidth(200);
+    edits->addWidget(cbTablolar);
+    add(QStringLiteral("SQL Olustur"), "BtnSqlOlustur", &TFRaporTas::CreateSql);
+    add(QStringLiteral("Seçili Satirlari Birlestir"), "BtnBirlestir", &TFRaporTas::JoinSelectedLines);
+    add(QStringLiteral("Seçili Satirlari Büyük Harfe Çevir"), "BtnBuyukHarf",
+        &TFRaporTas::UpperSelectedLines);
+    add(QStringLiteral("Çiktilari Ekranda Göster"), "BtnCiktiEkran", &TFRaporTas::OutputsOnScreen);
+    add(QStringLiteral("Çiktilari DOS Modunda Yazdir"), "BtnCiktiDos", &TFRaporTas::OutputsToDosPrinter);
+    edits->addStretch();
 
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(QStringLiteral("Başlık"), this));
@@ -303,13 +324,71 @@ void TFRaporTas::SaveXml() {
 void TFRaporTas::FillWizardTables() {
     if (cbTablo->count() > 0) return;
     TDDSet tables;
-    tables.commandText = workbenchTableListStatement(FSDM->IsSqlServer);
+    tables.commandText = workbenchTableListStatement(FSDM->DB.dialect());
     tables.open();
     QStringList names;
     for (int row = 0; row < tables.recordCount(); ++row)
         names << tables.valueAt(row, 0).toString();
     cbTablo->addItems(names);
+    cbTablolar->addItems(names);
 }
+
+void TFRaporTas::CreateSql() {
+    FillWizardTables();
+    const QString table = cbTablolar->currentText();
+    if (table.isEmpty()) return;
+    if (!MM->toPlainText().trimmed().isEmpty() &&
+        !FSDM->AskYesNo(QStringLiteral("SQL Yeniden Oluşturulacaktır ; Emin misiniz ?")))
+        return;
+    TFAlanSec picker;
+    picker.TableName = table;
+    // The design stays until the picker gives a statement in its place.
+    if (interaction().execDialog(picker) != QDialog::Accepted || picker.Statement.isEmpty()) return;
+    MM->setPlainText(picker.Statement);
+    if (FSDM->AskYesNo(QStringLiteral("SQL Oluşturuldu, Çalıştırılacaktır ; Devam Edilsin mi ?"))) {
+        RunSql();
+        if (FSDM->AskYesNo(
+                QStringLiteral("SQL Çalıştırıldı, Rapor Şablonu Oluşturulacaktır ; Devam Edilsin mi ?"))) {
+            BuildTemplate();
+            if (FSDM->AskYesNo(
+                    QStringLiteral("Rapor Tasarımı Tamamlandı , Rapor Örneğini Görmek İster misiniz ?")))
+                ShowReport();
+        }
+    }
+    FSDM->ShowInfo(QStringLiteral("Gerekli Değişiklikleri Yaptıktan Sonra Tasarımı Kaydetmeyi Unutmayınız"));
+}
+
+void TFRaporTas::changeSelectedLines(QString (*change)(const QString&)) {
+    QTextCursor c = MM->textCursor();
+    if (!c.hasSelection()) return;
+    const QTextBlock first = MM->document()->findBlock(c.selectionStart());
+    QTextBlock last = MM->document()->findBlock(c.selectionEnd());
+    // A selection that ends at the start of a line leaves that line out.
+    if (c.selectionEnd() == last.position() && last != first) last = last.previous();
+    c.setPosition(first.position());
+    c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    QString text = c.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    c.insertText(change(text));
+    MM->setTextCursor(c);
+}
+
+void TFRaporTas::JoinSelectedLines() { changeSelectedLines(&joinedLines); }
+
+void TFRaporTas::UpperSelectedLines() { changeSelectedLines(&upperCasedLines); }
+
+void TFRaporTas::setDefaultOutput(int kind) {
+    // The output kind lists start from on this computer, now and after the next start.
+    FSDM->WriteStationConfig(
+        QStringLiteral("Printer"),
+        QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+        QString::number(kind));
+    FSDM->DefaultOutputKind = kind;
+}
+
+void TFRaporTas::OutputsOnScreen() { setDefaultOutput(okPreview); }
+
+void TFRaporTas::OutputsToDosPrinter() { setDefaultOutput(okTextPrinter); }
 
 void TFRaporTas::fillWizardFields() {
     lbAlanlar->clear();
@@ -332,7 +411,7 @@ void TFRaporTas::PrepareWizardSql() {
     for (int i = 0; i < lbAlanlar->count(); ++i)
         if (lbAlanlar->item(i)->checkState() == Qt::Checked) fields << lbAlanlar->item(i)->text();
     MSihirbaz->setPlainText(wizardFirstRows(
-        wizardStatement(table, fields, edKosul->text(), cbSiralama->currentText()), FSDM->IsSqlServer));
+        wizardStatement(table, fields, edKosul->text(), cbSiralama->currentText()), FSDM->DB.dialect()));
 }
 
 void TFRaporTas::SendWizardToDesign() {
@@ -356,6 +435,11 @@ void TFRaporTas::TableStructure() {
     for (const TField* f : qRapor->fields())
         lines << f->fieldName().leftJustified(20, u' ') + QLatin1String(names[int(f->dataType())]);
     MM->appendPlainText(lines.join(u'\n'));
+}
+
+void TFRaporTas::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    guarded([this] { FillWizardTables(); });
 }
 
 void TFRaporTas::keyPressEvent(QKeyEvent* event) {

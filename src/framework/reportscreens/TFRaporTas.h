@@ -31,7 +31,8 @@ public:
     QLineEdit* edBaslik = nullptr; // title of the design
     TDBGrid* DBG = nullptr;
     QLabel* LStatus = nullptr;
-    QTabWidget* PC = nullptr; // "Tasarım" and "SQL Sihirbazı"
+    QTabWidget* PC = nullptr;        // "Tasarım" and "SQL Sihirbazı"
+    QComboBox* cbTablolar = nullptr; // "Tablo :" of "SQL Olustur"
     // The wizard: table, fields (checked), condition, sort field and the statement it prepared.
     QComboBox* cbTablo = nullptr;
     QListWidget* lbAlanlar = nullptr;
@@ -55,16 +56,27 @@ public:
     void ExportHtml();         // "Listeyi HTML Gönder"
     void ExportText();         // "Listeyi Text Olarak Gönder"
     void SaveXml();            // "XML Olarak Kaydet"
-    void FillWizardTables();   // the tables of the connection, once
+    void FillWizardTables();   // the tables of the connection, once, in both table choices
     void PrepareWizardSql();   // "Sql Hazırla"
     void SendWizardToDesign(); // "Tasarıma Gönder"
+    // "SQL Olustur": the field picker writes the statement of the chosen table, then, each after a
+    // question, it is run, its template written and the report shown.
+    void CreateSql();
+    void JoinSelectedLines();   // "Seçili Satirlari Birlestir"
+    void UpperSelectedLines();  // "Seçili Satirlari Büyük Harfe Çevir"
+    void OutputsOnScreen();     // "Çiktilari Ekranda Göster": lists go to the screen on this computer
+    void OutputsToDosPrinter(); // "Çiktilari DOS Modunda Yazdir": to the plain-text printer
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString firstLine() const;
     void fillWizardFields();
+    // The selected lines of the design memo (whole lines) replaced by change(them).
+    void changeSelectedLines(QString (*change)(const QString&));
+    void setDefaultOutput(int kind);
     // The listed result's file beside the program: the window caption + extension.
     QString exportPath(const QString& extension) const;
     void setMemoLines(const QStringList& lines);

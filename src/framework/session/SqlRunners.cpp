@@ -34,7 +34,7 @@ void TFSDM::openInto(TDDSet& ds, const QString& sql) {
 
 void TFSDM::queryFailure(const QString& message, bool secondReport) {
     if (!message.contains(QStringLiteral("Bağlantı ")))
-        ReportError(Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + message);
+        ReportError(Translate(QStringLiteral("Sorgu Çalışmadı")) + QStringLiteral(" : ") + message);
     else
         DB.close();
     if (secondReport) ReportError(message);
@@ -60,7 +60,7 @@ bool TFSDM::runOnDataSet(TDDSet& ds, const QString& sql, int kind) {
             case RunnerPlain:
                 break;
             default:
-                ShowInfo(Translate(QStringLiteral("Query Calismadi")) + QStringLiteral(" : ") + e.message());
+                ShowInfo(Translate(QStringLiteral("Sorgu Çalışmadı")) + QStringLiteral(" : ") + e.message());
             }
             return false;
         }

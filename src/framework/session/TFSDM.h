@@ -134,7 +134,7 @@ public:
     // A runner opens a SELECT (see isQueryText) into its shared query and executes any other
     // statement on DB; true when it ran. They differ in their query and what they do on error:
     // RunSQLW (q) and RunSQLL (qL): a failed query is reported twice through ReportError (the
-    //   "Query Calismadi" line, unless the connection was lost, then the message), a failed
+    //   "Sorgu Çalışmadı" line, unless the connection was lost, then the message), a failed
     //   statement once with its text. RunSQLW runs under the time limit of the setting
     //   Raporlar / "Zaman Asimi Suresi"; RunSQLL under the connection's own.
     // RunSQL (q): quiet; a failed query just gives false, a failed statement goes to the status
@@ -147,7 +147,7 @@ public:
     bool RunSQL2(const QString& sql);
     bool RunSQL3(const QString& sql);
     // Row tests: open a SELECT into their shared query and tell whether it returned a row. A
-    // failure gives false after the "Query Calismadi" report (a lost connection is closed
+    // failure gives false after the "Sorgu Çalışmadı" report (a lost connection is closed
     // instead); OpenSQLQuiet puts it on the status bar. OpenSQL and OpenSQLQuiet use qRapor,
     // OpenSQL2 qRapor2, OpenSQLDate qRaporTarih.
     bool OpenSQL(const QString& sql);

@@ -1,9 +1,12 @@
 #include "framework/widgets/TDBGrid.h"
 
 #include "framework/data/TDDSet.h"
+#include "framework/data/TDDSetModel.h"
+#include "framework/data/TField.h"
 #include "framework/widgets/GlyphRunText.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
+#include "platform/dbcontrols/EditMask.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -41,7 +44,40 @@ public:
                   w ? w->style() : QApplication::style());
     }
 
+    // A field with an edit mask is typed through it.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const auto* model = qobject_cast<const TDDSetModel*>(index.model());
+        const TField* f = model ? model->fieldAt(index.column()) : nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && !f->editMask.isEmpty())
+            line->setInputMask(inputMaskOf(f->editMask));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = maskedEditor(editor)) line->setProperty(kShownText, line->text());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* line = maskedEditor(editor);
+        if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
+        if (line->text() == line->property(kShownText).toString()) return; // nothing typed
+        QString text = maskedText(*line);
+        // A date typed over a value with a time of day keeps that time.
+        const QString time = index.data(Qt::EditRole).toString().section(u' ', 1);
+        if (!text.isEmpty() && !time.isEmpty() && !text.contains(u' ')) text += u' ' + time;
+        model->setData(index, text, Qt::EditRole);
+    }
+
 private:
+    static constexpr const char* kShownText = "maskedStart";
+    static QLineEdit* maskedEditor(QWidget* editor) {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        return line && !line->inputMask().isEmpty() ? line : nullptr;
+    }
+
     void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
                    const QRect& cell, const QStyle* style) const {
         const auto* model = qobject_cast<const TDDSetModel*>(index.model());

@@ -1,5 +1,6 @@
 #include "platform/dbcontrols/TDBEdit.h"
 
+#include "platform/dbcontrols/EditMask.h"
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,12 @@ namespace tavio {
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
     m_link->show = [this] {
         const FieldInfo info = m_link->fieldInfo();
+        // An edit without a mask of its own takes its field's.
+        if (inputMask().isEmpty() || m_maskFromField) {
+            const QString mask = inputMaskOf(info.editMask);
+            m_maskFromField = !mask.isEmpty();
+            if (mask != inputMask()) setInputMask(mask);
+        }
         if (inputMask().isEmpty())
             setMaxLength(info.type == FieldValueType::Text && info.size > 0 ? info.size : 32767);
         const bool number = info.type == FieldValueType::Integer || info.type == FieldValueType::Float;
@@ -43,7 +50,7 @@ QString TDBEdit::cased(const QString& s) const { return applyLetterCase(s, m_cha
 QString TDBEdit::textOfValue() const { return cased(m_link->displayText()); }
 
 QVariant TDBEdit::valueOfText() const {
-    const QString t = cased(text());
+    const QString t = cased(m_maskFromField ? maskedText(*this) : text());
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 

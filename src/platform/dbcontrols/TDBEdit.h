@@ -47,6 +47,7 @@ private:
     QString cased(const QString& s) const;
 
     CharCase m_charCase = CharCase::Normal;
+    bool m_maskFromField = false; // the input mask is the field's edit mask, not the edit's own
 };
 
 } // namespace tavio

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -308,6 +309,31 @@ TEST_F(DesignedSession, LowerLevelsSeeThePreviewAtOnceAndNamedObjectsAreFilled) 
     RunOldDesignedReport(QStringLiteral("Liste.FRF"), &list);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_FALSE(shown[1].pages[0].plainText().contains(QStringLiteral("Sistem Yöneticisi")));
+}
+
+TEST_F(DesignedSession, OlderDesignerOffersItsSettingsAndDictionaryEntries) {
+    sdm->UserLevel = 5;
+    sdm->WriteConfig("Fast Report", QStringLiteral("Bilgi Font Size"), "9");
+    ReportDesign d;
+    ReportBand title;
+    title.kind = BandKind::ReportTitle;
+    title.name = QStringLiteral("ReportTitle1");
+    title.height = 20;
+    ReportObject o;
+    o.text = QStringLiteral("[ 100B]/[Bilgi Font Size]/[Font-Alan Genislik Katsayisi]/[hesaplar].");
+    o.rect = QRectF(0, 0, 400, 16);
+    title.objects.push_back(o);
+    d.pages.front().bands = {title};
+    for (const char* file : {"FRF/Ayar.FRF", "FR3/Ayar.FR3"}) {
+        QDir().mkpath(QFileInfo(path(QString::fromLatin1(file))).absolutePath());
+        d.save(path(QString::fromLatin1(file)));
+    }
+    RunOldDesignedReport(QStringLiteral("Ayar.FRF"), &list);
+    RunDesignedReport(QStringLiteral("Ayar.FR3"), &list);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].pages[0].plainText(), QStringLiteral("1111/9/10/."));
+    // The newer designer has no such entries.
+    EXPECT_FALSE(shown[1].pages[0].plainText().contains(QStringLiteral("1111")));
 }
 
 TEST_F(DesignedSession, HigherLevelsAreAsked) {

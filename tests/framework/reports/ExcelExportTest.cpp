@@ -218,4 +218,27 @@ TEST_F(ExcelSession, GridExportOpensTheFileUnlessTheSettingSaysNot) {
     openSpreadsheet = saved;
 }
 
+TEST_F(ExcelSession, HeadingColoursFollowTheBackgroundSetting) {
+    startSession();
+    exec(QStringLiteral("CREATE TABLE TX (ADI NVARCHAR(20), ADET INTEGER)"));
+    exec(QStringLiteral("INSERT INTO TX VALUES ('Bir', 1)"));
+    const auto saved = openSpreadsheet;
+    openSpreadsheet = [](const QString&) {};
+    TDDSet ds;
+    ds.commandText = QStringLiteral("SELECT * FROM TX");
+    ds.open();
+    const QString fills = QStringLiteral(
+        "import openpyxl\nws = openpyxl.load_workbook(path).active\n"
+        "print(*[(ws[c].fill.fill_type, ws[c].fill.fgColor.rgb) for c in ('A3', 'A5', 'A6')])");
+    ASSERT_TRUE(sdm->ExcelBackgroundColours); // the setting's default
+    EXPECT_EQ(test::runPython(fills, ExportGridToExcel(&ds, QStringLiteral("Renkli"), path("renkli.xlsx")))
+                  .trimmed(),
+              QStringLiteral("('solid', 'FFFCFDC8') ('solid', 'FFE6E6E6') (None, '00000000')"));
+    sdm->ExcelBackgroundColours = false;
+    EXPECT_EQ(
+        test::runPython(fills, ExportGridToExcel(&ds, QStringLiteral("Beyaz"), path("beyaz.xlsx"))).trimmed(),
+        QStringLiteral("(None, '00000000') (None, '00000000') (None, '00000000')"));
+    openSpreadsheet = saved;
+}
+
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(ListExport, ListLayoutIsDesignedAgainFromTheGrid) {
     ASSERT_TRUE(WriteCp1254Lines(homePath(QStringLiteral("Tsr/FOdaDuze.Lst")), {QStringLiteral("eski")}));
     QAction* redesign = nullptr;
     for (QAction* a : plain.PupM->actions())
-        if (a->text() == QStringLiteral("Liste Çıktısını Otomaik Dizayn Et")) redesign = a;
+        if (a->text() == QStringLiteral("Liste Çıktısını Otomatik Dizayn Et")) redesign = a;
     ASSERT_NE(redesign, nullptr);
     for (bool yes : {false, true}) {
         ui.clear();

@@ -2,8 +2,11 @@
 // form, and the record print of the standard form reaching the designed report.
 #include "app/Wiring.h"
 #include "common/SessionFixture.h"
+#include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/forms/StdFormServices.h"
+#include "framework/forms/TFAlanSec.h"
+#include "framework/forms/TFSifreGir.h"
 #include "framework/forms/TFStdAdo.h"
 #include "framework/forms/TFStdDev.h"
 #include "framework/reports/ReportDesign.h"
@@ -19,15 +22,21 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace tavio;
@@ -41,12 +50,14 @@ TEST(WorkbenchWizard, StatementFirstRowsAndDesignLine) {
     EXPECT_EQ(
         sql, QStringLiteral("SELECT [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
     EXPECT_EQ(wizardStatement(QStringLiteral("T"), {}, {}, {}), QStringLiteral("SELECT *\nFROM [T]"));
-    EXPECT_EQ(wizardFirstRows(sql, true),
+    EXPECT_EQ(wizardFirstRows(sql, SqlDialect::sqlServer()),
               QStringLiteral(
                   "SELECT TOP 100 [ADI], [SOYADI]\nFROM [MISAFIR]\nWHERE UYRUK = 'TC'\nORDER BY [SOYADI]"));
-    EXPECT_EQ(wizardFirstRows(sql, false), sql + QStringLiteral(" LIMIT 100"));
+    EXPECT_EQ(wizardFirstRows(sql, SqlDialect::sqlite()), sql + QStringLiteral(" LIMIT 100"));
+    EXPECT_EQ(wizardFirstRows(sql, SqlDialect::postgres()), sql + QStringLiteral(" LIMIT 100"));
     EXPECT_EQ(wizardDesignLine(QStringLiteral("SELECT *\r\nFROM [T]\nWHERE A=1")),
               QStringLiteral("SELECT * FROM [T] WHERE A=1"));
+    test::expectCompilesOnLiveServer({workbenchTableListStatement(SqlDialect::sqlServer())});
 }
 
 class WorkbenchTools : public test::SessionFixture {
@@ -123,6 +134,105 @@ TEST_F(WorkbenchTools, ListGoesToHtmlTextAndXmlFiles) {
     EXPECT_THROW(ExportRowsAsHtml(*form.qRapor, {}, {}, html), Error);
 }
 
+TEST_F(WorkbenchTools, SelectedLinesAreJoinedAndCapitalisedAndTheOutputKindIsChosen) {
+    TFRaporTas form;
+    form.MM->setPlainText(QStringLiteral("select adı,\n  soyadı\nfrom misafir\nwhere il = 'izmir'"));
+    const auto select = [&form](int fromLine, int fromColumn, int toLine, int toColumn) {
+        QTextCursor c = form.MM->textCursor();
+        c.setPosition(form.MM->document()->findBlockByNumber(fromLine).position() + fromColumn);
+        c.setPosition(form.MM->document()->findBlockByNumber(toLine).position() + toColumn,
+                      QTextCursor::KeepAnchor);
+        form.MM->setTextCursor(c);
+    };
+    // Every line the selection touches, whole.
+    select(0, 3, 2, 2);
+    form.findChild<QPushButton*>(QStringLiteral("BtnBirlestir"))->click();
+    EXPECT_EQ(form.MM->toPlainText(), QStringLiteral("select adı, soyadı from misafir\nwhere il = 'izmir'"));
+    // Capitals of Turkish: i becomes İ, ı becomes I.
+    select(1, 1, 1, 3);
+    form.findChild<QPushButton*>(QStringLiteral("BtnBuyukHarf"))->click();
+    EXPECT_EQ(form.MM->toPlainText(), QStringLiteral("select adı, soyadı from misafir\nWHERE İL = 'İZMİR'"));
+    // A selection that ends at the start of a line leaves that line alone.
+    select(0, 0, 1, 0);
+    form.findChild<QPushButton*>(QStringLiteral("BtnBuyukHarf"))->click();
+    EXPECT_EQ(form.MM->toPlainText(), QStringLiteral("SELECT ADI, SOYADI FROM MİSAFİR\nWHERE İL = 'İZMİR'"));
+
+    // Lists go to the plain-text printer, or to the screen, on this computer from now on.
+    const QString key =
+        QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)");
+    form.findChild<QPushButton*>(QStringLiteral("BtnCiktiDos"))->click();
+    EXPECT_EQ(sdm->DefaultOutputKind, 9);
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), key, {}), QStringLiteral("9"));
+    form.findChild<QPushButton*>(QStringLiteral("BtnCiktiEkran"))->click();
+    EXPECT_EQ(sdm->DefaultOutputKind, 0);
+    EXPECT_EQ(sdm->ReadStationConfig(QStringLiteral("Printer"), key, {}), QStringLiteral("0"));
+}
+
+class WorkbenchServers : public test::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        startSession();
+        exec(QStringLiteral("DELETE FROM UYRUK"));
+        exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')"));
+    }
+    void TearDown() override {
+        TFRaporTas::openFilterScreen = nullptr;
+        ServerFixture::TearDown();
+    }
+};
+
+// "SQL Olustur": the tables of the database, the field picker's statement in place of the old
+// design, then run, template and report, each after its question.
+TEST_P(WorkbenchServers, CreateSqlPicksTheFieldsOfAListedTable) {
+    QString report;
+    TFRaporTas::openFilterScreen = [&report](const QString& file, const QString&) { report = file; };
+    TFRaporTas form;
+    form.MM->setPlainText(QStringLiteral("eski tasarım"));
+    form.FillWizardTables();
+    EXPECT_GE(form.cbTablolar->findText(QStringLiteral("MISAFIR")), 0);
+    ASSERT_GE(form.cbTablolar->findText(QStringLiteral("UYRUK")), 0);
+    form.cbTablolar->setCurrentText(QStringLiteral("UYRUK"));
+    ui.answerYes();
+    ui.answerDialog([](QDialog& d) {
+        auto& picker = dynamic_cast<TFAlanSec&>(d);
+        picker.show();
+        EXPECT_EQ(picker.TableName, QStringLiteral("UYRUK"));
+        for (const char* field : {"KODU", "ADI"}) {
+            const QList<QListWidgetItem*> found =
+                picker.SrcList->findItems(QString::fromLatin1(field), Qt::MatchFixedString);
+            if (found.isEmpty()) return int(QDialog::Rejected);
+            picker.SrcList->clearSelection();
+            found.first()->setSelected(true);
+            picker.IncludeBtn->click();
+        }
+        picker.OkBtn->click();
+        return picker.result();
+    });
+    ui.answerYes();
+    ui.answerYes();
+    ui.answerYes();
+    form.CreateSql();
+    EXPECT_EQ(
+        ui.questions(),
+        (QStringList{QStringLiteral("SQL Yeniden Oluşturulacaktır ; Emin misiniz ?"),
+                     QStringLiteral("SQL Oluşturuldu, Çalıştırılacaktır ; Devam Edilsin mi ?"),
+                     QStringLiteral("SQL Çalıştırıldı, Rapor Şablonu Oluşturulacaktır ; Devam Edilsin mi ?"),
+                     QStringLiteral("Rapor Tasarımı Tamamlandı , Rapor Örneğini Görmek İster misiniz ?")}));
+    const QString memo = form.MM->toPlainText();
+    EXPECT_TRUE(memo.startsWith(QStringLiteral("SELECT KODU,ADI"), Qt::CaseInsensitive))
+        << memo.toStdString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("eski tasarım")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("LİSTESİ")));
+    EXPECT_EQ(form.qRapor->recordCount(), 2);
+    EXPECT_FALSE(report.isEmpty());
+    EXPECT_EQ(ui.messages(MsgIcon::Information).value(0),
+              QStringLiteral("Gerekli Değişiklikleri Yaptıktan Sonra Tasarımı Kaydetmeyi Unutmayınız"));
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+}
+
+INSTANTIATE_SERVER_TESTS(WorkbenchServers);
+
 // The program's hooks as installed at start-up, put back after the test.
 class InstalledOutputs {
 public:
@@ -163,6 +273,53 @@ TEST_F(WorkbenchTools, StatementsReachTheWorkbenchOfThoseWithTheRight) {
     ASSERT_TRUE(stdFormServices().openReportDesigner);
     stdFormServices().openReportDesigner(QStringLiteral("SELECT * FROM TW WHERE ADI = 'Bir'"));
     EXPECT_EQ(memo, QStringLiteral("SELECT * FROM TW WHERE ADI = 'Bir'"));
+}
+
+// "Rapor Tasarımı" of the standard form and the database-defined form's action ask the
+// workbench's password once.
+TEST_F(WorkbenchTools, ReportDesignFromAFormAsksThePasswordOnce) {
+    const InstalledOutputs installed;
+    sdm->WriteConfig("Sistem", QStringLiteral("Rapor Tasarıma Giriş Şifresi"), "1234");
+    sdm->LoggedIn = true;
+    sdm->UserCode = sdm->RightsCode = QStringLiteral("AYSE");
+    sdm->UserLevel = 7;
+    int passwords = 0;
+    QString memo;
+    const auto answer = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TFSifreGir*>(&d)) {
+            ++passwords;
+            p->ESifre->setText(QStringLiteral("1234"));
+            return int(QDialog::Accepted);
+        }
+        if (auto* w = dynamic_cast<TFRaporTas*>(&d)) memo = w->MM->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    const auto check = [&](TFStdAdo& form, const std::function<void()>& command) {
+        passwords = 0;
+        memo.clear();
+        ui.clear();
+        form.tDBG->eTableName = QStringLiteral("TW");
+        form.show();
+        QApplication::processEvents();
+        ui.answerDialog(answer);
+        ui.answerDialog(answer);
+        command();
+        EXPECT_EQ(passwords, 1) << form.metaObject()->className();
+        EXPECT_TRUE(memo.contains(QStringLiteral("[TW]"))) << memo.toStdString();
+        EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+        form.close();
+    };
+    TFStdAdo standard;
+    check(standard, [&] {
+        for (QAction* a : standard.PupM->actions())
+            if (a->text() == QStringLiteral("Rapor Tasarımı")) a->trigger();
+    });
+    TFStdDev defined;
+    check(defined, [&] {
+        QAction* a = defined.findChild<QAction*>(QStringLiteral("ARaporlama"));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+    });
 }
 
 class Picker : public WorkbenchTools {
