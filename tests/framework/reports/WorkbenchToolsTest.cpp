@@ -171,14 +171,14 @@ TEST_F(WorkbenchTools, SelectedLinesAreJoinedAndCapitalisedAndTheOutputKindIsCho
 class WorkbenchServers : public test::ServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        test::ServerFixture::SetUp();
         startSession();
         exec(QStringLiteral("DELETE FROM UYRUK"));
         exec(QStringLiteral("INSERT INTO UYRUK (KODU, ADI) VALUES ('TC', 'TÜRKİYE'), ('DE', 'ALMANYA')"));
     }
     void TearDown() override {
         TFRaporTas::openFilterScreen = nullptr;
-        ServerFixture::TearDown();
+        test::ServerFixture::TearDown();
     }
 };
 
