@@ -1,16 +1,16 @@
 // Text sorts in the Turkish alphabet: the statements of lists and reports on the embedded
 // database, and a list sorted by a click on a column title.
+#include "framework/data/TurkishOrder.h"
 #include "common/SessionFixture.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
-#include "framework/data/TurkishOrder.h"
 #include <algorithm>
 
 namespace tavio::test {
 namespace {
 
-const QStringList kAlphabetical = {"Ali", "bora", "Çelik", "çınar", "Ilgaz", "İsmail", "Ömer", "Şule",
-                                   "Uğur", "Ümit", "Zeki"};
+const QStringList kAlphabetical = {"Ali",  "bora", "Çelik", "çınar", "Ilgaz", "İsmail",
+                                   "Ömer", "Şule", "Uğur",  "Ümit",  "Zeki"};
 
 class TurkishOrder : public SessionFixture {
 protected:

@@ -17,7 +17,8 @@ QString turkishOrderBy(const SqlDialect& dialect, const QString& list) {
     bool quoted = false;
     const auto add = [&](int end) {
         QString term = list.mid(start, end - start).trimmed();
-        const bool ordinal = !term.isEmpty() && std::all_of(term.begin(), term.end(), [](QChar c) { return c.isDigit(); });
+        const bool ordinal =
+            !term.isEmpty() && std::all_of(term.begin(), term.end(), [](QChar c) { return c.isDigit(); });
         if (!term.isEmpty() && !ordinal && !term.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) {
             const QRegularExpressionMatch m = direction.match(term);
             const qsizetype at = m.hasMatch() ? m.capturedStart() : term.size();

@@ -57,8 +57,10 @@ TEST_P(ShippedReports, TheMenuOffersReportsThatRunOnTheDatabase) {
         const ReportFile file = LoadReportFile(menu[i].report, false);
         EXPECT_FALSE(file.title.isEmpty());
         ReportRequest request;
-        request.rows = {{QString::fromLatin1(c.field), QString::fromLatin1(c.from), QStringLiteral("10.12.2026")}};
-        const ReportStatement st = BuildReportStatement(file, request, sdm->DB.dialect(), QDate(2026, 12, 10));
+        request.rows = {
+            {QString::fromLatin1(c.field), QString::fromLatin1(c.from), QStringLiteral("10.12.2026")}};
+        const ReportStatement st =
+            BuildReportStatement(file, request, sdm->DB.dialect(), QDate(2026, 12, 10));
         QStringList rows;
         RunReportStatement(SessionReportContext(*sdm), file, st, [&](TDDSet& ds) {
             for (ds.first(); !ds.eof(); ds.next())
