@@ -2,6 +2,7 @@
 
 #include "hotel/GuestNames.h"
 #include "platform/Errors.h"
+#include "platform/TurkishText.h"
 #include "platform/dbcontrols/FieldLink.h"
 
 #include <QAbstractItemView>
@@ -78,6 +79,29 @@ void GuestPicker::choose(qint64 mid) {
     m_link->reload();
 }
 
+QString GuestPicker::resolveTyped(const QString& caption) {
+    const QVariant v = m_link->value();
+    const QString shown = v.isNull() ? QString() : m_names.name(v.toLongLong());
+    const QString typed = text().trimmed();
+    if (typed == shown.trimmed()) return {};
+    if (typed.isEmpty())
+        return caption + QStringLiteral(" alanı boşaltıldı; misafiri çıkarmak için Delete tuşuna basınız.");
+    findGuests(typed);
+    QList<qint64> exact;
+    for (int row = 0; row < m_offered->rowCount(); ++row) {
+        const qint64 mid = m_offered->item(row)->data(kMidRole).toLongLong();
+        if (turkishEqualsIgnoreCase(m_names.name(mid).trimmed(), typed)) exact << mid;
+    }
+    if (exact.size() == 1) {
+        choose(exact.front());
+        return {};
+    }
+    return caption + QStringLiteral(" alanına yazılan \"") + typed +
+           (exact.isEmpty() ? QStringLiteral("\" adında bir misafir bulunamadı.")
+                            : QStringLiteral("\" adında birden çok misafir var.")) +
+           QStringLiteral(" Misafiri, adının başını yazıp açılan listeden seçiniz.");
+}
+
 void GuestPicker::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete && text().isEmpty()) {
         choose(0);
@@ -89,9 +113,8 @@ void GuestPicker::keyPressEvent(QKeyEvent* e) {
 }
 
 void GuestPicker::focusOutEvent(QFocusEvent* e) {
+    // Typed text that chose no guest stays: saving the record resolves it or says why not.
     QLineEdit::focusOutEvent(e);
-    // Typed text that chose no guest goes back to the guest of the field.
-    if (e->reason() != Qt::PopupFocusReason && !m_completer->popup()->isVisible()) m_link->reload();
 }
 
 } // namespace tavio

@@ -29,6 +29,10 @@ public:
     int offeredCount() const;
     QString offeredText(int row) const;
     void chooseOffered(int row);
+    // Text typed and left without choosing: the one guest of exactly that name is chosen;
+    // otherwise the reason the record cannot be saved, and the text stays. Empty when the field
+    // shows its guest.
+    QString resolveTyped(const QString& caption);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

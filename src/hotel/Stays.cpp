@@ -97,6 +97,8 @@ QString saveProblem(const TDDSet& stay) {
     return {};
 }
 
+bool hasGuest(const TDDSet& stay) { return !guestsOf(stay).empty(); }
+
 QString roomsElsewhere(TKestromDB& db, const TDDSet& stay) {
     const TField* knoField = stay.findField(u"KNO");
     const qint64 kno = knoField ? knoField->asLargeInt() : 0;

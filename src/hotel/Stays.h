@@ -22,6 +22,9 @@ qint64 takeStayNumber(TKestromDB& db);
 // empty when it may be saved.
 QString saveProblem(const TDDSet& stay);
 
+// Whether any guest slot (MID1 ... MID5) names a guest.
+bool hasGuest(const TDDSet& stay);
+
 // The guests of the stay who are staying in another room now, one sentence each naming the
 // room; empty when none is. Throws Error.
 QString roomsElsewhere(TKestromDB& db, const TDDSet& stay);

@@ -127,9 +127,20 @@ TFCin::TFCin(QWidget* parent) : TFStdAdo(parent), m_names(std::make_unique<Guest
     // A new stay takes its place among the rooms.
     tDBG->AfterPost = [this](TDDSet&) { applySortOrder(); };
     tDBG->NewKey = [](TDDSet& ds) { ds.fieldByName(u"KNO").setValue(stays::takeStayNumber(*ds.connection)); };
-    tDBG->BeforePost = [](TDDSet& ds) {
+    tDBG->BeforePost = [this](TDDSet& ds) {
+        // A guest typed on the record page and not chosen: taken when the name is a guest's.
+        for (int i = 0; i < 3; ++i)
+            if (CBMisafir[i])
+                if (const QString why =
+                        CBMisafir[i]->resolveTyped(QString::number(i + 1) + QStringLiteral(". Misafir"));
+                    !why.isEmpty())
+                    throw Error(why);
         const QString problem = stays::saveProblem(ds);
         if (!problem.isEmpty()) throw Error(problem);
+        if (!stays::hasGuest(ds) && FSDM &&
+            !FSDM->AskYesNo(QStringLiteral("Misafiri olmayan konaklamalar polis bildirimine girmez. "
+                                           "Yine de kaydedilsin mi?")))
+            throw Abort();
         // The room's nationality is that of its first guest.
         if (const qint64 first = ds.fieldByName(u"MID1").asLargeInt(); first > 0 && FSDM) {
             const QString nation = FSDM->SQLLookup(QStringLiteral("SELECT UYRUK FROM MISAFIR WHERE MID=") +

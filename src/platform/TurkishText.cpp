@@ -1,5 +1,7 @@
 #include "platform/TurkishText.h"
 
+#include <QCollator>
+
 namespace tavio {
 
 QString turkishUpper(QStringView s) {
@@ -43,6 +45,16 @@ QString nameKey(QStringView name) {
 bool sameName(QStringView a, QStringView b) {
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     return nameKey(a) == nameKey(b);
+}
+
+int turkishCompare(QStringView a, QStringView b) {
+    thread_local const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Turkish, QLocale::Turkey));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.compare(a, b);
 }
 
 } // namespace tavio

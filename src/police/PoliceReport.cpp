@@ -20,12 +20,18 @@ bool validFacilityCode(const QString& code) {
 }
 
 QString sendingClientPath(TFSDM& session) {
-    return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"),
-                              QStringLiteral("C:\\AKBS\\AKBSClient.exe"));
+    return session.ReadConfig(QStringLiteral("Polis Raporu"), QStringLiteral("Gönderen Program"), QString())
+        .trimmed();
 }
 
 bool startSendingClient(TFSDM& session) {
     const QString path = sendingClientPath(session);
+    if (path.isEmpty()) {
+        session.ShowError(QStringLiteral("Gönderen program henüz seçilmedi. Polis bildirim sisteminin "
+                                         "istemci programının yolunu bildirim formundaki \"Ayarlar\" "
+                                         "düğmesiyle Gönderen Program alanına yazınız."));
+        return false;
+    }
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isExecutable() || !QProcess::startDetached(path, {})) {
         session.ShowError(

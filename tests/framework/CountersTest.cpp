@@ -51,3 +51,39 @@ TEST_P(Counters, StartFromMissingOrNullRowsAndContinueStoredOnes) {
 INSTANTIATE_SERVER_TESTS(Counters);
 
 } // namespace
+
+// A new record whose whole-number key no code fills takes it from the table's counter when it is
+// saved, so the second record of such a table saves too.
+TEST_P(Counters, NewRecordsWithAnEmptyKeyAreNumberedWhenSaved) {
+    struct Case {
+        const char* statement;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"SELECT * FROM REHBER", "COUNTER", "ADISOYADI"},
+        // The key is not the first column, so nothing numbers it when the record is begun.
+        {"SELECT ADI, MID FROM MISAFIR", "MID", "ADI"},
+    };
+    exec("INSERT INTO REHBER (COUNTER, ADISOYADI) VALUES (5, 'ESKİ KAYIT')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        TDDSet ds;
+        ds.connection = &sdm->DB;
+        ds.commandText = QString::fromLatin1(c.statement);
+        ds.eNotClrCT = true;
+        ds.open();
+        QList<qint64> keys;
+        for (const QString& name : {QStringLiteral("ÇAĞLA"), QStringLiteral("ŞÜKRÜ")}) {
+            ds.append();
+            ds.fieldByName(QString::fromLatin1(c.text)).setValue(name);
+            ASSERT_NO_THROW(ds.post());
+            keys << ds.fieldByName(QString::fromLatin1(c.key)).asLargeInt();
+        }
+        EXPECT_GT(keys[0], 0);
+        EXPECT_EQ(keys[1], keys[0] + 1);
+        ds.close();
+        ds.open();
+        EXPECT_EQ(ds.recordCount(), c.key == std::string_view("COUNTER") ? 3 : 2);
+    }
+    EXPECT_EQ(scalar("SELECT MIN(COUNTER) FROM REHBER WHERE COUNTER<>5").toInt(), 6);
+}

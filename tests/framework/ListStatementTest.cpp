@@ -91,7 +91,7 @@ TEST_F(ListStatementTest, ConditionsJoinWithBaseTabAndExtraFilters) {
     const auto extra = sqlServer.build(guests, {}, {}, {}, QStringLiteral("TUTAR>0"), QStringLiteral("50"));
     EXPECT_EQ(extra.sql, QStringLiteral("SELECT TOP 50  * FROM [MISAFIR] WHERE TUTAR>0 ORDER BY MID "));
     const auto lite = sqlite.build(guests, {}, {}, {}, {}, QStringLiteral("50"));
-    EXPECT_EQ(lite.sql, QStringLiteral("SELECT  * FROM [MISAFIR] ORDER BY MID  LIMIT 50"));
+    EXPECT_EQ(lite.sql, QStringLiteral("SELECT  * FROM [MISAFIR] ORDER BY MID COLLATE TURKCE  LIMIT 50"));
 }
 
 TEST_F(ListStatementTest, FiltersThatCannotBeTranslatedSaySo) {

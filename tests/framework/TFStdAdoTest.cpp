@@ -117,7 +117,8 @@ protected:
 
 TEST_F(StdFormTest, FirstOpeningWritesTheDefinitionAndListsWithTheLimit) {
     TFKisi& f = show();
-    EXPECT_EQ(f.tDBG->commandText.toStdString(), "SELECT  * FROM [KISI] ORDER BY KID  LIMIT 1000");
+    EXPECT_EQ(f.tDBG->commandText.toStdString(),
+              "SELECT  * FROM [KISI] ORDER BY KID COLLATE TURKCE  LIMIT 1000");
     EXPECT_EQ(f.LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
     IniFile ini = tnm();
     EXPECT_EQ(ini.keys(QStringLiteral("Alanlar")).first(), QStringLiteral("KID"));

@@ -323,7 +323,7 @@ TEST_F(StdDevTest, SortingGoesIntoTheOrderAndSkipsLookupColumns) {
     EXPECT_EQ(f.tDBG->eOrder, QStringLiteral("ADI"));
     f.DBGTitleClick(adi);
     EXPECT_EQ(f.tDBG->eOrder, QStringLiteral("ADI DESC"));
-    EXPECT_TRUE(f.tDBG->commandText.contains(QStringLiteral("ORDER BY ADI DESC")));
+    EXPECT_TRUE(f.tDBG->commandText.contains(QStringLiteral("ORDER BY ADI COLLATE TURKCE DESC")));
     EXPECT_TRUE(f.SortBy({{QStringLiteral("YAS"), true}, {QStringLiteral("ADI"), false}}));
     EXPECT_EQ(f.tDBG->eOrder, QStringLiteral("YAS DESC,ADI"));
     EXPECT_EQ(names().first(), QStringLiteral("İSMAİL"));

@@ -111,6 +111,43 @@ TEST_F(Stays, EveryNewStayGetsItsOwnNumberAndArrivesNow) {
     EXPECT_EQ(text("SELECT GCISAATI FROM CIN WHERE ODANO='101'"), "09:45:00");
 }
 
+// A name typed into a guest field and not chosen: one guest of exactly that name is taken,
+// any other text stops the save, named, and stays in the field. A stay without any guest is
+// saved only after "Evet".
+TEST_F(Stays, TypedGuestsAreResolvedAndAStayWithoutGuestsIsAsked) {
+    auto w = openWindow();
+    QTest::mouseClick(w->NewRec, Qt::LeftButton);
+    w->EOdaNo->setFocus();
+    QTest::keyClicks(w->EOdaNo, "301");
+    w->CBMisafir[0]->setFocus();
+    QTest::keyClicks(w->CBMisafir[0], "YOK KIMSE");
+    QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].contains("1. Misafir alanına yazılan \"YOK KIMSE\" adında"))
+        << ui.messages(MsgIcon::Error)[0].toStdString();
+    EXPECT_EQ(w->CBMisafir[0]->text(), "YOK KIMSE");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 0);
+    ui.clear();
+    w->CBMisafir[0]->setText("evans john");
+    QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
+    EXPECT_TRUE(ui.records().empty()) << ui.unexpected().join('|').toStdString();
+    EXPECT_EQ(text("SELECT MID1 FROM CIN WHERE ODANO='301'"), "3");
+
+    QTest::mouseClick(w->NewRec, Qt::LeftButton);
+    w->EOdaNo->setFocus();
+    QTest::keyClicks(w->EOdaNo, "302");
+    ui.answerNo();
+    QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
+    ASSERT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.questions()[0].startsWith("Misafiri olmayan konaklamalar polis bildirimine girmez."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIN"), 1);
+    EXPECT_EQ(w->PC->currentWidget(), w->TSR); // still on the record page, nothing lost
+    EXPECT_EQ(w->EOdaNo->text(), "302");
+    ui.answerYes();
+    QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIN WHERE ODANO='302'"), 1);
+}
+
 TEST_F(Stays, NumbersComeFromOneCounterAcrossConnections) {
     // Two desks on the same database, each numbering inside its own transaction.
     TKestromDB other(QStringLiteral("desk2"));
@@ -184,6 +221,7 @@ TEST_F(Stays, SaveRefusesWhatThePoliceFileCannotCarry) {
     QTest::keyClick(w->EAcenta, Qt::Key_Delete);
     w->EOdaNo->setFocus();
     QTest::keyClicks(w->EOdaNo, "104");
+    pick(*w, 0, "EVANS");
     ui.answerNo();
     QTest::mouseClick(w->BtnKaydet, Qt::LeftButton);
     EXPECT_EQ(ui.questions().join('\n').toStdString(),

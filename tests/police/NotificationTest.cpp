@@ -469,6 +469,14 @@ TEST_F(Notification, SavedFilesAreNeverReplaced) {
 
 TEST_F(Notification, FacilityCodeAndSendingClient) {
     EXPECT_EQ(facilityCode(*sdm), "9999");
+    // A new installation names no client: the message says where to set it.
+    EXPECT_EQ(sendingClientPath(*sdm), "");
+    EXPECT_FALSE(startSendingClient(*sdm));
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].contains("\"Ayarlar\""))
+        << ui.messages(MsgIcon::Error)[0].toStdString();
+    EXPECT_FALSE(ui.messages(MsgIcon::Error)[0].contains(".exe", Qt::CaseInsensitive));
+    ui.clear();
     sdm->WriteConfig("Polis Raporu", "Gönderen Program", path("yok/AKBSClient"));
     EXPECT_FALSE(startSendingClient(*sdm));
     ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);

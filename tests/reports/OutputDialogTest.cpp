@@ -117,6 +117,47 @@ TEST_F(OutputDialogs, WindowsPrintPagesWithHeaderAndPageFooters) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Satır 99")));
 }
 
+// A page length longer than the sheet holds: the pages follow the sheet, so a short report
+// prints on one sheet with its footer, not on a second nearly blank one.
+TEST_F(OutputDialogs, WindowsPrintKeepsEachPageOnItsSheet) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TFCikti out;
+    QStringList lines = {QStringLiteral("Rapor"), QStringLiteral(" Ad        Tutar"),
+                         QStringLiteral(" --------- -----")};
+    for (int i = 3; i < 40; ++i)
+        lines << QStringLiteral(" Satır %1").arg(i);
+    out.setLines(lines);
+    EXPECT_EQ(out.ESS->text(), QStringLiteral("75"));
+    const QString pdf = path(QStringLiteral("kisa.pdf"));
+    ui.answerDialog([&](QDialog& d) {
+        QPrinter* p = dynamic_cast<QPrintDialog&>(d).printer();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A5)); // room for about 50 lines
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(out.printWindows());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList pages = text.split(QChar(12), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 1) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Satır 39")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Sayfa : 1")));
+}
+
+// F7 hands the report to the desktop's e-mail program; without one the user is told.
+TEST_F(OutputDialogs, MailWithoutAnEmailProgramIsSaid) {
+    TFCikti out;
+    out.setLines({QStringLiteral("Rapor")});
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(&out, &f7); // the offscreen desktop opens nothing
+    ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(ui.messages(MsgIcon::Error)[0].startsWith(QStringLiteral("E-posta programı açılamadı")));
+}
+
 TEST_F(OutputDialogs, PrinterSettingsAreSavedAndReachTheOpenOutputDialog) {
     TFCikti out;
     TFPrnSetup setup;

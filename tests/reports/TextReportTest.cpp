@@ -339,6 +339,47 @@ TEST_F(TextReport, SqlLineReplacesTheLineData) {
     EXPECT_FALSE(ui.messages(MsgIcon::Error).isEmpty());
 }
 
+// Dates the embedded database keeps as text print in the regional form, also from a column
+// whose type the result does not carry (marked ":D").
+TEST_F(TextReport, DatesPrintInTheRegionalForm) {
+    exec(QStringLiteral("CREATE TABLE TD (AD NVARCHAR(10), GELIS DATETIME)"));
+    exec(QStringLiteral(
+        "INSERT INTO TD VALUES ('Ece', '2026-12-12 00:00:00'), ('Can', '2026-12-13 14:30:00')"));
+    const struct {
+        const char* sql;
+        const char* line;
+    } cases[] = {
+        {"SELECT * FROM TD", "{[AD  ] [GELIS              ]}"},
+        {"SELECT AD, COALESCE(GELIS, NULL) AS G FROM TD", "{[AD  ] [G:D                ]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QStringList lines =
+            run(QStringLiteral("TD.Lst"), {QString::fromLatin1(c.line)}, QString::fromLatin1(c.sql));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Ece    12.12.2026"));
+        EXPECT_EQ(lines[1].trimmed(), QStringLiteral("Can    13.12.2026 14:30:00"));
+    }
+}
+
+// "Dosyaya Ekle" without a file given asks for one and adds the report after what it holds.
+TEST_F(TextReport, AddToFileKeepsWhatTheFileHolds) {
+    exec(QStringLiteral("INSERT INTO RT (NO, AD, ADET) VALUES (1, 'Ece', 2)"));
+    writeTemplate(QStringLiteral("E.Lst"), {QStringLiteral("Başlık"), QStringLiteral("{[AD  ]}")});
+    open(QStringLiteral("SELECT * FROM RT"));
+    sdm->DefaultOutputKind = 3;
+    const QString file = path(QStringLiteral("ekle.txt"));
+    for (int run = 0; run < 2; ++run) {
+        ui.answerFile(file);
+        EXPECT_TRUE(RunTextReport(QStringLiteral("E.Lst"), list.get(), list.get()));
+    }
+    const QStringList lines = ReadCp1254Lines(file);
+    EXPECT_EQ(lines.count(QStringLiteral("Başlık")), 2) << lines.join(u'|').toStdString();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.trimmed() == u"Ece"; }), 2)
+        << lines.join(u'|').toStdString();
+}
+
 TEST_F(TextReport, DefaultListTemplateByLanguage) {
     const QList<ListColumn> columns = {{QStringLiteral("MNO"), QStringLiteral("No"), 40, true},
                                        {QStringLiteral("TARIH"), QStringLiteral("Tarih"), 24, false},
@@ -352,9 +393,9 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
         QStringLiteral(" [UNVAN2") + sp(77) + QStringLiteral("] Yetki.: [PYETKILI]"),
         QStringLiteral(" Misafirler"),
         QString(),
-        QStringLiteral(" No     Tarih      Adı Soya"),
-        QStringLiteral(" ------ ---------- --------"),
-        QStringLiteral("{[>MNO] [TARIH   ] [ADI   ]}")};
+        QStringLiteral(" No     Tarih      Adı Soyadı"),
+        QStringLiteral(" ------ ---------- ----------"),
+        QStringLiteral("{[>MNO] [TARIH   ] [ADI     ]}")};
     EXPECT_EQ(tr, expected);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(tr[i].size(), 105);
@@ -363,7 +404,7 @@ TEST_F(TextReport, DefaultListTemplateByLanguage) {
     EXPECT_EQ(en[1], QStringLiteral(" Kestrom") + sp(79) + QStringLiteral("Date  : [BUGUN   ]"));
     EXPECT_TRUE(en[2].endsWith(QStringLiteral("] Time  : [>BUSAAT ]")));
     EXPECT_TRUE(en[3].endsWith(QStringLiteral("] User  : [PYETKILI]")));
-    EXPECT_EQ(en[8], QStringLiteral("{[|MNO] [TARIH   ] [ADI   ]}"));
+    EXPECT_EQ(en[8], QStringLiteral("{[|MNO] [TARIH   ] [ADI     ]}"));
 }
 
 TEST_F(TextReport, LongTextFileIsWrittenWholeAndExact) {

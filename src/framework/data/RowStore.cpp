@@ -3,8 +3,8 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TField.h"
 #include "platform/Errors.h"
+#include "platform/TurkishText.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
@@ -311,14 +311,11 @@ FieldType RowStore::typeOfFirstValue(int col) const {
 std::vector<int> RowStore::sortedOrder(const std::vector<QVariant>& keys, bool ascending) {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
-    QCollator coll(QLocale(QLocale::Turkish, QLocale::Turkey));
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    coll.setNumericMode(true);
     const auto less = [&](int a, int b) {
         const QVariant& x = keys[size_t(a)];
         const QVariant& y = keys[size_t(b)];
         if (x.isNull() || y.isNull()) return x.isNull() && !y.isNull();
-        if (x.typeId() == QMetaType::QString) return coll.compare(x.toString(), y.toString()) < 0;
+        if (x.typeId() == QMetaType::QString) return turkishCompare(x.toString(), y.toString()) < 0;
         return QVariant::compare(x, y) == QPartialOrdering::Less;
     };
     std::stable_sort(order.begin(), order.end(),

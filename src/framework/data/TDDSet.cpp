@@ -1,6 +1,7 @@
 #include "framework/data/TDDSet.h"
 
 #include "framework/data/ChangeLog.h"
+#include "framework/data/Counters.h"
 #include "framework/data/RowWriter.h"
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TKestromDB.h"
@@ -21,6 +22,20 @@ namespace {
 
 void message(const QString& text) {
     if (TDDSet::showMessage) TDDSet::showMessage(text);
+}
+
+// The table's single whole-number key when a new record leaves it empty and the database does
+// not number it: posting takes it from the table's counter.
+TField* keyToNumber(TDDSet& ds) {
+    if (ds.state() != TDDSet::State::Insert || ds.NewKey || !ds.connection) return nullptr;
+    const QString table = SqlDialect::unbracketed(ds.TableNameFind());
+    if (table.isEmpty()) return nullptr;
+    const QStringList key = ds.connection->primaryKey(table);
+    TField* f = key.size() == 1 ? ds.findField(key.front()) : nullptr;
+    if (!f || !f->isData() || f->dataType() == FieldType::AutoInc || !isIntegerType(f->dataType()) ||
+        !f->isNull())
+        return nullptr;
+    return f;
 }
 
 } // namespace
@@ -649,11 +664,13 @@ void TDDSet::doOnNewRecord() {
 }
 
 void TDDSet::doBeforePost() {
+    const TField* const key = keyToNumber(*this);
     if (!eNotSetNumFZero) {
         try {
             for (TField* f : m_dataFields) {
                 const FieldType t = f->dataType();
-                if (t == FieldType::AutoInc || !isNumericType(t) || !m_buffer[f->m_slot].isNull()) continue;
+                if (f == key || t == FieldType::AutoInc || !isNumericType(t) || !m_buffer[f->m_slot].isNull())
+                    continue;
                 if (f->fieldName().toUpper().contains(QLatin1String("ID"))) continue;
                 m_buffer[f->m_slot] = t == FieldType::Boolean ? QVariant(false) : f->convert(0);
             }
@@ -670,16 +687,24 @@ void TDDSet::doBeforePost() {
 
 void TDDSet::post() {
     if (!stillEditingAfterHooks()) return;
+    TField* const key = keyToNumber(*this);
     doBeforePost();
     for (TField* f : m_dataFields)
-        if (f->required && m_buffer[f->m_slot].isNull())
+        if (f != key && f->required && m_buffer[f->m_slot].isNull())
             throw Error(f->label() + QStringLiteral(" alanına bir değer girilmelidir"));
-    if (m_state == State::Insert && NewKey) {
+    if (m_state == State::Insert && (NewKey || key)) {
         // A number taken but not written goes back with the rest of the work.
         const QVector<QVariant> before = m_buffer;
         try {
             TKestromDB::Transaction work(*connection);
-            NewKey(*this);
+            if (NewKey)
+                NewKey(*this);
+            else if (key->isNull()) {
+                const QString table = SqlDialect::unbracketed(TableNameFind());
+                key->setValue(takeCounter(*connection, connection->dialect(), table, [&] {
+                    return nextAfterLargest(*connection, table, key->fieldName());
+                }));
+            }
             if (!connection->eUserCode.isEmpty()) logChange(false);
             writeRow();
             work.commit();

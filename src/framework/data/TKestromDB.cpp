@@ -62,6 +62,13 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, i < 0 ? 0 : int(i + 1));
 }
 
+// Collation "TURKCE": text in the order of the Turkish alphabet, for ORDER BY (turkishOrderBy).
+// It lives in the connection only, never in the schema, so the plain sqlite3 shell reads the file.
+int turkishCollation(void*, int na, const void* a, int nb, const void* b) {
+    return turkishCompare(QString::fromUtf8(static_cast<const char*>(a), na),
+                          QString::fromUtf8(static_cast<const char*>(b), nb));
+}
+
 // UPPER and LOWER with Turkish letters (i/İ, ı/I), as the hotel's data is Turkish. Plain ASCII
 // text, the usual case for codes, is handled without leaving UTF-8.
 void fnCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -245,6 +252,7 @@ void TKestromDB::installFunctions() {
     static int upperTag = 1;
     sqlite3_create_function(h, "UPPER", 1, flags, &upperTag, fnCase, nullptr, nullptr);
     sqlite3_create_function(h, "LOWER", 1, flags, nullptr, fnCase, nullptr, nullptr);
+    sqlite3_create_collation(h, "TURKCE", SQLITE_UTF8, nullptr, turkishCollation);
     sqlite3_progress_handler(h, 4000, progressHandler, &m_deadline);
     sqlite3_busy_handler(h, busyHandler, this);
     sqlite3_exec(h, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "framework/data/SqlDialect.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TField.h"
+#include "framework/data/TurkishOrder.h"
 #include "platform/Errors.h"
 
 #include <QDateTime>
@@ -169,9 +170,9 @@ ListStatement::Result ListStatement::build(const TDDSet& ds, const QList<Filter>
         s += QStringLiteral(" * FROM ") + table;
     if (!r.where.isEmpty()) s += QStringLiteral(" WHERE ") + r.where;
     if (!sortField.isEmpty())
-        s += QStringLiteral(" ORDER BY ") + sortField + u' ';
+        s += QStringLiteral(" ORDER BY ") + turkishOrderBy(m_dialect, sortField) + u' ';
     else if (!ds.eOrder.isEmpty())
-        s += QStringLiteral(" ORDER BY ") + ds.eOrder + u' ';
+        s += QStringLiteral(" ORDER BY ") + turkishOrderBy(m_dialect, ds.eOrder) + u' ';
     s += m_dialect.limitClause(r.top);
     r.sql = s;
     return r;

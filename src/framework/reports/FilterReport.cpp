@@ -4,6 +4,7 @@
 #include "framework/data/StatementPolicy.h"
 #include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
+#include "framework/data/TurkishOrder.h"
 #include "framework/reports/Cp1254Lines.h"
 #include "framework/reports/OutputKind.h"
 #include "framework/reports/ReportContext.h"
@@ -121,6 +122,35 @@ QString ReportFilePath(const QString& name, bool sqlServer) {
     return homePath(QStringLiteral("Rpr/") + name);
 }
 
+LayoutHeadings ReadLayoutHeadings(const QStringList& layout) {
+    LayoutHeadings h;
+    for (const QString& line : layout) {
+        const QString upper = line.toUpper();
+        const QString turkish = line.toUpper().replace(u'I', QChar(0x130));
+        for (const QString& w : titleWords())
+            if (upper.contains(w) || turkish.contains(w)) {
+                h.title = line.trimmed();
+                break;
+            }
+    }
+    const auto detail = std::find_if(layout.begin(), layout.end(), isDetailLine);
+    if (detail == layout.end()) return h;
+    static const QRegularExpression dashes(QStringLiteral("^[\\s-]*-[\\s-]*$"));
+    QString titles;
+    for (auto it = detail; it != layout.begin() && titles.isEmpty();) {
+        --it;
+        if (dashes.match(*it).hasMatch() && it != layout.begin()) titles = *(it - 1);
+    }
+    for (const auto& [start, len] : tokensOf(*detail)) {
+        QString f = tokenField(detail->mid(start, len));
+        while (!f.isEmpty() && !f.front().isLetter()) // "$", "€", "|2", "_" ... before the name
+            f.remove(0, 1);
+        const QString t = titles.mid(start, len).trimmed();
+        if (!f.isEmpty() && !t.isEmpty()) h.columns.insert(f.toUpper(), t);
+    }
+    return h;
+}
+
 ReportFile ParseReportText(const QString& name, const QString& text) {
     ReportFile r;
     r.name = name;
@@ -143,15 +173,7 @@ ReportFile ParseReportText(const QString& name, const QString& text) {
         }
     }
     r.layout = lines;
-    for (const QString& line : lines) {
-        const QString upper = line.toUpper();
-        const QString turkish = line.toUpper().replace(u'I', QChar(0x130));
-        for (const QString& w : titleWords())
-            if (upper.contains(w) || turkish.contains(w)) {
-                r.title = line.trimmed();
-                break;
-            }
-    }
+    r.title = ReadLayoutHeadings(lines).title;
     const bool all = r.isTemplate();
     for (const QString& line : lines) {
         if (!all && !isDetailLine(line)) continue;
@@ -308,7 +330,7 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
         const QString op = !first.isEmpty() && !second.isEmpty() ? QStringLiteral(" BETWEEN ")
                            : !first.isEmpty()                    ? QStringLiteral(" >= ")
                                                                  : QStringLiteral(" <= ");
-        const auto literal = [&](const QString& value) {
+        const auto literal = [&](const QString& value, bool rangeEnd) {
             QString lit;
             if (report.isNumeric(field)) {
                 if (!parseNumber(value, &lit))
@@ -319,7 +341,9 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
                 if (!d.isValid())
                     throw Error(rowName + QStringLiteral(" (") + field + QStringLiteral("): \"") + value +
                                 QStringLiteral("\" bir tarih değil (GG.AA.YYYY ya da BUGUN)."));
-                lit = dialect.date(d);
+                // The last day of a range counts whole: stored moments carry a time of day.
+                lit = rangeEnd && !dialect.isSqlServer() ? dialect.dateTime(QDateTime(d, QTime(23, 59, 59)))
+                                                         : dialect.date(d);
             } else {
                 lit = QuoteSQL(value);
             }
@@ -327,9 +351,9 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
         };
         QString values;
         if (!first.isEmpty() && !second.isEmpty())
-            values = literal(first) + QStringLiteral(" AND ") + literal(second);
+            values = literal(first, false) + QStringLiteral(" AND ") + literal(second, true);
         else
-            values = literal(first.isEmpty() ? second : first);
+            values = first.isEmpty() ? literal(second, true) : literal(first, false);
         conditions << SelectedExpression(report.statement, field) + QStringLiteral("  ") + op + values +
                           QStringLiteral("  ");
         if (out.description.isEmpty()) out.description = QStringLiteral(" Koşullar : ");
@@ -399,7 +423,8 @@ ReportStatement BuildReportStatement(const ReportFile& report, const ReportReque
         }
         const int cut = sql.toUpper().lastIndexOf(QLatin1String("ORDER BY"));
         if (cut >= 0) sql.truncate(cut);
-        sql += QStringLiteral(" ORDER BY ") + SelectedExpression(report.statement, order);
+        sql += QStringLiteral(" ORDER BY ") +
+               turkishOrderBy(dialect, SelectedExpression(report.statement, order));
     }
     out.sql = sql;
     return out;
@@ -435,11 +460,22 @@ bool AddReportToMenu(const QString& menuFile, const QString& title, const QStrin
         existing = f.readAll();
         f.close();
     }
+    // A report of the home folder is kept by its name under "Rpr/", else relative to the home.
+    QString name = report.trimmed();
+    if (QDir::isAbsolutePath(name)) {
+        const QString rpr = QFileInfo(homePath(QStringLiteral("Rpr"))).absoluteFilePath() + u'/';
+        const QString home = QFileInfo(homeFolder()).absoluteFilePath() + u'/';
+        const QString file = QFileInfo(name).absoluteFilePath();
+        if (file.startsWith(rpr) && !file.mid(rpr.size()).contains(u'/'))
+            name = file.mid(rpr.size());
+        else if (file.startsWith(home))
+            name = file.mid(home.size());
+    }
     QString t = title.trimmed();
     t.remove(u'=');
-    if (t.isEmpty()) t = report.trimmed();
+    if (t.isEmpty()) t = name;
     if (!existing.isEmpty() && !existing.endsWith('\n')) existing += "\r\n";
-    existing += (t + u'=' + report.trimmed() + QStringLiteral("\r\n")).toUtf8();
+    existing += (t + u'=' + name + QStringLiteral("\r\n")).toUtf8();
     QSaveFile out(menuFile);
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(existing);

@@ -5,6 +5,7 @@
 // statement that runs, and the condition description printed above the column titles. The
 // filter screen (TFFilitre) and the batch report mode both build their statement here.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,15 @@ struct ReportFile {
     bool isNumeric(const QString& field) const; // field + ":N" in the layout
     bool isDate(const QString& field) const;    // field + ":D" in the layout
 };
+
+// What a printed layout shows above its rows: the title line (one with "LİSTESİ", "RAPORU",
+// "REPORT", ...) and, per field of the detail line, the text of the column-title line (the
+// line above the dashes) over the field's place.
+struct LayoutHeadings {
+    QString title;
+    QHash<QString, QString> columns; // field name in upper case -> column title
+};
+LayoutHeadings ReadLayoutHeadings(const QStringList& layout);
 
 // The file of a report: the name itself when it names a folder ("\" or "/"), else Rpr/ + name, on
 // SQL Server RprSS/ + name when that exists.

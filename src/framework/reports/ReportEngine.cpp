@@ -396,6 +396,8 @@ struct ReportEngine::Impl {
     // A band at the running position; a band that does not fit starts a new page first.
     void emitBand(const ReportBand* b, const Ctx& ctx) {
         if (!b) return;
+        // A band with nothing to show (a footer without totals) is only room: never a new page.
+        if (b->objects.empty() && y + b->height > avail + 0.01) return;
         if (y + b->height > avail + 0.01 && y > 0) {
             endPage();
             newPage();

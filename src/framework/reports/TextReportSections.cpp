@@ -3,6 +3,7 @@
 #include "framework/reports/TextReportEngine.h"
 
 #include "framework/data/AmountWords.h"
+#include "framework/data/TField.h"
 #include "framework/reports/TextReportParts.h"
 #include "platform/Errors.h"
 #include "platform/ReportCursor.h"
@@ -100,7 +101,7 @@ struct TextReportEngine::Token {
     QChar op;
     QString name;
     int field = -1;
-    bool numeric = false, currencyField = false, timeField = false;
+    bool numeric = false, currencyField = false, timeField = false, dateField = false;
     double scale = 1;
 };
 
@@ -239,10 +240,16 @@ TextReportEngine::Token TextReportEngine::parseToken(const QString& line, int op
         t.field = isIndex ? (n >= 0 && n < data.fieldCount() ? n : -1) : data.fieldIndex(t.name);
         if (t.field >= 0) {
             const ReportFieldKind k = data.fieldKind(t.field);
+            // ":N" and ":D" mark a number and a date where the result does not say so (a
+            // column of a sub-select, or text the embedded database keeps dates in).
             t.numeric = k == ReportFieldKind::SmallInt || k == ReportFieldKind::Integer ||
-                        k == ReportFieldKind::Float || k == ReportFieldKind::Currency;
+                        k == ReportFieldKind::Float || k == ReportFieldKind::Currency ||
+                        content.mid(nameFrom).contains(QLatin1String(":N"), Qt::CaseInsensitive);
             t.currencyField = k == ReportFieldKind::Currency;
             t.timeField = isTimeName(data.fieldName(t.field));
+            t.dateField = !t.numeric && !t.timeField &&
+                          (k == ReportFieldKind::Date || k == ReportFieldKind::DateTime ||
+                           content.mid(nameFrom).contains(QLatin1String(":D"), Qt::CaseInsensitive));
             if (t.currencyField) {
                 t.rowDecimals = std::max(t.rowDecimals, 2);
                 t.totalDecimals = 2;
@@ -464,6 +471,9 @@ private:
                 }
             } else if (t.timeField) {
                 value = timeText(data, t.field);
+            } else if (const QDateTime dt = t.dateField ? data.dateTime(t.field) : QDateTime();
+                       dt.isValid()) {
+                value = variantText(dt); // the regional form: 12.12.2026
             } else {
                 data.appendText(t.field, value);
             }

@@ -299,8 +299,9 @@ void FillNamedObjects(ReportDesign& design, bool newer) {
     }
     if (ReportObject* o = design.findObject(u"Unvan1")) o->text = FSDM->HotelName;
     if (ReportObject* o = design.findObject(u"Unvan2")) o->text = FSDM->StandardTitle2;
-    if (ReportObject* o = design.findObject(u"Kosullar"); o && !reportSession().ReportConditions.isEmpty())
-        o->text = reportSession().ReportConditions;
+    // The conditions of this run, none when it has none: a design keeps whatever text it was
+    // saved with, the conditions of an earlier run among them.
+    if (ReportObject* o = design.findObject(u"Kosullar")) o->text = reportSession().ReportConditions;
     if (ReportObject* o = design.findObject(u"Baslik"); o && !reportSession().ReportTitle.isEmpty())
         o->text = reportSession().ReportTitle;
     if (ReportObject* o = design.findObject(u"YetkiliAdi"); o && newer && !FSDM->UserFullName.isEmpty())

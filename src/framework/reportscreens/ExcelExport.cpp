@@ -2,6 +2,9 @@
 
 #include "framework/data/TDDSet.h"
 #include "framework/reports/DataSetCursor.h"
+#include "framework/reports/FilterReport.h"
+#include "framework/reports/ReportSession.h"
+#include "framework/reportscreens/TextReport.h"
 #include "framework/session/TFSDM.h"
 #include "platform/Errors.h"
 #include "platform/Interaction.h"
@@ -292,18 +295,26 @@ QString ExportReportToExcel(TDDSet* dataset, const QString& templateName, const 
     BusyScope busy;
     if (!dataset) throw Error(QStringLiteral("Aktarılacak liste yok."));
     DataSetCursor rows(*dataset);
+    // The sheet is headed as the printed report: its title and the column titles of its layout.
+    LayoutHeadings headings;
+    try {
+        headings = ReadLayoutHeadings(ReadTemplate(templateName));
+    } catch (const Error&) {
+    }
+    QString title = reportSession().ReportTitle.trimmed();
+    if (title.isEmpty()) title = headings.title;
+    if (title.isEmpty()) title = QFileInfo(templateName).completeBaseName();
     std::vector<int> visible;
     QStringList titles;
     for (const TField* f : dataset->fields())
         if (f->visible) {
             visible.push_back(f->index());
-            titles << f->label();
+            titles << headings.columns.value(f->fieldName().toUpper(), f->label());
         }
     const QString file = path.isEmpty() ? defaultPath(templateName) : path;
     writeExcelFile(file, rows,
-                   ExcelSheet{templateName.left(30), templateName, FSDM->HotelName,
-                              QDateTime::currentDateTime(), int(visible.size()),
-                              FSDM->ExcelBackgroundColours},
+                   ExcelSheet{title.left(30), title, FSDM->HotelName, QDateTime::currentDateTime(),
+                              int(visible.size()), FSDM->ExcelBackgroundColours},
                    visible, titles);
     if (path.isEmpty()) openSpreadsheet(file);
     return file;

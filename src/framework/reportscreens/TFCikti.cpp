@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace tavio {
@@ -291,7 +292,18 @@ bool TFCikti::printText() {
                                   QString());
 }
 
-void TFCikti::mail() { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:"))); }
+void TFCikti::mail() {
+    // A new message of the desktop's e-mail program with the report as its text (the start of a
+    // long one: an address carries a few thousand characters at most).
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), caption());
+    query.addQueryItem(QStringLiteral("body"), lines().join(QStringLiteral("\r\n")).left(1800));
+    QUrl url(QStringLiteral("mailto:"));
+    url.setQuery(query);
+    if (!QDesktopServices::openUrl(url))
+        FSDM->ShowError(QStringLiteral("E-posta programı açılamadı; rapor gönderilmedi. Raporu F1 ile "
+                                       "dosyaya kaydedip e-postanıza ekleyebilirsiniz."));
+}
 
 void TFCikti::settings() {
     QPointer<TFPrnSetup> setup;
@@ -301,10 +313,6 @@ void TFCikti::settings() {
 void PrintLinesOnPrinter(QPrinter& printer, const QStringList& lines, int pageLengthSetting, int fontSize,
                          const QString& fontName, bool fixedPitch) {
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    const auto pageLength = [&] {
-        return std::max(4, landscape ? pageLengthSetting * 210 / 297 : pageLengthSetting);
-    };
-    int P = pageLength();
     QFont font(fontName, fontSize > 0 ? fontSize : 9);
     if (fixedPitch) {
         font.setFixedPitch(true);
@@ -314,21 +322,30 @@ void PrintLinesOnPrinter(QPrinter& printer, const QStringList& lines, int pageLe
     QPainter painter(&printer);
     if (!painter.isActive()) throw Error(QStringLiteral("Yazıcı açılamadı."));
     const QRect page = painter.viewport();
-    int y = 0;
     const auto lineHeight = [&] { return QFontMetrics(font, &printer).lineSpacing(); };
-    const auto newPage = [&] {
-        printer.newPage();
-        y = 0;
+    // A page never holds more lines than the sheet has room for beside its three footer lines,
+    // whatever the setting says.
+    const int fit = std::max(4, page.height() / std::max(1, lineHeight()) - 3);
+    const auto pageLength = [&] {
+        return std::min(fit, std::max(4, landscape ? pageLengthSetting * 210 / 297 : pageLengthSetting));
     };
+    int P = pageLength();
+    int y = 0;
+    // A new sheet starts only when something is printed on it: no blank last page.
+    bool sheetDue = false;
     const auto print = [&](const QString& text) {
-        if (y + lineHeight() > page.height()) newPage();
+        if (sheetDue || y + lineHeight() > page.height()) {
+            printer.newPage();
+            y = 0;
+            sheetDue = false;
+        }
         painter.setFont(font);
         QString shown = text;
         const bool feed = shown.endsWith(QChar(12));
         if (feed) shown.chop(1);
         painter.drawText(0, y + QFontMetrics(font, &printer).ascent(), shown);
         y += lineHeight();
-        if (feed) newPage();
+        sheetDue = feed;
     };
     QString header1, header2;
     bool headerKnown = false;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPieSeries>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
@@ -92,6 +93,11 @@ void TFGrafik::FormShow() {
     cbYFields->setCurrentIndex(ys.isEmpty() ? -1 : 0);
     m_filling = false;
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (ys.isEmpty()) {
+        FSDM->ShowWarning(QStringLiteral("Grafik çizilemez: raporda sayısal bir alan yok. Grafik, "
+                                         "raporun sayı alanlarından biri üzerinden çizilir."));
+        return;
+    }
     guarded([this] { DrawChart(); });
 }
 
@@ -154,9 +160,11 @@ void TFGrafik::DrawChart() {
 }
 
 void TFGrafik::PrintChart() {
-    if (!FSDM->AskYesNo(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?"))) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    // The printer is chosen, as for every other print.
+    QPrintDialog dialog(&printer, this);
+    if (interaction().execDialog(dialog) != QDialog::Accepted) return;
     QPainter painter;
     if (!painter.begin(&printer)) throw Error(QStringLiteral("Yazıcı açılamadı."));
     GChart->render(&painter);

@@ -48,11 +48,11 @@ std::function<void(const QString&, const QString&)> TFRaporTas::openFilterScreen
 
 namespace {
 
-// A design title names a file under "RprX/": no folders in it.
-QString designFile(const QString& title) {
+// A title names a file of a folder ("RprX/" designs, "Rpr/" reports): no folders in it.
+QString titledFile(const QString& folder, const QString& title) {
     if (title.contains(u'/') || title.contains(u'\\') || title.contains(QLatin1String("..")))
         throw Error(QStringLiteral("Rapor adında \"/\", \"\\\" ve \"..\" kullanılamaz."));
-    return homePath(QStringLiteral("RprX/") + title);
+    return homePath(folder + title);
 }
 
 } // namespace
@@ -225,14 +225,23 @@ void TFRaporTas::BuildTemplate() {
 }
 
 void TFRaporTas::ShowReport() {
-    const QString user = FSDM->UserCode.left(8);
-    const QString name = user.isEmpty() ? QStringLiteral("Rapor") : user;
-    const QString path = homePath(QStringLiteral("Rpr/") + name);
+    // The report is kept under its title, so the filter screen can add it to the menu by name.
+    const QString title = edBaslik->text().trimmed();
+    if (title.isEmpty()) {
+        FSDM->ShowInfo(QStringLiteral("Lütfen Rapor Adını/Başlığını Giriniz"));
+        return;
+    }
+    const QString path = titledFile(QStringLiteral("Rpr/"), title);
+    const QByteArray text = MM->toPlainText().toUtf8();
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() != text &&
+        !FSDM->AskYesNo(title + QStringLiteral(" Adlı Rapor Zaten Var; Üzerine Yazılacak ; Emin misiniz ?")))
+        return;
     ensureFolder(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(MM->toPlainText().toUtf8()) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit())
         throw Error(path + QStringLiteral(" yazılamadı."));
-    if (openFilterScreen) openFilterScreen(path, QStringLiteral("Sorgu"));
+    if (openFilterScreen) openFilterScreen(QFileInfo(path).fileName(), QStringLiteral("Sorgu"));
 }
 
 void TFRaporTas::LoadReport() {
@@ -261,7 +270,7 @@ void TFRaporTas::SaveDesign() {
         FSDM->ShowInfo(QStringLiteral("Lütfen Rapor Adını/Başlığını Giriniz"));
         return;
     }
-    const QString path = designFile(title);
+    const QString path = titledFile(QStringLiteral("RprX/"), title);
     if (!FSDM->AskYesNo(title + QStringLiteral(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?"))) return;
     if (QFileInfo::exists(path) &&
         !FSDM->AskYesNo(title + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 
 namespace tavio {
 
@@ -39,7 +40,9 @@ bool SaveLinesAsTextFile(const QStringList& lines) {
     const QString path = interaction().saveFileName(QStringLiteral("Kaydet"), folder,
                                                     QStringLiteral("Text (*.txt)"), QStringLiteral("Txt"));
     if (path.isEmpty()) return false;
-    if (!WriteCp1254Lines(path, lines)) throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
+    // "Dosyaya Ekle": the report goes after what the file already holds.
+    const QStringList held = QFileInfo::exists(path) ? ReadCp1254Lines(path) : QStringList();
+    if (!WriteCp1254Lines(path, held + lines)) throw Error(QStringLiteral("Dosya yazılamadı: ") + path);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -142,8 +143,12 @@ bool RunTextReport(const QString& templateName, TDDSet* headerDataset, TDDSet* l
             name.replace(QLatin1String(".LST"), QLatin1String(".FR3"));
             return designedOutputs().runDesignedReport(name, job);
         }
-        if (recordForm) return false;
-        return job.lineDataset && !SaveDatasetAsXml(*job.lineDataset).isEmpty();
+        if (recordForm || !job.lineDataset) return false;
+        if (const QString xml = SaveDatasetAsXml(*job.lineDataset); !xml.isEmpty()) {
+            s.ShowInfo(QStringLiteral("Liste XML dosyası olarak kaydedildi: ") + xml);
+            return true;
+        }
+        throw Error(QStringLiteral("XML dosyası yazılamadı: ") + homePath(QStringLiteral("XMLDosya.XML")));
     case okTextPrinter:
         if (list) return false;
         return PrintLinesToDosPrinter(lines, engine.pageHeader1, engine.pageHeader2, printerName);
@@ -176,10 +181,12 @@ QStringList ListTemplateLines(const QList<ListColumn>& columns, const QString& t
         const QString name =
             (c.numeric ? (translationOn ? QStringLiteral("|") : QStringLiteral(">")) : QString()) +
             c.fieldName;
-        if (w < name.size() + 2) w = int(name.size()) + 2;
-        if ((c.fieldName == QStringLiteral("TARİH") || c.fieldName == QLatin1String("TARIH")) && w < 10)
+        // Room for the field's name, its whole title and a date in the regional form.
+        w = std::max({w, int(name.size()) + 2, int(c.title.size())});
+        if ((c.date || c.fieldName == QStringLiteral("TARİH") || c.fieldName == QLatin1String("TARIH")) &&
+            w < 10)
             w = 10;
-        titles += u' ' + c.title.left(w).leftJustified(w);
+        titles += u' ' + c.title.leftJustified(w);
         dashes += u' ' + QString(w, u'-');
         tokens += QStringLiteral(" [") + name.leftJustified(w - 2) + u']';
     }
@@ -199,6 +206,7 @@ QList<ListColumn> GridColumns(const TDBGrid& grid) {
         lc.title = !cols[c].title.isEmpty() ? cols[c].title : f ? f->label() : cols[c].field;
         lc.pixelWidth = grid.columnWidth(c) > 0 ? grid.columnWidth(c) : model->columnWidthChars(c) * 8;
         lc.numeric = f && isNumericType(f->dataType());
+        lc.date = f && isDateType(f->dataType());
         columns << lc;
     }
     return columns;

@@ -43,6 +43,7 @@ struct ListColumn {
     QString title;
     int pixelWidth = 0;
     bool numeric = false;
+    bool date = false;
 };
 // The default list template: heading, title, column titles, dashes and the detail line.
 // brandLine is the first heading line's text before the date, without its padding.

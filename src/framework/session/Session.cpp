@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -25,6 +26,19 @@ namespace tavio {
 TFSDM* FSDM = nullptr;
 
 namespace {
+
+// The reports shipped with the program and their menu, copied into a new installation's home
+// folder; files already there are kept.
+void installShippedReports() {
+    const QString root = QStringLiteral(":/reports/");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = homePath(source.mid(root.size()));
+        if (QFileInfo::exists(target) || !ensureFolder(QFileInfo(target).absolutePath())) continue;
+        if (QFile::copy(source, target)) QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
 
 // ODBC driver of FreeTDS: the library path when installed, else the registered name.
 QString freeTdsDriver() {
@@ -116,6 +130,7 @@ void TFSDM::start(const QStringList& databaseArgs) {
                                    QStringLiteral("0")) == QLatin1String("1");
     UserMenuFile =
         homePath(QStringLiteral("MNU/")) + (byUser ? NetUserName : ComputerName) + QStringLiteral(".MNU");
+    if (!QFileInfo::exists(homePath(QStringLiteral("MNU")))) installShippedReports();
     ensureFolder(homePath(QStringLiteral("MNU")));
     // Working date (from table PTARIH when so set).
     try {

@@ -270,6 +270,15 @@ TEST_F(DesignedSession, ListAsDesignedReportShowsColumnsGroupsAndSums) {
     const QDateTime written = QFileInfo(path(QStringLiteral("FR3/MISAFIR.FR3"))).lastModified();
     PreviewListAsDesignedReport(QStringLiteral("Misafir.Lst"), &list);
     EXPECT_EQ(QFileInfo(path(QStringLiteral("FR3/MISAFIR.FR3"))).lastModified(), written);
+    // A design saved with an earlier run's conditions shows only those of the run, here none.
+    ReportDesign saved = ReportDesign::load(path(QStringLiteral("FR3/MISAFIR.FR3")));
+    ASSERT_TRUE(saved.findObject(u"Kosullar"));
+    saved.findObject(u"Kosullar")->text = QStringLiteral("Koşullar: CITARIHI 08.12..13.12");
+    saved.save(path(QStringLiteral("FR3/MISAFIR.FR3")));
+    shown.clear();
+    PreviewListAsDesignedReport(QStringLiteral("Misafir.Lst"), &list);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].pages[0].plainText().contains(QStringLiteral("CITARIHI")));
 }
 
 TEST_F(DesignedSession, MissingTemplateIsAnError) {

@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tavio::test {
 namespace {
@@ -67,10 +68,11 @@ protected:
                             "TARIH DATETIME, ULKE NVARCHAR(3))"));
         exec(QStringLiteral("CREATE TABLE ULKELER (KODU NVARCHAR(3), ADI NVARCHAR(30))"));
         exec(QStringLiteral("INSERT INTO ULKELER VALUES ('TR','Türkiye'),('DE','Almanya'),('FR','Fransa')"));
-        exec(QStringLiteral("INSERT INTO SATIS VALUES "
-                            "('A1','Ahmet',100,'2026-01-05','TR'),('A2','Ayşe',250,'2026-01-10','DE'),"
-                            "('B1','Bora',75.5,'2026-01-15','TR'),('C1','O''Brien',400,'2026-02-01','FR'),"
-                            "('C2','Cem',40,'2026-02-03','DE')"));
+        exec(QStringLiteral(
+            "INSERT INTO SATIS VALUES "
+            "('A1','Ahmet',100,'2026-01-05','TR'),('A2','Ayşe',250,'2026-01-10','DE'),"
+            "('B1','Bora',75.5,'2026-01-15 10:30:00','TR'),('C1','O''Brien',400,'2026-02-01','FR'),"
+            "('C2','Cem',40,'2026-02-03','DE')"));
         writeReport(QStringLiteral("SATIS.RPR"), QString::fromUtf8(kReport));
     }
     void writeReport(const QString& name, const QString& text) {
@@ -185,9 +187,13 @@ TEST_F(FilterScreen, EachConditionRowKindGivesItsWhereAndRows) {
         {{"TUTAR", "100", ""}, "TUTAR   >= 100  ", {"A1", "A2", "C1"}},
         {{"TUTAR", "", "75,5"}, "TUTAR   <= 75.5  ", {"B1", "C2"}},
         {{"TARIH", "10.01.2026", "01.02.2026"},
-         "TARIH   BETWEEN '2026-01-10' AND '2026-02-01'  ",
+         "TARIH   BETWEEN '2026-01-10' AND '2026-02-01 23:59:59'  ",
          {"A2", "B1", "C1"}},
-        {{"TARIH", "", "bugun"}, "TARIH   <= '2026-01-12'  ", {"A1", "A2"}},
+        {{"TARIH", "", "bugun"}, "TARIH   <= '2026-01-12 23:59:59'  ", {"A1", "A2"}},
+        // A moment on the last day of the range is in it.
+        {{"TARIH", "15.01.2026", "15.01.2026"},
+         "TARIH   BETWEEN '2026-01-15' AND '2026-01-15 23:59:59'  ",
+         {"B1"}},
         {{"CIFT", "500", ""}, "TUTAR*2   >= 500  ", {"A2", "C1"}},
         {{"ULKE", "TR", "TR"}, "ULKE   BETWEEN 'TR' AND 'TR'  ", {"A1", "B1"}},
     };
@@ -208,13 +214,15 @@ TEST_F(FilterScreen, EachConditionRowKindGivesItsWhereAndRows) {
 
 TEST_F(FilterScreen, SortGroupAndExtraCondition) {
     const ReportStatement sorted = build({{}, QStringLiteral("TUTAR DESC"), {}, {}});
-    EXPECT_TRUE(sorted.sql.endsWith(QStringLiteral("WHERE 1=1  ORDER BY TUTAR DESC")))
+    // Text sorts in the Turkish alphabet; numbers keep their order.
+    EXPECT_TRUE(sorted.sql.endsWith(QStringLiteral("WHERE 1=1  ORDER BY TUTAR COLLATE TURKCE DESC")))
         << sorted.sql.toStdString();
     EXPECT_EQ(codes(sorted.sql), (QStringList{"C1", "A2", "A1", "B1", "C2"}));
 
     // Grouping sorts by the group field first and marks its token on the detail line.
     const ReportStatement grouped = build({{}, QStringLiteral("KODU"), QStringLiteral("ULKE"), {}});
-    EXPECT_TRUE(grouped.sql.endsWith(QStringLiteral(" ORDER BY ULKE,KODU"))) << grouped.sql.toStdString();
+    EXPECT_TRUE(grouped.sql.endsWith(QStringLiteral(" ORDER BY ULKE COLLATE TURKCE, KODU COLLATE TURKCE")))
+        << grouped.sql.toStdString();
     EXPECT_TRUE(grouped.layout.last().contains(QStringLiteral("[^ULKE]")));
     EXPECT_EQ(codes(grouped.sql), (QStringList{"A2", "C2", "C1", "A1", "B1"}));
 
@@ -321,9 +329,12 @@ TEST_F(FilterScreen, MenuReportsCheckTheirRight) {
     exec(QStringLiteral("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KAT', 'SATIS.RPR', 0)"));
     QMenu reports;
     FillReportsMenu(&reports);
-    ASSERT_EQ(reports.actions().size(), 1);
+    const QList<QAction*> actions = reports.actions();
+    const auto sales = std::find_if(actions.begin(), actions.end(),
+                                    [](const QAction* a) { return a->text() == QStringLiteral("Satışlar"); });
+    ASSERT_NE(sales, actions.end());
     ui.clear();
-    reports.actions()[0]->trigger();
+    (*sales)->trigger();
     ASSERT_EQ(ui.messages(MsgIcon::Error).size(), 1);
     EXPECT_EQ(ui.messages(MsgIcon::Error)[0],
               QStringLiteral("SATIS.RPR raporunu almaya yetkili degilsiniz."));
@@ -401,12 +412,15 @@ TEST_F(FilterScreen, ScreenLabelsMenuAndTextFileMatchingTheBatchReport) {
     ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(menu.readAll()), QStringLiteral("SATIS LISTESI=SATIS.RPR\r\n"));
     const QList<MenuReport> entries = ReadReportMenus();
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].report, QStringLiteral("SATIS.RPR"));
+    const auto added = std::find_if(entries.begin(), entries.end(), [](const MenuReport& m) {
+        return m.report == QStringLiteral("SATIS.RPR");
+    });
+    ASSERT_NE(added, entries.end());
+    EXPECT_EQ(added->title, QStringLiteral("SATIS LISTESI"));
     QMenu reports;
     FillReportsMenu(&reports);
-    ASSERT_EQ(reports.actions().size(), 1);
-    EXPECT_EQ(reports.actions()[0]->text(), QStringLiteral("SATIS LISTESI"));
+    ASSERT_EQ(reports.actions().size(), entries.size());
+    EXPECT_EQ(reports.actions()[int(added - entries.begin())]->text(), QStringLiteral("SATIS LISTESI"));
 
     // A hostile value is refused with the row named, and nothing runs.
     form.TableCB[2]->setCurrentText(QStringLiteral("TUTAR"));
@@ -492,6 +506,45 @@ private:
     decltype(TFRaporTas::openFilterScreen) m_workbenchRun;
 };
 
+// F4 of the workbench keeps each report under its title and asks before replacing another
+// text; "&Menüye Ekle" keeps the report in the menu by its name, not by a path.
+TEST_F(FilterOutputs, WorkbenchReportsAreKeptByTitleAndAddedToTheMenuByName) {
+    QStringList opened;
+    TFRaporTas::openFilterScreen = [&](const QString& report, const QString&) { opened << report; };
+    TFRaporTas bench;
+    const QString codes = QStringLiteral("SELECT KODU FROM SATIS WHERE 1=1\n   KOD LISTESI\n{[KODU ]}\n");
+    bench.edBaslik->setText(QStringLiteral("Kodlar"));
+    bench.MM->setPlainText(codes);
+    bench.ShowReport();
+    bench.edBaslik->setText(QStringLiteral("Adlar"));
+    bench.MM->setPlainText(QStringLiteral("SELECT ADI FROM SATIS WHERE 1=1\n   AD LISTESI\n{[ADI  ]}\n"));
+    bench.ShowReport();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Kodlar"), QStringLiteral("Adlar")}));
+    // Another text under a taken title: "Hayır" keeps the report that was there.
+    bench.edBaslik->setText(QStringLiteral("Kodlar"));
+    ui.answerNo();
+    bench.ShowReport();
+    EXPECT_EQ(opened.size(), 2);
+    QFile kept(path(QStringLiteral("Rpr/Kodlar")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), codes);
+    EXPECT_TRUE(ui.unexpected().isEmpty()) << ui.unexpected().join(u'|').toStdString();
+
+    TFFilitre form(opened[0]);
+    form.show();
+    QApplication::processEvents();
+    ui.answerYes();
+    form.BitBtn1->click();
+    // A path under the home folder is kept relative to it.
+    ASSERT_TRUE(AddReportToMenu(sdm->UserMenuFile, QString(), path(QStringLiteral("Rpr/Adlar"))));
+    ASSERT_TRUE(
+        AddReportToMenu(sdm->UserMenuFile, QStringLiteral("Satış"), path(QStringLiteral("Ek/SATIS.RPR"))));
+    QFile menu(sdm->UserMenuFile);
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(menu.readAll()),
+              QStringLiteral("KOD LISTESI=Kodlar\r\nAdlar=Adlar\r\nSatış=Ek/SATIS.RPR\r\n"));
+}
+
 TEST_F(FilterOutputs, EveryOutputKindGetsTheFilteredRows) {
     writeDesign(QStringLiteral("FRF/SATIS.FRF"));
     writeDesign(QStringLiteral("FR3/SATIS.FR3"));
@@ -538,6 +591,10 @@ TEST_F(FilterOutputs, EveryOutputKindGetsTheFilteredRows) {
          [&] { return dialogText; }},
         {5, [] {},
          [&] {
+             // The user is told where the file is.
+             EXPECT_EQ(ui.messages(MsgIcon::Information),
+                       QStringList{QStringLiteral("Liste XML dosyası olarak kaydedildi: ") +
+                                   path(QStringLiteral("XMLDosya.XML"))});
              QFile xml(path(QStringLiteral("XMLDosya.XML")));
              const QString text =
                  xml.open(QIODevice::ReadOnly) ? QString::fromUtf8(xml.readAll()) : QString();

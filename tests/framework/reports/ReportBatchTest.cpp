@@ -61,10 +61,12 @@ TEST_F(ReportBatch, PdfAndSpreadsheetOfAListTemplate) {
               0)
         << err.toStdString();
     const QString out = tavio::test::runPython(
-        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\nprint(ws.title, "
-                       "ws['A3'].value, ws['B125'].value)"),
+        QStringLiteral("import openpyxl\nws = openpyxl.load_workbook(path).active\nprint(ws.title, '|', "
+                       "ws['A3'].value, '|', ws['A5'].value, ws['B5'].value, ws['B125'].value)"),
         xlsx);
-    EXPECT_EQ(out.trimmed(), QStringLiteral("ODA.LST ODA.LST 120"));
+    // Headed as the printed list: its title and its column titles.
+    EXPECT_EQ(out.trimmed(), QStringLiteral("ODA LISTESI | ODA LISTESI | Oda Tutar 120"))
+        << out.toStdString();
 
     // A missing template says so and writes nothing.
     EXPECT_NE(

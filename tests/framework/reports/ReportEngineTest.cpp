@@ -103,6 +103,24 @@ TEST(ReportEngine, GroupsSumsAndPageBreaks) {
                                  "Sayfa 3 / 3 toplam 33"));
 }
 
+// Group footers and footers with nothing to show (a list without totals) start no page of their
+// own: a list whose rows fill the last page ends on it.
+TEST(ReportEngine, EmptyClosingBandsStartNoPage) {
+    ReportDesign d = groupedDesign();
+    d.findBand(u"GroupFooter1")->objects.clear();
+    d.findBand(u"Footer1")->objects.clear();
+    TableCursor rows({{QStringLiteral("GRUP"), ReportFieldKind::Text},
+                      {QStringLiteral("AD"), ReportFieldKind::Text},
+                      {QStringLiteral("TUTAR"), ReportFieldKind::Float}});
+    for (int i = 1; i <= 8; ++i) // the header, the group header and eight rows fill the page
+        rows.addRow({QStringLiteral("A"), QString(QStringLiteral("A0") + QString::number(i)), double(i)});
+    ReportEngine engine(d);
+    engine.bind(QStringLiteral("frDB"), &rows);
+    const RenderedReport r = engine.run();
+    ASSERT_EQ(r.pages.size(), 1u) << r.pages.back().plainText().toStdString();
+    EXPECT_TRUE(r.pages[0].plainText().endsWith(QStringLiteral("Sayfa 1 / 1 toplam 36")));
+}
+
 TEST(ReportEngine, PdfHoldsThePagesAndTheirText) {
     QTemporaryDir dir;
     TableCursor rows = groupedRows();
