@@ -5,6 +5,7 @@
 #include "demo/DemoHotel.h"
 #include "framework/data/Counters.h"
 #include "framework/data/SqlDialect.h"
+#include "framework/data/TDDSet.h"
 #include "framework/data/TKestromDB.h"
 #include "framework/session/ServerCopy.h"
 #include "framework/session/TFSDM.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -220,6 +222,49 @@ TEST_F(Postgres, TwoDesksTakingNumbersAtOnceNeverShareOne) {
     EXPECT_EQ(all.size(), 2 * kEach);
     EXPECT_EQ(*std::min_element(all.begin(), all.end()), 1);
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 2 * kEach);
+}
+
+// A desk saving a guest that another desk holds in an open transaction waits for the lock wait,
+// then says who holds the record; its edit stays, and saved again after the other desk is done
+// it keeps both desks' changes.
+TEST_F(Postgres, AHeldGuestIsWaitedForAndItsHolderNamed) {
+    TFSDM::CreatePostgresSchema(pg->connectionString());
+    TKestromDB other(QStringLiteral("other-desk"));
+    other.setConnectionString(pg->connectionString());
+    other.eUserCode = QStringLiteral("AYSE");
+    other.execute(QStringLiteral("INSERT INTO MISAFIR (MID, ADI) VALUES (1, 'AHMET YILMAZ')"));
+    TKestromDB desk(QStringLiteral("this-desk"));
+    desk.setConnectionString(pg->connectionString());
+    desk.setLockWait(1);
+    TDDSet guests;
+    guests.connection = &desk;
+    guests.commandText = QStringLiteral("SELECT MID, ADI, EMAIL FROM MISAFIR");
+    guests.open();
+    ASSERT_EQ(guests.recordCount(), 1);
+
+    ASSERT_TRUE(other.database().transaction());
+    other.execute(QStringLiteral("UPDATE MISAFIR SET ADI='AHMET YILDIZ' WHERE MID=1"));
+    guests.edit();
+    guests.fieldByName(u"EMAIL").setValue(QStringLiteral("ahmet@example.com"));
+    QString said;
+    try {
+        guests.post();
+    } catch (const Error& e) {
+        said = e.message();
+    }
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("MISAFIR tablosundaki bu kaydı AYSE@") + QSysInfo::machineHostName()))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("1 saniye beklendi"))) << said.toStdString();
+    EXPECT_TRUE(guests.editing());
+    EXPECT_EQ(guests.fieldByName(u"EMAIL").asString(), QStringLiteral("ahmet@example.com"));
+
+    ASSERT_TRUE(other.database().commit());
+    guests.post();
+    QSqlQuery q(desk.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT ADI, EMAIL FROM MISAFIR WHERE MID=1")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("AHMET YILDIZ"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("ahmet@example.com"));
 }
 
 QByteArray digestOf(const QString& file) {

@@ -121,6 +121,17 @@ int RowWriter::run(const QString& sql, const QVariantList& binds, const std::vec
     try {
         return m_db.execute(sql, binds);
     } catch (const DatabaseError& e) {
+        if (e.kind() == DatabaseError::Kind::Locked) {
+            // Who holds what, when the server can say.
+            const QString holders = m_db.lockHolders(m_table);
+            if (!holders.isEmpty()) {
+                if (TDDSet::logError) TDDSet::logError(m_table + QStringLiteral(": ") + e.databaseText());
+                throw Error(m_table + QStringLiteral(" tablosundaki bu kaydı ") + holders +
+                            QStringLiteral(" değiştiriyor; ") + QString::number(m_db.lockWait()) +
+                            QStringLiteral(" saniye beklendi. Yaptığınız değişiklikler ekranda duruyor; o "
+                                           "masa kaydedip çıkınca yeniden kaydediniz."));
+            }
+        }
         throw Error(refusal(e, m_table, columns, deleting));
     }
 }

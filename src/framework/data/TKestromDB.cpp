@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QVariant>
 #include <chrono>
 #include <sqlite3.h>
@@ -197,7 +198,45 @@ void TKestromDB::open() {
         q.exec(QStringLiteral("SET datestyle = 'ISO, YMD'"));
         // A dry run cannot write, on the server as in the embedded file.
         if (m_readOnly) q.exec(QStringLiteral("SET default_transaction_read_only = on"));
+        m_backendPid =
+            q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next() ? q.value(0).toLongLong() : 0;
+        m_serverName.clear();
     }
+}
+
+QString TKestromDB::lockHolders(const QString& table) const {
+    if (!m_postgres || !QSqlDatabase::contains(m_name)) return {};
+    // This connection may sit in a failed transaction: ask on a connection of its own.
+    const QString name = m_name + QStringLiteral("-locks");
+    QStringList holders;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(m_name, name);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral(
+                "SELECT DISTINCT a.application_name, COALESCE(host(a.client_addr),''), "
+                "COALESCE(to_char(a.xact_start,'HH24:MI'),'') FROM pg_locks l JOIN pg_stat_activity a "
+                "ON a.pid=l.pid WHERE l.granted AND l.locktype='relation' AND l.relation=to_regclass(?) "
+                "AND l.mode<>'AccessShareLock' AND a.pid<>? AND a.pid<>pg_backend_pid() ORDER BY 1"));
+            q.addBindValue(table.toLower());
+            q.addBindValue(m_backendPid);
+            if (q.exec()) {
+                static const QString ours = QStringLiteral("tavio-pdkb ");
+                while (q.next()) {
+                    const QString app = q.value(0).toString();
+                    QString who =
+                        app.startsWith(ours) ? app.mid(ours.size()) : QStringLiteral("başka bir program");
+                    if (!app.startsWith(ours) && !q.value(1).toString().isEmpty())
+                        who += QStringLiteral(" (") + q.value(1).toString() + u')';
+                    const QString since = q.value(2).toString();
+                    if (!since.isEmpty()) who += QStringLiteral(" (") + since + QStringLiteral("'den beri)");
+                    holders << who;
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return holders.join(QStringLiteral(", "));
 }
 
 QString TKestromDB::postgresConnectText(const QString& cs, const QString& driverText) {
@@ -226,6 +265,14 @@ void TKestromDB::applyServerLimits() {
     if (!m_postgres) return;
     const int timeout = m_timeout > 0 ? m_timeout * 1000 : 0;
     const int lockWait = m_lockWait > 0 ? m_lockWait * 1000 : 0;
+    // The desk names itself to the server, so another desk waiting for its locks can say who.
+    const QString self = eUserCode + u'@' + QSysInfo::machineHostName();
+    if (self != m_serverName) {
+        QSqlQuery named(database());
+        named.prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
+        named.addBindValue(QString(QStringLiteral("tavio-pdkb ") + self).left(63));
+        if (named.exec()) m_serverName = self;
+    }
     if (timeout == m_serverTimeout && lockWait == m_serverLockWait) return;
     QSqlQuery q(database());
     if (q.exec(QStringLiteral("SET statement_timeout = ") + QString::number(timeout)) &&

@@ -88,6 +88,12 @@ public:
     // naming the server.
     static QString postgresConnectText(const QString& connectionString, const QString& driverText);
 
+    // On PostgreSQL, who holds a write lock on the table (other sessions that changed rows of it
+    // or hold them for change in an open transaction): "ALI@resepsiyon2 (14:05'ten beri)", one
+    // per holder, joined by ", "; empty when nobody or on the other databases. The desks name
+    // themselves to the server with their user and computer.
+    QString lockHolders(const QString& table) const;
+
     // Seconds the embedded database waits for a lock held by another program, over a whole
     // operation (a LockWaitScope) or a single statement outside one.
     void setLockWait(int seconds) { m_lockWait = seconds; }
@@ -220,6 +226,8 @@ private:
     bool m_postgres = false;
     int m_serverTimeout = -1;  // statement limit in effect on the server (ms), -1 unknown
     int m_serverLockWait = -1; // lock wait in effect on the server (ms), -1 unknown
+    QString m_serverName;      // the name this desk goes by on the server (user@computer)
+    qint64 m_backendPid = 0;   // the server process of this connection
     int m_timeout = 0;
     qint64 m_deadline = 0;
     bool m_readOnly = false;
