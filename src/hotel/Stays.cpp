@@ -51,8 +51,17 @@ namespace stays {
 qint64 takeStayNumber(TKestromDB& db) {
     const QString where = QStringLiteral(" WHERE [TABLENAME] = ") + QuoteSQL(kCounter);
     // Raising the counter first takes its row's write lock until the stay is written.
-    const int raised = db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1") + where +
-                                  QStringLiteral(" AND SIRANO IS NOT NULL"));
+    int raised = 0;
+    if (db.isPostgres()) {
+        // The row is made first, so desks starting the counter at the same moment queue on it,
+        // and raising it takes its lock even while it is still empty.
+        db.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(") + QuoteSQL(kCounter) +
+                   QStringLiteral(",NULL) ON CONFLICT DO NOTHING"));
+        raised = db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 0) + 1") + where);
+    } else {
+        raised = db.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1") + where +
+                            QStringLiteral(" AND SIRANO IS NOT NULL"));
+    }
     qint64 next = 0;
     if (raised > 0)
         next = firstValue(db, QStringLiteral("SELECT SIRANO FROM SAYACLAR") + where).toLongLong() - 1;
