@@ -32,10 +32,13 @@ QString cachedDatabase(const QString& name, const std::function<void(const QStri
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(name);
     if (!QFileInfo::exists(path)) {
-        const QString temp = path + QStringLiteral(".yeni");
+        // Benchmarks run side by side may make the same database: each makes its own and the
+        // first one finished is kept.
+        const QString temp =
+            path + QStringLiteral(".yeni-") + QString::number(QCoreApplication::applicationPid());
         QFile::remove(temp);
         make(temp);
-        QFile::rename(temp, path);
+        if (!QFile::rename(temp, path)) QFile::remove(temp);
     }
     return path;
 }
