@@ -2,6 +2,7 @@
 
 #include "framework/data/SqlDialect.h"
 #include "platform/Errors.h"
+#include "platform/MachineInfo.h"
 #include "platform/TurkishText.h"
 
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
 #include <QVariant>
 #include <chrono>
 #include <sqlite3.h>
@@ -224,10 +224,11 @@ QString TKestromDB::lockHolders(const QString& table) const {
                 static const QString ours = QStringLiteral("tavio-pdkb ");
                 while (q.next()) {
                     const QString app = q.value(0).toString();
-                    QString who =
-                        app.startsWith(ours) ? app.mid(ours.size()) : QStringLiteral("başka bir program");
-                    if (!app.startsWith(ours) && !q.value(1).toString().isEmpty())
-                        who += QStringLiteral(" (") + q.value(1).toString() + u')';
+                    const QString address = q.value(1).toString();
+                    QString who = app.startsWith(ours) ? app.mid(ours.size())
+                                  : address.isEmpty()
+                                      ? QStringLiteral("başka bir program")
+                                      : QStringLiteral("başka bir program (") + address + u')';
                     const QString since = q.value(2).toString();
                     if (!since.isEmpty()) who += QStringLiteral(" (") + since + QStringLiteral("'den beri)");
                     holders << who;
@@ -266,7 +267,8 @@ void TKestromDB::applyServerLimits() {
     const int timeout = m_timeout > 0 ? m_timeout * 1000 : 0;
     const int lockWait = m_lockWait > 0 ? m_lockWait * 1000 : 0;
     // The desk names itself to the server, so another desk waiting for its locks can say who.
-    const QString self = eUserCode + u'@' + QSysInfo::machineHostName();
+    static const QString computer = computerName();
+    const QString self = eUserCode + u'@' + computer;
     if (self != m_serverName) {
         QSqlQuery named(database());
         named.prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
